@@ -1,0 +1,433 @@
+#include "uLinkEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+#include <array>
+
+namespace {
+
+const QColor kDefaultLinkColor(0, 0, 128);
+
+QString TrimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= ' ') ++begin;
+    while (end > begin && text[end - 1].unicode() <= ' ') --end;
+    return text.mid(begin, end - begin);
+}
+
+struct TTag {
+    QString Name;      // upper-cased
+    QString Argument;  // as written
+};
+
+TTag SplitTag(const QString& tagText) {
+    const qsizetype blank = tagText.indexOf(u' ');
+    if (blank < 0) return {TrimBlanks(tagText).toUpper(), QString()};
+    return {TrimBlanks(tagText.left(blank)).toUpper(), TrimBlanks(tagText.mid(blank + 1))};
+}
+
+// A blank must follow the two letters directly: "<BRx>" breaks nothing.
+bool IsLineBreakTag(const QString& tagText) {
+    const QString upper = tagText.toUpper();
+    return upper == u"BR" || upper.startsWith(u"BR ");
+}
+
+TLinkKind OpeningLinkKind(const QString& name) {
+    if (name == u"URL") return TLinkKind::lkUrl;
+    if (name == u"MAIL") return TLinkKind::lkMail;
+    if (name == u"LINK") return TLinkKind::lkCustom;
+    return TLinkKind::lkNone;
+}
+
+TLinkKind ClosingLinkKind(const QString& name) {
+    return name.startsWith(u'/') ? OpeningLinkKind(name.mid(1)) : TLinkKind::lkNone;
+}
+
+// Reads markup the way the control displays it: every character shown goes to
+// onChar, every tag goes to onTag when its ">" is read. A "<" inside a tag is
+// shown and the tag goes on; a tag left open at the end is dropped. onTag
+// returns false to stop the reading.
+template <typename OnChar, typename OnTag>
+void WalkMarkup(const QString& markup, OnChar&& onChar, OnTag&& onTag) {
+    bool inTag = false;
+    QString tagText;
+    for (const QChar c : markup) {
+        if (c.isNull()) return;
+        if (!inTag && c == u'<') {
+            inTag = true;
+            tagText.clear();
+        } else if (!inTag || c == u'<') {
+            onChar(c);
+        } else if (c == u'>') {
+            inTag = false;
+            if (!onTag(tagText)) return;
+        } else {
+            tagText += c;
+        }
+    }
+}
+
+// Positions in the displayed text, counted as the document counts them: a CR
+// LF written in the text is one paragraph end.
+class TPositionCounter {
+public:
+    int Position() const { return FPosition; }
+    void Character(QChar c) {
+        if (!(c == u'\n' && FLast == u'\r')) ++FPosition;
+        FLast = c;
+    }
+    void LineBreak() {
+        ++FPosition;
+        FLast = QChar::ParagraphSeparator;
+    }
+
+private:
+    int FPosition = 0;
+    QChar FLast;
+};
+
+QString PlainTextOf(const QString& markup) {
+    QString plain;
+    WalkMarkup(
+        markup, [&](QChar c) { plain += c; },
+        [&](const QString& tagText) {
+            if (IsLineBreakTag(tagText)) plain += QChar::ParagraphSeparator;
+            return true;
+        });
+    return plain;
+}
+
+Qt::Alignment AlignmentWord(const QString& upperWord, Qt::Alignment otherwise) {
+    if (upperWord == u"LEFT") return Qt::AlignLeft;
+    if (upperWord == u"RIGHT") return Qt::AlignRight;
+    if (upperWord == u"CENTER") return Qt::AlignHCenter;
+    return otherwise;
+}
+
+QTextCharFormat CharFormatOf(const TTextAttributes& attributes) {
+    QTextCharFormat format;
+    format.setForeground(attributes.Color);
+    format.setFontFamilies(QStringList{attributes.FontName});
+    format.setFontWeight(attributes.Style.Bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(attributes.Style.Italic);
+    format.setFontUnderline(attributes.Style.Underline);
+    format.setFontStrikeOut(attributes.Style.StrikeOut);
+    // A size of 0 (an unreadable size tag) leaves the document's own size.
+    if (attributes.Size > 0) format.setFontPointSize(attributes.Size);
+    return format;
+}
+
+struct TStyleTag {
+    const char16_t* Name;
+    bool TFontStyles::*Flag;
+};
+
+const std::array<TStyleTag, 4> kStyleTags{{{u"B", &TFontStyles::Bold},
+                                           {u"I", &TFontStyles::Italic},
+                                           {u"U", &TFontStyles::Underline},
+                                           {u"S", &TFontStyles::StrikeOut}}};
+
+// Answers whether the tag was one of the four style tags or their closings.
+bool ApplyStyleTag(const QString& name, TFontStyles& style) {
+    for (const TStyleTag& tag : kStyleTags) {
+        if (name == tag.Name) {
+            style.*tag.Flag = true;
+            return true;
+        }
+        if (name.startsWith(u'/') && name.mid(1) == tag.Name) {
+            style.*tag.Flag = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TLinkEdit::TLinkEdit(QWidget* parent)
+    : QTextEdit(parent),
+      FUrlColor(kDefaultLinkColor),
+      FMailColor(kDefaultLinkColor),
+      FLinkColor(kDefaultLinkColor) {
+    FDefAttributes.Color = palette().color(QPalette::Text);
+    FDefAttributes.FontName = font().family();
+    FDefAttributes.Size = FontPointSize();
+    document()->setUndoRedoEnabled(false);
+    viewport()->setMouseTracking(true);
+}
+
+int TLinkEdit::FontPointSize() const { return qRound(QFontInfo(font()).pointSizeF()); }
+
+QColor TLinkEdit::NamedColor(const QString& upperName) const {
+    struct TNamedColor {
+        const char16_t* Name;
+        QRgb Rgb;
+    };
+    static const std::array<TNamedColor, 22> kColors{{
+        {u"RED", qRgb(255, 0, 0)},        {u"LIME", qRgb(0, 255, 0)},
+        {u"GREEN", qRgb(0, 128, 0)},      {u"MAROON", qRgb(128, 0, 0)},
+        {u"YELLOW", qRgb(255, 255, 0)},   {u"NAVY", qRgb(0, 0, 128)},
+        {u"BLUE", qRgb(0, 0, 255)},       {u"LTGRAY", qRgb(192, 192, 192)},
+        {u"BLACK", qRgb(0, 0, 0)},        {u"MEDGRAY", qRgb(160, 160, 164)},
+        {u"WHITE", qRgb(255, 255, 255)},  {u"SILVER", qRgb(192, 192, 192)},
+        {u"AQUA", qRgb(0, 255, 255)},     {u"TEAL", qRgb(0, 128, 128)},
+        {u"DKGRAY", qRgb(128, 128, 128)}, {u"MONEYGREEN", qRgb(192, 220, 192)},
+        {u"OLIVE", qRgb(128, 128, 0)},    {u"CREAM", qRgb(255, 251, 240)},
+        {u"PURPLE", qRgb(128, 0, 128)},   {u"SKYBLUE", qRgb(166, 202, 240)},
+        {u"FUCHSIA", qRgb(255, 0, 255)},  {u"GRAY", qRgb(128, 128, 128)},
+    }};
+    for (const TNamedColor& named : kColors)
+        if (upperName == named.Name) return QColor(named.Rgb);
+    // The two system colours follow the palette; the workspace colour is the
+    // one Qt's own MDI area paints with.
+    if (upperName == u"BTNFACE") return palette().color(QPalette::Button);
+    if (upperName == u"APPWORKSPACE") return palette().color(QPalette::Dark);
+    return QColor();
+}
+
+void TLinkEdit::SetRichText(const QString& markup) {
+    // Disabled updates rather than a hide, so that the control is drawn once
+    // without losing the keyboard focus.
+    const bool updatesWereEnabled = updatesEnabled();
+    setUpdatesEnabled(false);
+    FRichText = markup;
+    ReplaceText(PlainTextOf(markup));
+    ApplyFormatting();
+    setUpdatesEnabled(updatesWereEnabled);
+}
+
+void TLinkEdit::ReplaceText(const QString& plainText) {
+    document()->setPlainText(plainText);
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat paragraph;
+    paragraph.setAlignment(FAlignment);
+    all.mergeBlockFormat(paragraph);
+}
+
+void TLinkEdit::ApplyFormatting() {
+    TPositionCounter counter;
+    int runStart = 0;
+    TLinkSlot slot;
+    WalkMarkup(
+        FRichText, [&](QChar c) { counter.Character(c); },
+        [&](const QString& tagText) {
+            if (IsLineBreakTag(tagText)) counter.LineBreak();
+            FormatRun(runStart, counter.Position());
+            ApplyTag(tagText, counter.Position(), slot);
+            runStart = counter.Position();
+            return true;
+        });
+    FormatRun(runStart, document()->characterCount() - 1);
+}
+
+void TLinkEdit::FormatRun(int from, int to) {
+    if (from >= to) return;
+    QTextCursor run(document());
+    run.setPosition(from);
+    run.setPosition(to, QTextCursor::KeepAnchor);
+    run.setCharFormat(CharFormatOf(FDefAttributes));
+}
+
+void TLinkEdit::ApplyTag(const QString& tagText, int position, TLinkSlot& slot) {
+    const TTag tag = SplitTag(tagText);
+    if (IsLineBreakTag(tagText)) {
+        AlignParagraphEndingAt(position, tag.Argument.toUpper());
+        return;
+    }
+    if (ApplyStyleTag(tag.Name, FDefAttributes.Style)) return;
+    const QString& name = tag.Name;
+    if (name == u"COLOR") {
+        const QColor named = NamedColor(tag.Argument.toUpper());
+        if (named.isValid()) FDefAttributes.Color = named;
+    } else if (name == u"/COLOR") {
+        FDefAttributes.Color = palette().color(QPalette::Text);
+    } else if (name == u"SIZE") {
+        bool isNumber = false;
+        const int size = tag.Argument.toInt(&isNumber);
+        FDefAttributes.Size = isNumber ? size : 0;
+    } else if (name == u"/SIZE") {
+        FDefAttributes.Size = FontPointSize();
+    } else if (name == u"FONT") {
+        FDefAttributes.FontName = tag.Argument.toUpper();
+    } else if (name == u"/FONT") {
+        FDefAttributes.FontName = font().family();
+    } else if (name == u"URL") {
+        OpenLink(FUrlColor, slot);
+    } else if (name == u"MAIL") {
+        OpenLink(FMailColor, slot);
+    } else if (name == u"LINK") {
+        OpenLink(FLinkColor, slot);
+    } else if (ClosingLinkKind(name) != TLinkKind::lkNone) {
+        CloseLink(slot);
+    }
+}
+
+void TLinkEdit::OpenLink(const QColor& color, TLinkSlot& slot) {
+    slot.Color = FDefAttributes.Color;
+    slot.Style = FDefAttributes.Style;
+    FDefAttributes.Color = color;
+    FDefAttributes.Style.Underline = true;
+}
+
+void TLinkEdit::CloseLink(const TLinkSlot& slot) {
+    FDefAttributes.Color = slot.Color;
+    FDefAttributes.Style = slot.Style;
+}
+
+void TLinkEdit::AlignParagraphEndingAt(int position, const QString& word) {
+    QTextCursor paragraph(document()->findBlock(position - 1));
+    QTextBlockFormat format = paragraph.blockFormat();
+    format.setAlignment(AlignmentWord(word, FAlignment));
+    paragraph.setBlockFormat(format);
+}
+
+TFoundLink TLinkEdit::FindLink(int position) const {
+    TPositionCounter counter;
+    TFoundLink open;
+    int openedAt = 0;
+    TFoundLink found;
+    WalkMarkup(
+        FRichText, [&](QChar c) { counter.Character(c); },
+        [&](const QString& tagText) {
+            if (IsLineBreakTag(tagText)) {
+                counter.LineBreak();
+                return true;
+            }
+            const TTag tag = SplitTag(tagText);
+            if (const TLinkKind kind = OpeningLinkKind(tag.Name); kind != TLinkKind::lkNone) {
+                open = {tag.Argument, kind};
+                openedAt = counter.Position();
+            } else if (const TLinkKind closing = ClosingLinkKind(tag.Name);
+                       closing != TLinkKind::lkNone && closing == open.Kind &&
+                       position >= openedAt && position < counter.Position()) {
+                found = open;
+                return false;
+            }
+            return true;
+        });
+    // A link tag without an argument is never a link.
+    if (found.Target.isEmpty()) return {};
+    return found;
+}
+
+int TLinkEdit::CharFromPos(const QPoint& viewportPos) const {
+    const QPointF docPos = QPointF(viewportPos) +
+                           QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int cursorPos = document()->documentLayout()->hitTest(docPos, Qt::FuzzyHit);
+    if (cursorPos < 0) return 0;
+    const QTextBlock block = document()->findBlock(cursorPos);
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0) return cursorPos;
+    const QPointF inBlock = docPos - layout->position();
+    QTextLine line = layout->lineAt(layout->lineCount() - 1);
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        if (inBlock.y() < layout->lineAt(i).rect().bottom()) {
+            line = layout->lineAt(i);
+            break;
+        }
+    }
+    // The character whose cell holds the point, not the nearest gap between two.
+    return block.position() + line.xToCursor(inBlock.x(), QTextLine::CursorOnCharacter);
+}
+
+const TLinkHintEvent& TLinkEdit::HintEventFor(TLinkKind kind) const {
+    static const TLinkHintEvent kNone;
+    switch (kind) {
+        case TLinkKind::lkUrl:
+            return OnUrlHint;
+        case TLinkKind::lkMail:
+            return OnMailHint;
+        case TLinkKind::lkCustom:
+            return OnCustomLinkHint;
+        case TLinkKind::lkNone:
+            break;
+    }
+    return kNone;
+}
+
+const TLinkClickEvent& TLinkEdit::ClickEventFor(TLinkKind kind) const {
+    static const TLinkClickEvent kNone;
+    switch (kind) {
+        case TLinkKind::lkUrl:
+            return OnUrlClick;
+        case TLinkKind::lkMail:
+            return OnMailClick;
+        case TLinkKind::lkCustom:
+            return OnCustomLinkClick;
+        case TLinkKind::lkNone:
+            break;
+    }
+    return kNone;
+}
+
+void TLinkEdit::mouseMoveEvent(QMouseEvent* event) {
+    QTextEdit::mouseMoveEvent(event);
+    const TFoundLink link = FindLink(CharFromPos(event->position().toPoint()));
+    if (link.Target.isEmpty()) {
+        RestoreCursor();
+        StopShowingHints();
+        return;
+    }
+    if (FUseInternalCursor) ShowHandCursor();
+    const TLinkHintEvent& hintEvent = HintEventFor(link.Kind);
+    if (!hintEvent) return;
+    ShowHandCursor();
+    QString hint;
+    hintEvent(link.Target, hint);
+    ShowLinkHint(hint, event->globalPosition().toPoint());
+}
+
+void TLinkEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    const TFoundLink link = FindLink(CharFromPos(event->position().toPoint()));
+    if (link.Target.isEmpty()) return;
+    if (const TLinkClickEvent& clickEvent = ClickEventFor(link.Kind)) clickEvent(link.Target);
+}
+
+void TLinkEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // Over a link the right button is a click, which its release reports; a
+    // menu opened on the press would swallow that release.
+    if (event->reason() == QContextMenuEvent::Mouse &&
+        !FindLink(CharFromPos(event->pos())).Target.isEmpty()) {
+        event->accept();
+        return;
+    }
+    QTextEdit::contextMenuEvent(event);
+}
+
+void TLinkEdit::ShowHandCursor() {
+    if (!FHandShown) FCursorBeforeHand = viewport()->cursor();
+    FHandShown = true;
+    viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void TLinkEdit::RestoreCursor() {
+    if (FUseInternalCursor)
+        viewport()->setCursor(Qt::ArrowCursor);
+    else if (FHandShown)
+        viewport()->setCursor(FCursorBeforeHand);
+    FHandShown = false;
+}
+
+void TLinkEdit::ShowLinkHint(const QString& hint, const QPoint& globalPos) {
+    const bool changed = hint != toolTip();
+    setToolTip(hint);
+    // A hint already on screen follows the link under the mouse at once.
+    if (changed && QToolTip::isVisible()) QToolTip::showText(globalPos, hint, this);
+}
+
+void TLinkEdit::StopShowingHints() {
+    if (toolTip().isEmpty()) return;
+    setToolTip(QString());
+    if (QToolTip::isVisible()) QToolTip::hideText();
+}

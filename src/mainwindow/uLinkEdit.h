@@ -1,0 +1,119 @@
+#pragma once
+
+// TLinkEdit: the read-only rich text surface of every formatted message,
+// filled from a small tag markup. It reports hovered and clicked links to its
+// owner and never opens one itself.
+
+#include <QColor>
+#include <QCursor>
+#include <QString>
+#include <QTextEdit>
+#include <functional>
+
+using TLinkHintEvent = std::function<void(const QString& link, QString& linkhint)>;
+using TLinkClickEvent = std::function<void(const QString& link)>;
+
+enum class TLinkKind { lkNone, lkUrl, lkMail, lkCustom };
+
+struct TFoundLink {
+    QString Target;  // URL or mail target, or the custom link's name; empty when none
+    TLinkKind Kind = TLinkKind::lkNone;
+};
+
+struct TFontStyles {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+};
+
+// The attributes the markup changes; they outlive each assignment of RichText.
+struct TTextAttributes {
+    QColor Color;
+    QString FontName;
+    TFontStyles Style;
+    int Size = 0;  // points
+};
+
+class TLinkEdit : public QTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString RichText READ RichText WRITE SetRichText)
+    Q_PROPERTY(QColor UrlColor READ UrlColor WRITE SetUrlColor)
+    Q_PROPERTY(QColor MailColor READ MailColor WRITE SetMailColor)
+    Q_PROPERTY(QColor LinkColor READ LinkColor WRITE SetLinkColor)
+    Q_PROPERTY(bool UseInternalCursor READ UseInternalCursor WRITE SetUseInternalCursor)
+
+public:
+    explicit TLinkEdit(QWidget* parent = nullptr);
+
+    TLinkHintEvent OnUrlHint;
+    TLinkHintEvent OnMailHint;
+    TLinkHintEvent OnCustomLinkHint;
+    TLinkClickEvent OnUrlClick;
+    TLinkClickEvent OnMailClick;
+    TLinkClickEvent OnCustomLinkClick;
+
+    QString RichText() const { return FRichText; }
+    void SetRichText(const QString& markup);
+
+    QColor UrlColor() const { return FUrlColor; }
+    void SetUrlColor(const QColor& color) { FUrlColor = color; }
+    QColor MailColor() const { return FMailColor; }
+    void SetMailColor(const QColor& color) { FMailColor = color; }
+    QColor LinkColor() const { return FLinkColor; }
+    void SetLinkColor(const QColor& color) { FLinkColor = color; }
+    bool UseInternalCursor() const { return FUseInternalCursor; }
+    void SetUseInternalCursor(bool value) { FUseInternalCursor = value; }
+
+    // The alignment that a plain line-break tag gives the line it ends.
+    Qt::Alignment Alignment() const { return FAlignment; }
+    void SetAlignment(Qt::Alignment alignment) { FAlignment = alignment; }
+
+    const TTextAttributes& DefAttributes() const { return FDefAttributes; }
+
+    // The link whose text holds the character at `position` of the displayed text.
+    TFoundLink FindLink(int position) const;
+
+    // The character of the displayed text under a point of the viewport.
+    int CharFromPos(const QPoint& viewportPos) const;
+
+    // The named colours of the markup; an invalid colour for an unknown name.
+    QColor NamedColor(const QString& upperName) const;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // What an opening link tag saved; links do not nest.
+    struct TLinkSlot {
+        QColor Color = Qt::black;
+        TFontStyles Style;
+    };
+
+    void ReplaceText(const QString& plainText);
+    void ApplyFormatting();
+    void FormatRun(int from, int to);
+    void ApplyTag(const QString& tagText, int position, TLinkSlot& slot);
+    void OpenLink(const QColor& color, TLinkSlot& slot);
+    void CloseLink(const TLinkSlot& slot);
+    void AlignParagraphEndingAt(int position, const QString& word);
+    int FontPointSize() const;
+    const TLinkHintEvent& HintEventFor(TLinkKind kind) const;
+    const TLinkClickEvent& ClickEventFor(TLinkKind kind) const;
+    void ShowHandCursor();
+    void RestoreCursor();
+    void ShowLinkHint(const QString& hint, const QPoint& globalPos);
+    void StopShowingHints();
+
+    QString FRichText;
+    QColor FUrlColor;
+    QColor FMailColor;
+    QColor FLinkColor;
+    bool FUseInternalCursor = false;
+    Qt::Alignment FAlignment = Qt::AlignLeft;
+    TTextAttributes FDefAttributes;
+    bool FHandShown = false;
+    QCursor FCursorBeforeHand;
+};
