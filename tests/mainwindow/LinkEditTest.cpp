@@ -1,0 +1,377 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "uLinkEdit.h"
+
+namespace {
+
+QTextCharFormat FormatAt(const TLinkEdit& edit, int position) {
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+QColor ColorAt(const TLinkEdit& edit, int position) {
+    return FormatAt(edit, position).foreground().color();
+}
+
+bool BoldAt(const TLinkEdit& edit, int position) {
+    return FormatAt(edit, position).fontWeight() == QFont::Bold;
+}
+
+Qt::Alignment AlignmentOfLine(const TLinkEdit& edit, int line) {
+    return edit.document()->findBlockByNumber(line).blockFormat().alignment() &
+           Qt::AlignHorizontal_Mask;
+}
+
+QColor FontColor(const TLinkEdit& edit) { return edit.palette().color(QPalette::Text); }
+
+struct PlainTextCase {
+    const char* Markup;
+    const char* Shown;
+};
+
+class LinkEditPlainText : public testing::TestWithParam<PlainTextCase> {};
+
+TEST_P(LinkEditPlainText, ShowsTheMarkupWithoutItsTags) {
+    TLinkEdit edit;
+    edit.SetRichText(QString::fromUtf8(GetParam().Markup));
+    EXPECT_EQ(edit.toPlainText().toStdString(), GetParam().Shown);
+    EXPECT_EQ(edit.RichText(), QString::fromUtf8(GetParam().Markup));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markup, LinkEditPlainText,
+    testing::Values(PlainTextCase{"<B>bold</B> plain", "bold plain"},
+                    PlainTextCase{"one<br>two", "one\ntwo"},
+                    PlainTextCase{"one<Br center>two", "one\ntwo"},
+                    PlainTextCase{"one<brx>two", "onetwo"},  // BR followed by letters
+                    PlainTextCase{"one< br>two", "onetwo"}, PlainTextCase{"a<<>b", "a<b"},
+                    PlainTextCase{"a>b", "a>b"},
+                    PlainTextCase{"shown<hidden till the end", "shown"},  // a lone "<"
+                    PlainTextCase{"a<unknown tag>b<>c", "abc"},
+                    PlainTextCase{"<link fix>Repair</link> now", "Repair now"}));
+
+TEST(LinkEditFormatting, BoldRunThenPlainTextWithOrWithoutBlankInTag) {
+    for (const char* markup : {"<B>bold</B> plain", "<B >bold</B > plain", "<b>bold</b> plain"}) {
+        SCOPED_TRACE(markup);
+        TLinkEdit edit;
+        edit.SetRichText(markup);
+        EXPECT_TRUE(BoldAt(edit, 0));
+        EXPECT_TRUE(BoldAt(edit, 3));
+        EXPECT_FALSE(BoldAt(edit, 4));
+        EXPECT_FALSE(BoldAt(edit, 9));
+    }
+}
+
+TEST(LinkEditFormatting, StylesAddAndRemoveIndependently) {
+    TLinkEdit edit;
+    edit.SetRichText("<i>a<u>b</i>c<s>d</u>e</s>f");
+    const QTextCharFormat a = FormatAt(edit, 0), b = FormatAt(edit, 1), c = FormatAt(edit, 2),
+                          d = FormatAt(edit, 3), e = FormatAt(edit, 4), f = FormatAt(edit, 5);
+    EXPECT_TRUE(a.fontItalic() && !a.fontUnderline());
+    EXPECT_TRUE(b.fontItalic() && b.fontUnderline());
+    EXPECT_TRUE(!c.fontItalic() && c.fontUnderline() && !c.fontStrikeOut());
+    EXPECT_TRUE(d.fontUnderline() && d.fontStrikeOut());
+    EXPECT_TRUE(!e.fontUnderline() && e.fontStrikeOut());
+    EXPECT_TRUE(!f.fontStrikeOut() && !f.fontItalic() && !f.fontUnderline());
+}
+
+TEST(LinkEditFormatting, OpenColourPassesToTheNextAssignment) {
+    TLinkEdit edit;
+    edit.SetRichText("<color green>go");
+    EXPECT_EQ(ColorAt(edit, 0), QColor(0, 128, 0));
+    edit.SetRichText("still green");
+    EXPECT_EQ(ColorAt(edit, 0), QColor(0, 128, 0));
+    EXPECT_EQ(ColorAt(edit, 10), QColor(0, 128, 0));
+}
+
+TEST(LinkEditFormatting, ColourEndTagGivesTheFontColour) {
+    TLinkEdit edit;
+    edit.SetRichText("<color red>r<color Teal>t</color>after");
+    EXPECT_EQ(ColorAt(edit, 0), QColor(255, 0, 0));
+    EXPECT_EQ(ColorAt(edit, 1), QColor(0, 128, 128));
+    EXPECT_EQ(ColorAt(edit, 2), FontColor(edit));
+}
+
+TEST(LinkEditFormatting, NumbersAndUnknownNamesAreNotColours) {
+    for (const char* tag :
+         {"<color 255>", "<color $0000FF>", "<color #ff0000>", "<color>", "<color rouge>"}) {
+        SCOPED_TRACE(tag);
+        TLinkEdit edit;
+        edit.SetRichText(QStringLiteral("<color maroon>a%1b").arg(QLatin1String(tag)));
+        EXPECT_EQ(ColorAt(edit, 1), QColor(128, 0, 0));
+    }
+}
+
+TEST(LinkEditFormatting, EveryNamedColour) {
+    TLinkEdit edit;
+    const std::pair<const char*, QColor> table[] = {
+        {"RED", {255, 0, 0}},
+        {"LIME", {0, 255, 0}},
+        {"GREEN", {0, 128, 0}},
+        {"MAROON", {128, 0, 0}},
+        {"YELLOW", {255, 255, 0}},
+        {"NAVY", {0, 0, 128}},
+        {"BLUE", {0, 0, 255}},
+        {"LTGRAY", {192, 192, 192}},
+        {"BLACK", {0, 0, 0}},
+        {"MEDGRAY", {160, 160, 164}},
+        {"WHITE", {255, 255, 255}},
+        {"SILVER", {192, 192, 192}},
+        {"AQUA", {0, 255, 255}},
+        {"TEAL", {0, 128, 128}},
+        {"DKGRAY", {128, 128, 128}},
+        {"MONEYGREEN", {192, 220, 192}},
+        {"OLIVE", {128, 128, 0}},
+        {"CREAM", {255, 251, 240}},
+        {"PURPLE", {128, 0, 128}},
+        {"SKYBLUE", {166, 202, 240}},
+        {"FUCHSIA", {255, 0, 255}},
+        {"GRAY", {128, 128, 128}},
+        {"BTNFACE", edit.palette().color(QPalette::Button)},
+        {"APPWORKSPACE", edit.palette().color(QPalette::Dark)},
+    };
+    for (const auto& [name, color] : table) {
+        SCOPED_TRACE(name);
+        edit.SetRichText(QStringLiteral("<color %1>x").arg(QString::fromLatin1(name).toLower()));
+        EXPECT_EQ(ColorAt(edit, 0), color);
+    }
+}
+
+TEST(LinkEditFormatting, SizeRunThenTheControlsFontSize) {
+    TLinkEdit edit;
+    const int fontSize = qRound(QFontInfo(edit.font()).pointSizeF());
+    ASSERT_NE(fontSize, 8);
+    edit.SetRichText("<size 8>small</size>normal");
+    EXPECT_EQ(FormatAt(edit, 0).fontPointSize(), 8);
+    EXPECT_EQ(FormatAt(edit, 4).fontPointSize(), 8);
+    EXPECT_EQ(FormatAt(edit, 5).fontPointSize(), fontSize);
+    edit.SetRichText("<size big>x");
+    EXPECT_EQ(edit.DefAttributes().Size, 0);
+}
+
+TEST(LinkEditFormatting, FontNameIsUpperCasedAndEndTagRestoresTheControlsFont) {
+    TLinkEdit edit;
+    edit.SetRichText("<Font Courier New>code</font>text");
+    EXPECT_EQ(FormatAt(edit, 0).fontFamilies().toStringList(), QStringList{"COURIER NEW"});
+    EXPECT_EQ(FormatAt(edit, 4).fontFamilies().toStringList(), QStringList{edit.font().family()});
+}
+
+TEST(LinkEditFormatting, LineBreakAlignsTheLineItEnds) {
+    TLinkEdit edit;
+    edit.SetRichText("first<br center>second<br right>third<br>fourth<br left>");
+    ASSERT_EQ(edit.document()->blockCount(), 5);
+    EXPECT_EQ(AlignmentOfLine(edit, 0), Qt::AlignHCenter);
+    EXPECT_EQ(AlignmentOfLine(edit, 1), Qt::AlignRight);
+    EXPECT_EQ(AlignmentOfLine(edit, 2), Qt::AlignLeft);
+    EXPECT_EQ(AlignmentOfLine(edit, 3), Qt::AlignLeft);
+    EXPECT_EQ(AlignmentOfLine(edit, 4), Qt::AlignLeft);
+
+    edit.SetAlignment(Qt::AlignRight);
+    edit.SetRichText("a<br center>b<br>c<br sideways>d");
+    EXPECT_EQ(AlignmentOfLine(edit, 0), Qt::AlignHCenter);
+    EXPECT_EQ(AlignmentOfLine(edit, 1), Qt::AlignRight);
+    EXPECT_EQ(AlignmentOfLine(edit, 2), Qt::AlignRight);
+
+    edit.SetRichText("a<brcenter>b");
+    EXPECT_EQ(edit.document()->blockCount(), 1);
+    EXPECT_EQ(AlignmentOfLine(edit, 0), Qt::AlignRight);
+}
+
+TEST(LinkEditFormatting, LinksTakeTheirColourUnderlinedAndGiveBackTheAttributes) {
+    TLinkEdit edit;
+    edit.SetUrlColor(Qt::blue);
+    edit.SetMailColor(Qt::darkGreen);
+    edit.SetLinkColor(Qt::magenta);
+    edit.SetRichText("<color red><b>a<url x>u</url>b<mail m>m</mail>c<link n>l</link>d");
+    for (int position : {0, 2, 4, 6}) {
+        EXPECT_EQ(ColorAt(edit, position), QColor(Qt::red));
+        EXPECT_FALSE(FormatAt(edit, position).fontUnderline());
+        EXPECT_TRUE(BoldAt(edit, position));
+    }
+    EXPECT_EQ(ColorAt(edit, 1), QColor(Qt::blue));
+    EXPECT_EQ(ColorAt(edit, 3), QColor(Qt::darkGreen));
+    EXPECT_EQ(ColorAt(edit, 5), QColor(Qt::magenta));
+    for (int position : {1, 3, 5}) {
+        EXPECT_TRUE(FormatAt(edit, position).fontUnderline());
+        EXPECT_TRUE(BoldAt(edit, position));
+    }
+}
+
+TEST(LinkEditFormatting, DefaultLinkColoursAreNavy) {
+    TLinkEdit edit;
+    EXPECT_EQ(edit.UrlColor(), QColor(0, 0, 128));
+    EXPECT_EQ(edit.MailColor(), QColor(0, 0, 128));
+    EXPECT_EQ(edit.LinkColor(), QColor(0, 0, 128));
+}
+
+TEST(LinkEditFormatting, LinkEndWithoutLinkGivesBlackWithoutStyles) {
+    TLinkEdit edit;
+    edit.SetRichText("<color red><b><u>a</url>b");
+    EXPECT_EQ(ColorAt(edit, 1), QColor(Qt::black));
+    EXPECT_FALSE(BoldAt(edit, 1));
+    EXPECT_FALSE(FormatAt(edit, 1).fontUnderline());
+}
+
+TEST(LinkEditFormatting, NestedLinksLeaveTheOuterLinksColourUnderlined) {
+    TLinkEdit edit;
+    edit.SetUrlColor(Qt::blue);
+    edit.SetLinkColor(Qt::magenta);
+    edit.SetRichText("<link outer>A<url inner>B</url>C</link>D");
+    for (int position : {2, 3}) {
+        EXPECT_EQ(ColorAt(edit, position), QColor(Qt::magenta));
+        EXPECT_TRUE(FormatAt(edit, position).fontUnderline());
+    }
+}
+
+struct FindLinkCase {
+    const char* Markup;
+    int Position;
+    const char* Target;
+    TLinkKind Kind;
+};
+
+class LinkEditFindLink : public testing::TestWithParam<FindLinkCase> {};
+
+TEST_P(LinkEditFindLink, FindsTheLinkAtAPosition) {
+    TLinkEdit edit;
+    edit.SetRichText(QString::fromUtf8(GetParam().Markup));
+    const TFoundLink link = edit.FindLink(GetParam().Position);
+    EXPECT_EQ(link.Target.toStdString(), GetParam().Target);
+    EXPECT_EQ(link.Kind, GetParam().Kind);
+}
+
+constexpr auto kNone = TLinkKind::lkNone;
+constexpr auto kUrl = TLinkKind::lkUrl;
+constexpr auto kMail = TLinkKind::lkMail;
+constexpr auto kCustom = TLinkKind::lkCustom;
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, LinkEditFindLink,
+    testing::Values(
+        FindLinkCase{"see <link Fix>here</link> now", 3, "", kNone},
+        FindLinkCase{"see <link Fix>here</link> now", 4, "Fix", kCustom},
+        FindLinkCase{"see <link Fix>here</link> now", 7, "Fix", kCustom},
+        FindLinkCase{"see <link Fix>here</link> now", 8, "", kNone},
+        FindLinkCase{"<LINK MyName >x</Link>", 0, "MyName", kCustom},
+        FindLinkCase{"<url http://a.b/C>u</url><mail Me@x.org>m</mail>", 0, "http://a.b/C", kUrl},
+        FindLinkCase{"<url http://a.b/C>u</url><mail Me@x.org>m</mail>", 1, "Me@x.org", kMail},
+        FindLinkCase{"<b>one</b><br center><link go>x</link>", 4, "go", kCustom},
+        FindLinkCase{"a\r\nb<link go>x</link>", 3, "go", kCustom},
+        FindLinkCase{"a<<>b<link go>x</link>", 3, "go", kCustom},
+        FindLinkCase{"<url x>ab</link>", 0, "", kNone},  // closing of another kind
+        FindLinkCase{"<link>ab</link>", 0, "", kNone},   // no argument
+        FindLinkCase{"<link  >ab</link>", 0, "", kNone},
+        FindLinkCase{"<link a>A<url b>B</url>C</link>D", 0, "", kNone},
+        FindLinkCase{"<link a>A<url b>B</url>C</link>D", 1, "b", kUrl},
+        FindLinkCase{"<link a>A<url b>B</url>C</link>D", 2, "", kNone},
+        FindLinkCase{"<link open>never closed", 2, "", kNone}));
+
+TEST(LinkEditFindLink, PositionsMatchTheDisplayedText) {
+    TLinkEdit edit;
+    edit.SetRichText("l1<br>\r\nx<<>y\n<b>b</b><link go>target</link>z");
+    const QString shown = edit.toPlainText();
+    const qsizetype start = shown.indexOf("target");
+    ASSERT_GT(start, 0);
+    EXPECT_TRUE(edit.FindLink(start - 1).Target.isEmpty());
+    for (qsizetype position = start; position < start + 6; ++position)
+        EXPECT_EQ(edit.FindLink(position).Target, "go") << position;
+    EXPECT_TRUE(edit.FindLink(start + 6).Target.isEmpty());
+}
+
+// The mouse tests drive a shown control with real mouse events.
+class LinkEditMouse : public testing::Test {
+protected:
+    void SetUp() override {
+        FEdit.resize(400, 200);
+        FEdit.setReadOnly(true);
+        FEdit.SetRichText("plain <url http://example.org/>web</url> and <link MyFix>Repair</link>");
+        FEdit.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FEdit));
+        // A move to where the last test left the mouse would not be delivered.
+        MoveTo(QPoint(2, FEdit.viewport()->height() - 2));
+    }
+
+    QPoint PointOf(const QString& word) const {
+        const int position = FEdit.toPlainText().indexOf(word) + 1;
+        QTextCursor before(FEdit.document()), after(FEdit.document());
+        before.setPosition(position);
+        after.setPosition(position + 1);
+        const QRect left = FEdit.cursorRect(before), right = FEdit.cursorRect(after);
+        return QPoint((left.x() + right.x()) / 2, left.center().y());
+    }
+
+    void MoveTo(const QPoint& point) { QTest::mouseMove(FEdit.viewport(), point); }
+
+    Qt::CursorShape Cursor() const { return FEdit.viewport()->cursor().shape(); }
+
+    TLinkEdit FEdit;
+};
+
+TEST_F(LinkEditMouse, HoverWithHintHandlerShowsHandAndHint) {
+    QStringList asked;
+    FEdit.OnCustomLinkHint = [&](const QString& link, QString& hint) {
+        asked << link + "|" + hint;
+        hint = "Repairs the file";
+    };
+    const Qt::CursorShape before = Cursor();
+    MoveTo(PointOf("Repair"));
+    EXPECT_EQ(asked, QStringList{"MyFix|"});
+    EXPECT_EQ(FEdit.toolTip(), "Repairs the file");
+    EXPECT_EQ(Cursor(), Qt::PointingHandCursor);
+
+    MoveTo(PointOf("plain"));
+    EXPECT_TRUE(FEdit.toolTip().isEmpty());
+    EXPECT_EQ(Cursor(), before);
+}
+
+TEST_F(LinkEditMouse, HoverWithoutHintHandlerKeepsCursorButClickStillCounts) {
+    FEdit.OnCustomLinkHint = [](const QString&, QString& hint) { hint = "for the other kind"; };
+    QStringList clicked;
+    FEdit.OnUrlClick = [&](const QString& link) { clicked << link; };
+    const Qt::CursorShape before = Cursor();
+    MoveTo(PointOf("web"));
+    EXPECT_TRUE(FEdit.toolTip().isEmpty());
+    EXPECT_EQ(Cursor(), before);
+    QTest::mouseClick(FEdit.viewport(), Qt::LeftButton, {}, PointOf("web"));
+    EXPECT_EQ(clicked, QStringList{"http://example.org/"});
+}
+
+TEST_F(LinkEditMouse, InternalCursorShowsHandOverAnyLinkAndArrowElsewhere) {
+    FEdit.SetUseInternalCursor(true);
+    MoveTo(PointOf("web"));
+    EXPECT_EQ(Cursor(), Qt::PointingHandCursor);
+    EXPECT_TRUE(FEdit.toolTip().isEmpty());
+    MoveTo(PointOf("and"));
+    EXPECT_EQ(Cursor(), Qt::ArrowCursor);
+}
+
+TEST_F(LinkEditMouse, AnyButtonReleasedOverALinkIsAClick) {
+    QStringList custom, urls;
+    FEdit.OnCustomLinkClick = [&](const QString& link) { custom << link; };
+    FEdit.OnUrlClick = [&](const QString& link) { urls << link; };
+    QTest::mouseClick(FEdit.viewport(), Qt::RightButton, {}, PointOf("Repair"));
+    QTest::mouseClick(FEdit.viewport(), Qt::LeftButton, {}, PointOf("Repair"));
+    QTest::mouseClick(FEdit.viewport(), Qt::LeftButton, {}, PointOf("plain"));
+    EXPECT_EQ(custom, (QStringList{"MyFix", "MyFix"}));
+    EXPECT_TRUE(urls.isEmpty());
+}
+
+TEST_F(LinkEditMouse, ReassigningTheTextKeepsFocusAndSize) {
+    FEdit.setFocus();
+    QTest::qWait(1);
+    ASSERT_TRUE(FEdit.hasFocus());
+    FEdit.SetRichText("<b>new</b> text");
+    EXPECT_TRUE(FEdit.hasFocus());
+    EXPECT_TRUE(FEdit.isVisible());
+    EXPECT_TRUE(FEdit.updatesEnabled());
+}
+
+}  // namespace
