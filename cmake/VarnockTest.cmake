@@ -1,5 +1,5 @@
-# Every test binary runs the widgets on the offscreen platform and never
-# touches the user's real configuration.
+# Every test binary runs the widgets on the offscreen platform and knows where
+# the sources (and their test data) are.
 function(varnock_add_test name)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
@@ -8,11 +8,3 @@ function(varnock_add_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNOCK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         TEST_PREFIX "${name}.")
 endfunction()
-
-add_subdirectory(support)
-add_subdirectory(matroska)
-add_subdirectory(pascal)
-add_subdirectory(shell)
-add_subdirectory(actions)
-add_subdirectory(mainwindow)
-add_subdirectory(cli)

@@ -1,0 +1,37 @@
+#include "BufferedFile.h"
+
+BufferedFile::BufferedFile(qint64 bufferSize) : FBuffer(static_cast<size_t>(bufferSize)) {}
+
+bool BufferedFile::open(const QString& fileName) {
+    FFile.setFileName(fileName);
+    if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    FSize = FFile.size();
+    return true;
+}
+
+bool BufferedFile::refill() {
+    FBufferStart = FPos;
+    FBufferLength = 0;
+    if (FPos >= FSize) FSize = FFile.size();  // a recording may still be growing
+    if (FPos < 0 || FPos >= FSize || !FFile.seek(FPos)) return false;
+    const qint64 got =
+        FFile.read(reinterpret_cast<char*>(FBuffer.data()), static_cast<qint64>(FBuffer.size()));
+    FBufferLength = got > 0 ? got : 0;
+    return FBufferLength > 0;
+}
+
+bool BufferedFile::refillAndReadByte(uint8_t& byte) {
+    if (!refill()) return false;
+    byte = FBuffer[0];
+    ++FPos;
+    return true;
+}
+
+qint64 BufferedFile::read(uint8_t* destination, qint64 count) {
+    qint64 done = 0;
+    while (done < count) {
+        if (!readByte(destination[done])) break;
+        ++done;
+    }
+    return done;
+}

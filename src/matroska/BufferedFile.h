@@ -1,0 +1,44 @@
+#pragma once
+// A read-only file behind one read buffer. Byte reads come from memory; a seek
+// inside the buffered window only moves the cursor, one outside it makes the
+// next read refill from the new position. Seeking past the end is allowed; the
+// next read there fails.
+
+#include <QFile>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class BufferedFile {
+public:
+    explicit BufferedFile(qint64 bufferSize = 64 * 1024);
+
+    bool open(const QString& fileName);
+    bool isOpen() const { return FFile.isOpen(); }
+    qint64 size() const { return FSize; }
+    qint64 pos() const { return FPos; }
+    void seek(qint64 position) { FPos = position; }
+
+    bool readByte(uint8_t& byte) {
+        const qint64 offset = FPos - FBufferStart;
+        if (offset >= 0 && offset < FBufferLength) {
+            byte = FBuffer[static_cast<size_t>(offset)];
+            ++FPos;
+            return true;
+        }
+        return refillAndReadByte(byte);
+    }
+    // Reads up to count bytes; answers how many were read.
+    qint64 read(uint8_t* destination, qint64 count);
+
+private:
+    bool refill();
+    bool refillAndReadByte(uint8_t& byte);
+
+    QFile FFile;
+    qint64 FSize = 0;
+    std::vector<uint8_t> FBuffer;
+    qint64 FBufferStart = 0;
+    qint64 FBufferLength = 0;
+    qint64 FPos = 0;
+};

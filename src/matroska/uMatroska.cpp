@@ -1,0 +1,612 @@
+#include "uMatroska.h"
+
+#include <QFile>
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "VxSnippets.h"
+
+bool OpenFailed = false;
+std::atomic<bool> AbortAnalysis{false};
+int32_t GapTolerance = 0;
+TAnalyseProgressEvent OnAnalyseProgress;
+TGapFoundEvent OnGapFound;
+
+namespace {
+
+constexpr int64_t MsPerHour = 3'600'000;
+constexpr int64_t TimecodeLimit = 1000 * MsPerHour;
+constexpr int64_t NanosecondsPerMs = 1'000'000;
+
+// A value element holds at most this many meaningful bytes.
+constexpr uint64_t MaxUnsignedBytes = 8;
+
+qint64 EndOf(qint64 Start, uint64_t Size) {
+    constexpr auto limit = std::numeric_limits<qint64>::max();
+    return Size > static_cast<uint64_t>(limit - Start) ? limit : Start + static_cast<qint64>(Size);
+}
+
+// Elements that may follow a Cluster at Segment level; one of them ends a
+// Cluster whose size is unknown.
+bool EndsUnknownSizeCluster(const TElementId& Id) {
+    for (const TElementId& level1 : {IdCluster, IdInfo, IdTracks, IdCues, IdAttachments, IdChapters,
+                                     IdTags, IdSeekHead, IdEbmlHeader, IdSegment}) {
+        if (Id == level1) return true;
+    }
+    return false;
+}
+
+bool EndsUnknownSizeSegment(const TElementId& Id) { return Id == IdEbmlHeader || Id == IdSegment; }
+
+// round(Value × Scale / 1,000,000), halves away from zero, without overflow.
+int64_t ScaleToMilliseconds(int64_t Value, int64_t Scale) {
+    const __int128 product = static_cast<__int128>(Value) * Scale;
+    const __int128 half = NanosecondsPerMs / 2;
+    const __int128 rounded = (product >= 0 ? product + half : product - half) / NanosecondsPerMs;
+    constexpr auto max = std::numeric_limits<int64_t>::max();
+    constexpr auto min = std::numeric_limits<int64_t>::min();
+    return rounded > max ? max : rounded < min ? min : static_cast<int64_t>(rounded);
+}
+
+// Signed 64-bit arithmetic that wraps instead of being undefined on absurd input.
+int64_t WrappingSub(int64_t A, int64_t B) {
+    return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
+}
+int64_t WrappingMul(int64_t A, int64_t B) {
+    return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// IDs, timestamps, gaps
+
+QByteArray TElementId::Text() const {
+    QByteArray text;
+    for (int i = Length - 1; i >= 0; --i) {
+        text += QByteArray::number((Value >> (8 * i)) & 0xFF, 16).rightJustified(2, '0');
+    }
+    return text.toUpper();
+}
+
+QByteArray TTimecodeList::Line(int Index) const {
+    QByteArray text;
+    AppendLine(Index, text);
+    return text;
+}
+
+void TTimecodeList::AppendLine(int Index, QByteArray& Text) const {
+    if (Index == 0) {
+        Text += TimecodeFileHeader;
+        return;
+    }
+    const Entry& entry = FEntries[Index - 1];
+    char digits[64];
+    const auto result = entry.Laced ? std::to_chars(digits, digits + sizeof digits, entry.Value,
+                                                    std::chars_format::fixed, 6)
+                                    : std::to_chars(digits, digits + sizeof digits,
+                                                    static_cast<int64_t>(entry.Value));
+    Text.append(digits, result.ptr - digits);
+}
+
+void TTimecodeList::AddBlock(int64_t Ms) { FEntries.push_back({static_cast<double>(Ms), false}); }
+
+void TTimecodeList::AddLacedFrame(double Ms) {
+    // Keep the value that the six-decimal line reads back as, so that sorting
+    // and the written line agree.
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, Ms, std::chars_format::fixed, 6).ptr;
+    double printed = 0;
+    std::from_chars(text, end, printed);
+    FEntries.push_back({printed, true});
+}
+
+void TTimecodeList::Sort() {
+    std::sort(FEntries.begin(), FEntries.end(),
+              [](const Entry& a, const Entry& b) { return a.Value < b.Value; });
+}
+
+int CompareTimecodes(const TTimecodeList& List, int Index1, int Index2) {
+    if (Index1 == 0) return Index2 == 0 ? 0 : -1;
+    if (Index2 == 0) return 1;
+    const double a = List.Value(Index1);
+    const double b = List.Value(Index2);
+    return a > b ? 1 : a < b ? -1 : 0;
+}
+
+QString TGap::Description() const {
+    const QString text = StartText + QLatin1Char('-') + EndText;
+    return Marked ? QStringLiteral("<color Maroon>") + text + QStringLiteral("</color>") : text;
+}
+
+void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode) {
+    auto gap = std::make_unique<TGap>(MsToTimeText(static_cast<int32_t>(StartTimecode)),
+                                      MsToTimeText(static_cast<int32_t>(EndTimecode)),
+                                      WrappingSub(EndTimecode, StartTimecode) > GapTolerance);
+    gap->StartTimecode = StartTimecode;
+    gap->EndTimecode = EndTimecode;
+    File.Gaps.push_back(std::move(gap));
+}
+
+QString SplitList(const std::vector<std::unique_ptr<TGap>>& Gaps) {
+    if (Gaps.empty()) return {};
+    // Ranges kept: file start to the first gap, between gaps, last gap to the end.
+    // mkvmerge refuses a range whose end is not after its start, so those go.
+    QStringList ranges;
+    const auto keep = [&ranges](const QString& from, const QString& to) {
+        ranges << (ranges.isEmpty() ? QString() : QStringLiteral("+")) + from + QLatin1Char('-') +
+                      to;
+    };
+    if (Gaps.front()->StartTimecode > 0) keep({}, Gaps.front()->StartText);
+    for (size_t i = 1; i < Gaps.size(); ++i) {
+        if (Gaps[i]->StartTimecode > Gaps[i - 1]->EndTimecode)
+            keep(Gaps[i - 1]->EndText, Gaps[i]->StartText);
+    }
+    keep(Gaps.back()->EndText, {});
+    return ranges.join(QLatin1Char(','));
+}
+
+// ---------------------------------------------------------------------------
+// The file
+
+TFichierMKV::TFichierMKV(const QString& FileName) : FileName(FileName) {
+    OpenFailed = !FStream.open(FileName);
+}
+
+TFichierMKV::~TFichierMKV() { ClearTracksAndGaps(); }
+
+void TFichierMKV::ClearTracksAndGaps() {
+    while (!Tracks.empty()) Tracks.pop_back();
+    Gaps.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Element reading
+
+int TAnalyseFichierMKV::ExtraLengthBytes(uint8_t FirstByte) {
+    return FirstByte == 0 ? 0 : std::countl_zero(FirstByte);
+}
+
+float TAnalyseFichierMKV::BigEndianSingle(const uint8_t Bytes[4]) {
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits = (bits << 8) | Bytes[i];
+    return std::bit_cast<float>(bits);
+}
+
+double TAnalyseFichierMKV::BigEndianDouble(const uint8_t Bytes[8]) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits = (bits << 8) | Bytes[i];
+    return std::bit_cast<double>(bits);
+}
+
+bool TAnalyseFichierMKV::ReadByte(uint8_t& B) { return FStream.readByte(B); }
+
+bool TAnalyseFichierMKV::ReadElementId(TElementId& Id) {
+    Id = {};
+    uint8_t first = 0;
+    if (!ReadByte(first)) return false;
+    Id.Append(first);
+    // The marker bit gives the length; bit 4 is not looked at, so an invalid
+    // first byte below 0x20 still makes a 4-byte ID.
+    const int length = (first & 0x80) ? 1 : (first & 0x40) ? 2 : (first & 0x20) ? 3 : 4;
+    for (int i = 1; i < length; ++i) {
+        uint8_t next = 0;
+        if (!ReadByte(next)) return false;
+        Id.Append(next);
+    }
+    return true;
+}
+
+bool TAnalyseFichierMKV::ReadElementSize(uint64_t& Size) {
+    Size = 0;
+    FLastSizeUnknown = false;
+    uint8_t first = 0;
+    if (!ReadByte(first) || first == 0) return false;
+    const int extra = ExtraLengthBytes(first);
+    const int markerBits = extra + 1;
+    uint64_t value = static_cast<uint8_t>(first << markerBits) >> markerBits;
+    bool allOnes = value == (0xFFu >> markerBits);
+    for (int i = 0; i < extra; ++i) {
+        uint8_t next = 0;
+        if (!ReadByte(next)) return false;
+        value = value * 256 + next;
+        allOnes = allOnes && next == 0xFF;
+    }
+    Size = value;
+    FLastSizeUnknown = allOnes;
+    return true;
+}
+
+bool TAnalyseFichierMKV::ReadElementHeader(TElementId& Id, uint64_t& Size) {
+    return ReadElementId(Id) && ReadElementSize(Size);
+}
+
+bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
+    Value = 0;
+    const qint64 end = EndOf(Position(), Count);
+    int32_t toRead = static_cast<int32_t>(static_cast<uint32_t>(Count));
+    if (toRead > static_cast<int32_t>(MaxUnsignedBytes)) {
+        // Only the last 8 bytes stay in the value: go straight to them, but
+        // fail as reading every byte would when the file ends before.
+        const qint64 skipped = toRead - static_cast<qint64>(MaxUnsignedBytes);
+        if (Position() + toRead > FStream.size()) {
+            SetPosition(FStream.size());
+            return false;
+        }
+        SetPosition(Position() + skipped);
+        toRead = MaxUnsignedBytes;
+    }
+    uint64_t value = 0;
+    for (int32_t i = 0; i < toRead; ++i) {
+        uint8_t byte = 0;
+        if (!ReadByte(byte)) return false;
+        value = value * 256 + byte;
+    }
+    Value = static_cast<int64_t>(value);
+    return Position() <= end;
+}
+
+bool TAnalyseFichierMKV::ReadFloatValue(uint64_t Size) {
+    uint8_t bytes[8] = {};
+    if (Size == 4) {
+        FStream.read(bytes, 4);
+        Duration = BigEndianSingle(bytes);
+    } else if (Size == 8) {
+        FStream.read(bytes, 8);
+        Duration = static_cast<float>(BigEndianDouble(bytes));
+    } else {
+        return SkipElement(Size);
+    }
+    return true;
+}
+
+bool TAnalyseFichierMKV::SkipElement(uint64_t Size) {
+    SetPosition(EndOf(Position(), Size));
+    return true;
+}
+
+bool TAnalyseFichierMKV::FindElement(const TElementId& Id, uint64_t& Size, uint64_t Range) {
+    const qint64 end = EndOf(Position(), Range);
+    while (Position() < end) {
+        TElementId found;
+        if (!ElementStep() || !ReadElementHeader(found, Size)) return false;
+        if (found == Id) return true;
+        if (!SkipElement(Size)) return false;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The scan
+
+bool TAnalyseFichierMKV::ElementStep() {
+    ProcessPendingMessages();
+    return !AbortAnalysis;
+}
+
+// The shape every master element shares: children read one by one up to the
+// element's end or the loop's own stop condition, and the position left at the
+// element's end whatever happened inside. An element of unknown size ends at
+// the first child its handler declares outside it.
+template <typename Handler, typename Done>
+bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild,
+                                      Done StopCondition) {
+    qint64 end = SizeUnknown ? FSegmentEnd : EndOf(Position(), Size);
+    bool ok = true;
+    while (Position() < end && !StopCondition()) {
+        const qint64 headerStart = Position();
+        TElementId id;
+        uint64_t size = 0;
+        if (!ElementStep() || !ReadElementHeader(id, size)) {
+            ok = false;
+            break;
+        }
+        const TChild child = HandleChild(id, size);
+        if (child == TChild::Failed) {
+            ok = false;
+            break;
+        }
+        if (child == TChild::OutsideParent) {
+            end = headerStart;
+            break;
+        }
+    }
+    SetPosition(end);
+    return ok;
+}
+
+bool TAnalyseFichierMKV::Analyse(const QString& TempFolder, int32_t Tolerance) {
+    GapTolerance = Tolerance;
+    this->TempFolder =
+        TempFolder.endsWith(QLatin1Char('/')) ? TempFolder : TempFolder + QLatin1Char('/');
+    ClearTracksAndGaps();
+    CurrentTrack = nullptr;
+    LastTimecode = 0;
+    ClusterTimecode = 0;
+    FRawClusterTimecode = 0;
+    GapCount = 0;
+    ClusterCount = 0;
+    OverlapCount = 0;
+    if (!ScanFile() || AbortAnalysis) return false;
+    return WriteTimecodeFiles();
+}
+
+bool TAnalyseFichierMKV::ScanFile() {
+    AbortAnalysis = false;
+    SetPosition(0);
+    TElementId id;
+    uint64_t size = 0;
+    if (!ReadElementHeader(id, size) || id != IdEbmlHeader || !SkipElement(size)) return false;
+    if (!ReadElementHeader(id, size) || id != IdSegment) return false;
+    return ReadSegment(size, LastSizeUnknown());
+}
+
+bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
+    const qint64 start = Position();
+    FSegmentEnd = SizeUnknown ? std::max(FStream.size(), start) : EndOf(start, Size);
+    const uint64_t range = static_cast<uint64_t>(FSegmentEnd - start);
+    uint64_t childSize = 0;
+
+    bool ok = FindElement(IdInfo, childSize, range) && ReadInfo(childSize);
+    if (ok) {
+        SetPosition(start);
+        ok = FindElement(IdTracks, childSize, range) && ReadTracks(childSize);
+    }
+    if (!ok) {
+        SetPosition(FSegmentEnd);
+        return false;
+    }
+    SetPosition(start);
+    return ReadChildren(
+        range, false,
+        [&](const TElementId& id, uint64_t size) {
+            if (id == IdCluster) {
+                return ReadCluster(size, LastSizeUnknown()) ? TChild::Handled : TChild::Failed;
+            }
+            if (SizeUnknown && EndsUnknownSizeSegment(id)) return TChild::OutsideParent;
+            return SkipElement(size) ? TChild::Handled : TChild::Failed;
+        },
+        [] { return false; });
+}
+
+bool TAnalyseFichierMKV::ReadValueChild(int64_t& Value, uint64_t Size) {
+    const qint64 end = EndOf(Position(), Size);
+    const bool ok = ReadUnsigned(Value, Size);
+    SetPosition(end);
+    return ok;
+}
+
+bool TAnalyseFichierMKV::ReadInfo(uint64_t Size) {
+    bool scaleMet = false;
+    bool durationMet = false;
+    return ReadChildren(
+        Size, false,
+        [&](const TElementId& id, uint64_t size) {
+            bool ok = true;
+            if (id == IdTimecodeScale) {
+                ok = ReadValueChild(TimecodeScale, size);
+                scaleMet = true;
+            } else if (id == IdDuration) {
+                const qint64 end = EndOf(Position(), size);
+                ok = ReadFloatValue(size);
+                SetPosition(end);
+                durationMet = true;
+            } else {
+                ok = SkipElement(size);
+            }
+            return ok ? TChild::Handled : TChild::Failed;
+        },
+        [&] { return scaleMet && durationMet; });
+}
+
+bool TAnalyseFichierMKV::ReadTracks(uint64_t Size) {
+    return ReadChildren(
+        Size, false,
+        [&](const TElementId& id, uint64_t size) {
+            const bool ok = id == IdTrackEntry ? ReadTrackEntry(size) : SkipElement(size);
+            return ok ? TChild::Handled : TChild::Failed;
+        },
+        [] { return false; });
+}
+
+bool TAnalyseFichierMKV::ReadTrackEntry(uint64_t Size) {
+    Tracks.push_back(std::make_unique<TTrack>());
+    CurrentTrack = Tracks.back().get();
+    bool numberMet = false;
+    bool typeMet = false;
+    bool durationMet = false;
+    return ReadChildren(
+        Size, false,
+        [&](const TElementId& id, uint64_t size) {
+            int64_t value = 0;
+            bool ok = true;
+            if (id == IdTrackNumber) {
+                ok = ReadValueChild(value, size);
+                CurrentTrack->TrackNumber = static_cast<int32_t>(value);
+                numberMet = true;
+            } else if (id == IdTrackType) {
+                ok = ReadValueChild(value, size);
+                CurrentTrack->TrackType = static_cast<uint8_t>(value);
+                typeMet = true;
+            } else if (id == IdDefaultDuration) {
+                ok = ReadValueChild(value, size);
+                CurrentTrack->DefaultDuration = value;
+                durationMet = true;
+            } else {
+                ok = SkipElement(size);
+            }
+            return ok ? TChild::Handled : TChild::Failed;
+        },
+        [&] { return numberMet && typeMet && durationMet; });
+}
+
+bool TAnalyseFichierMKV::ReadCluster(uint64_t Size, bool SizeUnknown) {
+    ++ClusterCount;
+    return ReadChildren(
+        Size, SizeUnknown,
+        [&](const TElementId& id, uint64_t size) {
+            bool ok = true;
+            if (id == IdTimecode) {
+                const qint64 end = EndOf(Position(), size);
+                ok = ReadClusterTimecode(size);
+                SetPosition(end);
+            } else if (id == IdSimpleBlock) {
+                ok = ReadBlock(size);
+            } else if (id == IdBlockGroup) {
+                ok = ReadBlockGroup(size);
+            } else if (SizeUnknown && EndsUnknownSizeCluster(id)) {
+                return TChild::OutsideParent;
+            } else {
+                ok = SkipElement(size);
+            }
+            return ok ? TChild::Handled : TChild::Failed;
+        },
+        [] { return false; });
+}
+
+bool TAnalyseFichierMKV::ReadBlockGroup(uint64_t Size) {
+    return ReadChildren(
+        Size, false,
+        [&](const TElementId& id, uint64_t size) {
+            const bool ok = id == IdBlock ? ReadBlock(size) : SkipElement(size);
+            return ok ? TChild::Handled : TChild::Failed;
+        },
+        [] { return false; });
+}
+
+int64_t TAnalyseFichierMKV::ToMilliseconds(int64_t Raw) const {
+    if (TimecodeScale == NanosecondsPerMs || TimecodeScale == 0) return Raw;
+    return ScaleToMilliseconds(Raw, TimecodeScale);
+}
+
+float TAnalyseFichierMKV::ProgressPercent() const {
+    const double durationMs =
+        TimecodeScale == 0 || TimecodeScale == NanosecondsPerMs
+            ? Duration
+            : Duration * (static_cast<double>(TimecodeScale) / NanosecondsPerMs);
+    // Live recordings have no Duration: the place in the file tells instead.
+    if (!(durationMs > 0) || !std::isfinite(durationMs)) {
+        return FStream.size() > 0 ? static_cast<float>(Position() * 100.0 / FStream.size()) : 0;
+    }
+    return static_cast<float>(ClusterTimecode * 100.0 / durationMs);
+}
+
+TTrack* TAnalyseFichierMKV::VideoTrack() const {
+    for (const auto& track : Tracks) {
+        if (track->TrackType == TrackTypeVideo) return track.get();
+    }
+    return nullptr;
+}
+
+bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
+    int64_t raw = 0;
+    if (!ReadUnsigned(raw, Size)) return false;
+    int64_t ms = ToMilliseconds(raw);
+    if (ms > TimecodeLimit || ms < -TimecodeLimit) {
+        ms = 0;
+        raw = 0;
+    }
+    ClusterTimecode = ms;
+    FRawClusterTimecode = raw;
+    if (OnAnalyseProgress) OnAnalyseProgress(ProgressPercent());
+
+    TTrack* reference = VideoTrack();
+    if (reference == nullptr || TimecodeScale == 0) return false;
+    const int64_t frameLength = reference->DefaultDuration / NanosecondsPerMs;
+    const int64_t delta =
+        WrappingSub(WrappingSub(ClusterTimecode, reference->MaxTimecode), frameLength);
+    reference->MaxTimecode = std::max(reference->MaxTimecode, ClusterTimecode);
+
+    if (delta < 0 && OverlapCount > 0) {
+        ++OverlapCount;  // starts before the last frame ends: not a new reference
+        return true;
+    }
+    if (delta >= GapTolerance) {
+        ++GapCount;
+        if (OnGapFound) OnGapFound(LastTimecode, ClusterTimecode);
+    }
+    OverlapCount = 1;
+    LastTimecode = ClusterTimecode;
+    return true;
+}
+
+bool TAnalyseFichierMKV::ReadBlock(uint64_t Size) {
+    const qint64 end = EndOf(Position(), Size);
+    const bool ok = ReadBlockHeader(end);
+    SetPosition(end);
+    return ok;
+}
+
+bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
+    uint64_t trackNumber = 0;
+    uint8_t timeHigh = 0, timeLow = 0, flags = 0, laceCount = 0;
+    if (!ReadElementSize(trackNumber) || !ReadByte(timeHigh) || !ReadByte(timeLow) ||
+        !ReadByte(flags)) {
+        return false;
+    }
+    if ((flags & 0x06) != 0 && !ReadByte(laceCount)) return false;
+    // Every laced frame takes at least one byte of the block: a count beyond
+    // that is damage, and would cost memory out of proportion to the file.
+    if (laceCount > End - Position()) return false;
+
+    const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
+    const int64_t blockTime =
+        TimecodeScale == NanosecondsPerMs || TimecodeScale == 0
+            ? ClusterTimecode + relative
+            : ScaleToMilliseconds(FRawClusterTimecode + relative, TimecodeScale);
+    TTrack* track = nullptr;
+    for (const auto& candidate : Tracks) {
+        if (static_cast<int64_t>(candidate->TrackNumber) == static_cast<int64_t>(trackNumber)) {
+            track = candidate.get();
+            break;
+        }
+    }
+    if (track == nullptr) return false;
+
+    track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
+    track->Timecodes.AddBlock(blockTime);
+    for (int i = 1; i <= laceCount; ++i) {
+        const int64_t offsetNs = WrappingMul(i, track->DefaultDuration);
+        track->Timecodes.AddLacedFrame(static_cast<double>(blockTime) +
+                                       static_cast<double>(offsetNs) / NanosecondsPerMs);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Timestamp files
+
+bool TAnalyseFichierMKV::WriteTimecodeFiles() {
+    const QString baseName = FileBaseName(FileName);
+    for (size_t i = 0; i < Tracks.size(); ++i) {
+        TTrack& track = *Tracks[i];
+        if (track.Timecodes.Count() <= 1) {
+            track.TimecodeFile.clear();
+            continue;
+        }
+        track.Timecodes.Sort();
+        track.TimecodeFile = TempFolder + baseName + QStringLiteral("_track%1.txt").arg(i);
+        if (!WriteTimecodeFile(track.Timecodes, track.TimecodeFile)) return false;
+    }
+    return true;
+}
+
+bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    constexpr qsizetype flushAt = 1 << 20;
+    QByteArray chunk;
+    chunk.reserve(flushAt + 64);
+    for (int line = 0; line < Timecodes.Count(); ++line) {
+        Timecodes.AppendLine(line, chunk);
+        chunk += "\r\n";
+        if (chunk.size() >= flushAt) {
+            if (file.write(chunk) != chunk.size()) return false;
+            chunk.clear();
+        }
+    }
+    return file.write(chunk) == chunk.size() && file.flush();
+}

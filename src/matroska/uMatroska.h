@@ -1,0 +1,240 @@
+#pragma once
+// Reading a Matroska file: its EBML elements, its Clusters and the timestamps of
+// every frame; finding the gaps in the timeline; writing one timestamp file per
+// track for mkvmerge.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "BufferedFile.h"
+
+// An EBML element ID with its marker bits, as read from the file: 1 to 4 bytes.
+// Its text is the upper-case hexadecimal of those bytes ("1A45DFA3", "E7").
+struct TElementId {
+    uint32_t Value = 0;
+    int Length = 0;
+
+    QByteArray Text() const;
+    constexpr void Append(uint8_t byte) {
+        Value = (Value << 8) | byte;
+        ++Length;
+    }
+    friend bool operator==(const TElementId&, const TElementId&) = default;
+};
+
+// The ID whose text is given: two hexadecimal digits per byte.
+consteval TElementId ElementId(const char* text) {
+    TElementId id;
+    for (const char* p = text; *p != '\0'; p += 2) {
+        const auto digit = [](char c) -> uint32_t {
+            return c >= 'A' ? static_cast<uint32_t>(c - 'A' + 10) : static_cast<uint32_t>(c - '0');
+        };
+        id.Append(static_cast<uint8_t>(digit(p[0]) * 16 + digit(p[1])));
+    }
+    return id;
+}
+
+// The elements the reader knows, in their order of the EBML and Matroska documents.
+inline constexpr TElementId IdEbmlHeader = ElementId("1A45DFA3");
+inline constexpr TElementId IdEbmlVersion = ElementId("4286");
+inline constexpr TElementId IdEbmlReadVersion = ElementId("42F7");
+inline constexpr TElementId IdEbmlMaxIdLength = ElementId("42F2");
+inline constexpr TElementId IdEbmlMaxSizeLength = ElementId("42F3");
+inline constexpr TElementId IdDocType = ElementId("4282");
+inline constexpr TElementId IdDocTypeVersion = ElementId("4287");
+inline constexpr TElementId IdDocTypeReadVersion = ElementId("4285");
+inline constexpr TElementId IdVoid = ElementId("EC");
+inline constexpr TElementId IdCrc32 = ElementId("BF");
+inline constexpr TElementId IdSegment = ElementId("18538067");
+inline constexpr TElementId IdSeekHead = ElementId("114D9B74");
+inline constexpr TElementId IdSeek = ElementId("4DBB");
+inline constexpr TElementId IdSeekId = ElementId("53AB");
+inline constexpr TElementId IdSeekPosition = ElementId("53AC");
+inline constexpr TElementId IdInfo = ElementId("1549A966");
+inline constexpr TElementId IdDuration = ElementId("4489");
+inline constexpr TElementId IdTimecodeScale = ElementId("2AD7B1");
+inline constexpr TElementId IdCluster = ElementId("1F43B675");
+inline constexpr TElementId IdTimecode = ElementId("E7");
+inline constexpr TElementId IdSilentTracks = ElementId("5854");
+inline constexpr TElementId IdPosition = ElementId("A7");
+inline constexpr TElementId IdPrevSize = ElementId("AB");
+inline constexpr TElementId IdSimpleBlock = ElementId("A3");
+inline constexpr TElementId IdBlockGroup = ElementId("A0");
+inline constexpr TElementId IdBlock = ElementId("A1");
+inline constexpr TElementId IdBlockAdditions = ElementId("75A1");
+inline constexpr TElementId IdBlockDuration = ElementId("9B");
+inline constexpr TElementId IdReferencePriority = ElementId("FA");
+inline constexpr TElementId IdReferenceBlock = ElementId("FB");
+inline constexpr TElementId IdCodecState = ElementId("A4");
+inline constexpr TElementId IdDiscardPadding = ElementId("75A2");
+inline constexpr TElementId IdSlices = ElementId("8E");
+inline constexpr TElementId IdTracks = ElementId("1654AE6B");
+inline constexpr TElementId IdTrackEntry = ElementId("AE");
+inline constexpr TElementId IdTrackNumber = ElementId("D7");
+inline constexpr TElementId IdTrackUid = ElementId("73C5");
+inline constexpr TElementId IdTrackType = ElementId("83");
+inline constexpr TElementId IdDefaultDuration = ElementId("23E383");
+inline constexpr TElementId IdCues = ElementId("1C53BB6B");
+inline constexpr TElementId IdAttachments = ElementId("1941A469");
+inline constexpr TElementId IdChapters = ElementId("1043A770");
+inline constexpr TElementId IdTags = ElementId("1254C367");
+
+inline constexpr const char* TimecodeFileHeader = "# timecode format v2";
+inline constexpr uint8_t TrackTypeVideo = 1;
+
+// A track's frame timestamps in file order, held as numbers. Line 0 of the list
+// is the timestamp file's header; line i > 0 prints the (i-1)-th timestamp: a
+// block's as an integer, a laced frame's with six decimals.
+class TTimecodeList {
+public:
+    int Count() const { return static_cast<int>(FEntries.size()) + 1; }
+    QByteArray Line(int Index) const;
+    void AppendLine(int Index, QByteArray& Text) const;
+    // The line's numeric value; the header counts as 0.
+    double Value(int Index) const { return Index == 0 ? 0 : FEntries[Index - 1].Value; }
+
+    void AddBlock(int64_t Ms);
+    void AddLacedFrame(double Ms);
+    // Ascending numeric order, the header first.
+    void Sort();
+
+private:
+    struct Entry {
+        double Value;
+        bool Laced;
+    };
+    std::vector<Entry> FEntries;
+};
+
+class TTrack {
+public:
+    int32_t TrackNumber = 0;
+    uint8_t TrackType = 0;
+    int64_t DefaultDuration = 0;  // nanoseconds
+    TTimecodeList Timecodes;
+    QString TimecodeFile;
+    int64_t MaxTimecode = 0;
+};
+
+class TGap {
+public:
+    TGap(const QString& StartText, const QString& EndText, bool Marked)
+        : StartText(StartText), EndText(EndText), Marked(Marked) {}
+    // "start-end", in maroon when marked.
+    QString Description() const;
+
+    QString StartText;
+    QString EndText;
+    bool Marked;
+    // The gap's ends in milliseconds, for reports that want numbers.
+    int64_t StartTimecode = 0;
+    int64_t EndTimecode = 0;
+};
+
+using TAnalyseProgressEvent = std::function<void(float Percent)>;
+using TGapFoundEvent = std::function<void(int64_t StartTimecode, int64_t EndTimecode)>;
+
+extern bool OpenFailed;
+// Written from the abort command and from signal handlers, hence atomic.
+extern std::atomic<bool> AbortAnalysis;
+extern int32_t GapTolerance;
+extern TAnalyseProgressEvent OnAnalyseProgress;
+extern TGapFoundEvent OnGapFound;
+
+class TFichierMKV {
+public:
+    explicit TFichierMKV(const QString& FileName);
+    virtual ~TFichierMKV();
+    TFichierMKV(const TFichierMKV&) = delete;
+    TFichierMKV& operator=(const TFichierMKV&) = delete;
+
+    QString FileName;
+    float Duration = 0;
+    int64_t TimecodeScale = 0;
+    std::vector<std::unique_ptr<TTrack>> Tracks;
+    std::vector<std::unique_ptr<TGap>> Gaps;
+    int32_t GapCount = 0;
+    int32_t ClusterCount = 0;
+
+protected:
+    void ClearTracksAndGaps();
+    BufferedFile FStream;
+};
+
+// Orders a track's lines: the header first, then by numeric value.
+int CompareTimecodes(const TTimecodeList& List, int Index1, int Index2);
+// The lines of the list, each ended by CR LF.
+bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName);
+
+// How the gap receiver records a gap: the ends as time texts, marked when the
+// gap is longer than the tolerance.
+void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode);
+// mkvmerge's list of split parts that keeps everything outside the gaps.
+QString SplitList(const std::vector<std::unique_ptr<TGap>>& Gaps);
+
+class TAnalyseFichierMKV : public TFichierMKV {
+public:
+    using TFichierMKV::TFichierMKV;
+
+    // Reads the whole file, reports its gaps and writes its timestamp files.
+    bool Analyse(const QString& TempFolder, int32_t Tolerance);
+    // One file per track with timestamps, in TempFolder; false when one cannot be written.
+    bool WriteTimecodeFiles();
+
+    // Element reading at the current position; each answers false on failure.
+    bool ReadByte(uint8_t& B);
+    bool ReadElementId(TElementId& Id);
+    bool ReadElementSize(uint64_t& Size);
+    bool ReadElementHeader(TElementId& Id, uint64_t& Size);
+    bool ReadUnsigned(int64_t& Value, uint64_t Count);
+    bool ReadFloatValue(uint64_t Size);
+    bool SkipElement(uint64_t Size);
+    bool FindElement(const TElementId& Id, uint64_t& Size, uint64_t Range);
+
+    qint64 Position() const { return FStream.pos(); }
+    void SetPosition(qint64 Position) { FStream.seek(Position); }
+    // Whether the last size read had all its value bits set: EBML's unknown size.
+    bool LastSizeUnknown() const { return FLastSizeUnknown; }
+
+    static int ExtraLengthBytes(uint8_t FirstByte);
+    static float BigEndianSingle(const uint8_t Bytes[4]);
+    static double BigEndianDouble(const uint8_t Bytes[8]);
+
+    QString TempFolder;
+    TTrack* CurrentTrack = nullptr;
+    int64_t LastTimecode = 0;
+    int64_t ClusterTimecode = 0;
+    int32_t OverlapCount = 0;
+
+protected:
+    bool ScanFile();
+    bool ReadSegment(uint64_t Size, bool SizeUnknown);
+    bool ReadInfo(uint64_t Size);
+    bool ReadTracks(uint64_t Size);
+    bool ReadTrackEntry(uint64_t Size);
+    bool ReadCluster(uint64_t Size, bool SizeUnknown);
+    bool ReadBlockGroup(uint64_t Size);
+    bool ReadClusterTimecode(uint64_t Size);
+    bool ReadBlock(uint64_t Size);
+
+private:
+    enum class TChild { Handled, Failed, OutsideParent };
+    template <typename Handler, typename Done>
+    bool ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild, Done StopCondition);
+    bool ElementStep();
+    bool ReadValueChild(int64_t& Value, uint64_t Size);
+    bool ReadBlockHeader(qint64 End);
+    TTrack* VideoTrack() const;
+    int64_t ToMilliseconds(int64_t Raw) const;
+    float ProgressPercent() const;
+
+    bool FLastSizeUnknown = false;
+    int64_t FRawClusterTimecode = 0;
+    qint64 FSegmentEnd = 0;
+};

@@ -1,0 +1,189 @@
+// The element reader on raw bytes: IDs, sizes, integers, floats, skips, search.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "EbmlWriter.h"
+#include "uMatroska.h"
+
+namespace {
+
+class Reader : public ::testing::Test {
+protected:
+    std::unique_ptr<TAnalyseFichierMKV> Open(const QByteArray& bytes) {
+        const QString path = WriteFile(dir.path(), QStringLiteral("bytes.bin"), bytes);
+        auto file = std::make_unique<TAnalyseFichierMKV>(path);
+        EXPECT_FALSE(OpenFailed);
+        return file;
+    }
+    QTemporaryDir dir;
+};
+
+QByteArray Bytes(std::initializer_list<uint8_t> values) {
+    QByteArray bytes;
+    for (uint8_t v : values) bytes += static_cast<char>(v);
+    return bytes;
+}
+
+struct IdCase {
+    QByteArray bytes;
+    bool ok;
+    const char* text;
+};
+
+TEST_F(Reader, ElementIdsKeepTheirMarkerBits) {
+    const IdCase cases[] = {
+        {Bytes({0x1A, 0x45, 0xDF, 0xA3}), true, "1A45DFA3"},
+        {Bytes({0xE7}), true, "E7"},
+        {Bytes({0x42, 0x86}), true, "4286"},
+        {Bytes({0x2A, 0xD7, 0xB1}), true, "2AD7B1"},
+        {Bytes({0x05, 0x01, 0x02, 0x03}), true, "05010203"},  // invalid, still 4 bytes
+        {Bytes({0x1A, 0x45}), false, "1A45"},                 // cut short: digits so far
+        {Bytes({}), false, ""},
+    };
+    for (const IdCase& c : cases) {
+        auto file = Open(c.bytes);
+        TElementId id;
+        EXPECT_EQ(file->ReadElementId(id), c.ok) << c.text;
+        EXPECT_EQ(id.Text(), QByteArray(c.text));
+    }
+    EXPECT_EQ(ElementId("1A45DFA3"), IdEbmlHeader);
+    EXPECT_NE(ElementId("05010203"), IdEbmlHeader);
+}
+
+struct SizeCase {
+    QByteArray bytes;
+    bool ok;
+    uint64_t size;
+    bool unknown;
+};
+
+TEST_F(Reader, ElementSizesOfEveryLength) {
+    const SizeCase cases[] = {
+        {Bytes({0x81}), true, 1, false},
+        {Bytes({0x40, 0x02}), true, 2, false},
+        {Bytes({0x20, 0x01, 0x00}), true, 256, false},
+        {Bytes({0x01, 0, 0, 0, 0, 0, 0, 0x05}), true, 5, false},
+        {Bytes({0x00}), false, 0, false},
+        {Bytes({0x41}), false, 0, false},  // second byte missing
+        {Bytes({0xFF}), true, 127, true},
+        {Bytes({0x7F, 0xFF}), true, 16383, true},
+        {Bytes({0x3F, 0xFF, 0xFF}), true, (1u << 21) - 1, true},
+        {Bytes({0x1F, 0xFF, 0xFF, 0xFF}), true, (1u << 28) - 1, true},
+        {Bytes({0x0F, 0xFF, 0xFF, 0xFF, 0xFF}), true, (uint64_t{1} << 35) - 1, true},
+        {Bytes({0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), true, (uint64_t{1} << 42) - 1, true},
+        {Bytes({0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), true, (uint64_t{1} << 49) - 1, true},
+        {Bytes({0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), true, (uint64_t{1} << 56) - 1,
+         true},
+        {Bytes({0x7F, 0xFE}), true, 16382, false},
+    };
+    for (const SizeCase& c : cases) {
+        auto file = Open(c.bytes);
+        uint64_t size = 99;
+        EXPECT_EQ(file->ReadElementSize(size), c.ok) << c.bytes.toHex().constData();
+        if (c.ok) {
+            EXPECT_EQ(size, c.size) << c.bytes.toHex().constData();
+            EXPECT_EQ(file->LastSizeUnknown(), c.unknown) << c.bytes.toHex().constData();
+        }
+    }
+}
+
+TEST_F(Reader, HeaderLeavesThePositionAtTheData) {
+    auto file = Open(Bytes({0x1A, 0x45, 0xDF, 0xA3, 0x84, 1, 2, 3, 4}));
+    TElementId id;
+    uint64_t size = 0;
+    ASSERT_TRUE(file->ReadElementHeader(id, size));
+    EXPECT_EQ(id, IdEbmlHeader);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(file->Position(), 5);
+    // A header whose size byte is 0x00 fails as a whole.
+    auto bad = Open(Bytes({0xE7, 0x00, 0x01}));
+    EXPECT_FALSE(bad->ReadElementHeader(id, size));
+}
+
+struct UnsignedCase {
+    QByteArray bytes;
+    uint64_t count;
+    bool ok;
+    int64_t value;
+};
+
+TEST_F(Reader, UnsignedIntegers) {
+    const UnsignedCase cases[] = {
+        {Bytes({}), 0, true, 0},
+        {Bytes({0x2A}), 1, true, 42},
+        {Bytes({0x0F, 0x42, 0x40}), 3, true, 1000000},
+        {Bytes({0x01, 0, 0, 0, 0, 0, 0, 0, 0x07}), 9, true, 7},  // the last 8 bytes stay
+        {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}), 8, true, -2},
+        {Bytes({0x01, 0x02}), 4, false, 0},  // file ends inside
+        {Bytes({0x01, 0x02}), 40, false, 0},
+    };
+    for (const UnsignedCase& c : cases) {
+        auto file = Open(c.bytes);
+        int64_t value = -1;
+        EXPECT_EQ(file->ReadUnsigned(value, c.count), c.ok) << c.bytes.toHex().constData();
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.bytes.toHex().constData();
+        }
+    }
+}
+
+TEST_F(Reader, FloatsOfFourAndEightBytesOthersSkipped) {
+    struct FloatCase {
+        QByteArray bytes;
+        float duration;
+        qint64 positionAfter;
+    };
+    const FloatCase cases[] = {
+        {Bytes({0x45, 0x9C, 0x40, 0x00}), 5000.0f, 4},
+        {Bytes({0x40, 0xB3, 0x88, 0, 0, 0, 0, 0}), 5000.0f, 8},
+        {Bytes({0x45, 0x9C}), 0.0f, 2},
+        {Bytes({}), 0.0f, 0},
+    };
+    for (const FloatCase& c : cases) {
+        auto file = Open(c.bytes + QByteArray(8, '\0'));
+        ASSERT_TRUE(file->ReadFloatValue(static_cast<uint64_t>(c.bytes.size())));
+        EXPECT_FLOAT_EQ(file->Duration, c.duration);
+        EXPECT_EQ(file->Position(), c.positionAfter);
+    }
+}
+
+TEST_F(Reader, SkippingPastTheEndSucceedsAndTheNextReadFails) {
+    auto file = Open(Bytes({0xE7, 0x81, 0x00}));
+    ASSERT_TRUE(file->SkipElement(1000));
+    EXPECT_EQ(file->Position(), 1000);
+    uint8_t byte = 0;
+    EXPECT_FALSE(file->ReadByte(byte));
+    // A size near the top of the range does not wrap the position around.
+    ASSERT_TRUE(file->SkipElement(UINT64_MAX));
+    EXPECT_GT(file->Position(), 1000);
+}
+
+TEST_F(Reader, FindElementWalksSiblingsWithinItsRange) {
+    using namespace ebml;
+    const QByteArray bytes = Unsigned(0xE7, 5) + Element(0xEC, QByteArray(10, 0)) +
+                             Unsigned(0xD7, 3) + Unsigned(0x83, 1);
+    auto file = Open(bytes);
+    uint64_t size = 0;
+    ASSERT_TRUE(file->FindElement(IdTrackNumber, size, static_cast<uint64_t>(bytes.size())));
+    EXPECT_EQ(size, 1u);
+    EXPECT_EQ(file->Position(), bytes.indexOf('\xD7') + 2);
+
+    file->SetPosition(0);
+    EXPECT_FALSE(file->FindElement(IdTrackNumber, size, 0));
+    EXPECT_EQ(file->Position(), 0);  // nothing read
+    file->SetPosition(0);
+    EXPECT_FALSE(file->FindElement(IdTrackNumber, size, 3));  // starts beyond the range
+    file->SetPosition(0);
+    EXPECT_FALSE(file->FindElement(IdDuration, size, static_cast<uint64_t>(bytes.size())));
+}
+
+TEST(ElementIdTable, TextsAreTheKnownOnes) {
+    EXPECT_EQ(IdSegment.Text(), "18538067");
+    EXPECT_EQ(IdDefaultDuration.Text(), "23E383");
+    EXPECT_EQ(IdTimecode.Text(), "E7");
+    EXPECT_EQ(IdTags.Text(), "1254C367");
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// The Cluster scan on small files built byte by byte: gap decisions, block
+// timestamps, failures, abort, unknown sizes and the timestamp files.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "EbmlWriter.h"
+#include "uMatroska.h"
+
+namespace {
+
+using namespace ebml;
+using namespace ebml::mkv;
+
+constexpr uint64_t Frame40ms = 40'000'000;
+
+class Scan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OnGapFound = [this](int64_t start, int64_t end) {
+            gapEvents.emplace_back(start, end);
+            RecordGap(*analyser, start, end);
+        };
+        OnAnalyseProgress = [this](float percent) { progress.push_back(percent); };
+    }
+    void TearDown() override {
+        OnGapFound = nullptr;
+        OnAnalyseProgress = nullptr;
+        AbortAnalysis = false;
+    }
+    bool Analyse(const QByteArray& bytes, int tolerance = 500,
+                 const QString& name = QStringLiteral("clip.mkv")) {
+        const QString path = WriteFile(dir.path(), name, bytes);
+        analyser = std::make_unique<TAnalyseFichierMKV>(path);
+        return analyser->Analyse(dir.path(), tolerance);
+    }
+    QByteArray FileText(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    std::vector<QByteArray> Lines(int track) const {
+        std::vector<QByteArray> lines;
+        const TTimecodeList& list = analyser->Tracks[track]->Timecodes;
+        for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Line(i));
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TAnalyseFichierMKV> analyser;
+    std::vector<std::pair<int64_t, int64_t>> gapEvents;
+    std::vector<float> progress;
+};
+
+QByteArray VideoTracks() { return Tracks({Track(1, Video, Frame40ms)}); }
+
+TEST_F(Scan, FiveSecondJumpIsOneMarkedGap) {
+    ASSERT_TRUE(Analyse(File({Info(1000000, 25000), VideoTracks(), VideoCluster(0, 1, 40, 4960),
+                              VideoCluster(5000, 1, 40, 4960), VideoCluster(10000, 1, 40, 4960),
+                              VideoCluster(20000, 1, 40, 4960)})));
+    EXPECT_EQ(analyser->ClusterCount, 4);
+    EXPECT_EQ(analyser->GapCount, 1);
+    ASSERT_EQ(gapEvents.size(), 1u);
+    EXPECT_EQ(gapEvents[0], std::make_pair(int64_t{10000}, int64_t{20000}));
+    ASSERT_EQ(analyser->Gaps.size(), 1u);
+    EXPECT_EQ(analyser->Gaps[0]->StartText, "00:00:10.000");
+    EXPECT_EQ(analyser->Gaps[0]->EndText, "00:00:20.000");
+    EXPECT_EQ(analyser->Gaps[0]->Description(), "<color Maroon>00:00:10.000-00:00:20.000</color>");
+    EXPECT_EQ(progress, (std::vector<float>{0, 20, 40, 80}));
+    EXPECT_EQ(SplitList(analyser->Gaps), "-00:00:10.000,+00:00:20.000-");
+}
+
+TEST_F(Scan, DeltaAtTheToleranceIsAGapOneBelowIsNot) {
+    // Last frame at 4960 ends at 5000: a Cluster at 5000 + d has Delta d.
+    struct Case {
+        uint64_t next;
+        int tolerance;
+        bool gap;
+        bool marked;
+    };
+    for (const Case& c : {Case{5500, 500, true, false}, Case{5499, 500, false, false},
+                          Case{5501, 500, true, true}, Case{5000, 0, true, false}}) {
+        gapEvents.clear();
+        ASSERT_TRUE(Analyse(File({Info(1000000, 10000), VideoTracks(), VideoCluster(0, 1, 40, 4960),
+                                  VideoCluster(c.next, 1, 40, 0)}),
+                            c.tolerance));
+        ASSERT_EQ(analyser->GapCount, c.gap ? 1 : 0) << c.next;
+        if (c.gap) {
+            // Marked only when longer than the tolerance: 5500 - 0 always is.
+            EXPECT_TRUE(analyser->Gaps[0]->Marked);
+        }
+    }
+}
+
+TEST_F(Scan, FirstClusterLateIsAGapFromZero) {
+    ASSERT_TRUE(
+        Analyse(File({Info(1000000, 10000), VideoTracks(), VideoCluster(5000, 1, 40, 80)})));
+    ASSERT_EQ(gapEvents.size(), 1u);
+    EXPECT_EQ(gapEvents[0], std::make_pair(int64_t{0}, int64_t{5000}));
+    // mkvmerge refuses an empty first range: the list starts at the gap's end.
+    EXPECT_EQ(SplitList(analyser->Gaps), "00:00:05.000-");
+}
+
+TEST_F(Scan, OverlappingClusterKeepsTheGapStart) {
+    // Cluster 3 starts 20 ms before the end of cluster 2's last frame.
+    ASSERT_TRUE(Analyse(File({Info(1000000, 30000), VideoTracks(), VideoCluster(0, 1, 40, 960),
+                              VideoCluster(1000, 1, 40, 960), VideoCluster(1980, 1, 40, 960),
+                              VideoCluster(9000, 1, 40, 0)})));
+    EXPECT_EQ(analyser->OverlapCount, 1);  // reset by the gap
+    ASSERT_EQ(gapEvents.size(), 1u);
+    EXPECT_EQ(gapEvents[0].first, 1000);
+    EXPECT_EQ(gapEvents[0].second, 9000);
+}
+
+TEST_F(Scan, AbsurdClusterTimestampsCountAsZero) {
+    for (const auto& [raw, expected] : {std::pair<uint64_t, int64_t>{3'600'000'001, 0},
+                                        std::pair<uint64_t, int64_t>{3'600'000'000, 3'600'000'000},
+                                        std::pair<uint64_t, int64_t>{UINT64_MAX, -1}}) {
+        ASSERT_TRUE(
+            Analyse(File({Info(1000000, 4e9), VideoTracks(), VideoCluster(raw, 1, 40, 0)})));
+        EXPECT_EQ(analyser->ClusterTimecode, expected) << raw;
+    }
+}
+
+TEST_F(Scan, BlockTimestampsAndLacing) {
+    const QByteArray cluster =
+        Master(id::Cluster, {Unsigned(id::Timecode, 1000), SimpleBlock(1, -2),
+                             SimpleBlock(2, 0, KeyFrame | EbmlLacing, 3, 8),
+                             Master(id::BlockGroup, {Element(id::Block, BlockData(1, 40)),
+                                                     Unsigned(id::BlockDuration, 40)}),
+                             SimpleBlock(1, 80)});
+    ASSERT_TRUE(Analyse(
+        File({Info(1000000, 5000),
+              Tracks({Track(1, Video, Frame40ms), Track(2, Audio, 21'333'333)}), cluster})));
+    EXPECT_EQ(Lines(0), (std::vector<QByteArray>{"# timecode format v2", "998", "1040", "1080"}));
+    EXPECT_EQ(Lines(1), (std::vector<QByteArray>{"# timecode format v2", "1000", "1021.333333",
+                                                 "1042.666666", "1063.999999"}));
+    EXPECT_EQ(analyser->Tracks[0]->MaxTimecode, 1080);
+    EXPECT_EQ(analyser->Tracks[1]->MaxTimecode, 1000);
+}
+
+TEST_F(Scan, TimestampFilesAreSortedWithCrLf) {
+    const QByteArray cluster =
+        Master(id::Cluster, {Unsigned(id::Timecode, 0), SimpleBlock(1, 80), SimpleBlock(1, 40),
+                             SimpleBlock(3, 1000, KeyFrame | XiphLacing, 1, 4), SimpleBlock(1, 0)});
+    ASSERT_TRUE(Analyse(
+        File({Info(1000000, 5000),
+              Tracks({Track(1, Video, Frame40ms), Track(2, Audio), Track(3, Audio, 21'333'333)}),
+              cluster}),
+        500, QStringLiteral("clip.final.mkv")));
+    const auto& tracks = analyser->Tracks;
+    EXPECT_EQ(tracks[0]->TimecodeFile, dir.path() + "/clip.final_track0.txt");
+    EXPECT_EQ(FileText(tracks[0]->TimecodeFile), "# timecode format v2\r\n0\r\n40\r\n80\r\n");
+    EXPECT_TRUE(tracks[1]->TimecodeFile.isEmpty());  // no block: no file, index kept
+    EXPECT_FALSE(QFile::exists(dir.path() + "/clip.final_track1.txt"));
+    EXPECT_EQ(FileText(tracks[2]->TimecodeFile), "# timecode format v2\r\n1000\r\n1021.333333\r\n");
+}
+
+TEST_F(Scan, TimestampFolderMissingFailsTheAnalysis) {
+    const QString path =
+        WriteFile(dir.path(), QStringLiteral("clip.mkv"),
+                  File({Info(1000000, 5000), VideoTracks(), VideoCluster(0, 1, 40, 0)}));
+    TAnalyseFichierMKV file(path);
+    EXPECT_FALSE(file.Analyse(dir.path() + "/missing", 500));
+    EXPECT_FALSE(AbortAnalysis);
+}
+
+TEST_F(Scan, FailuresOfTheWholeAnalysis) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int clusters;
+    };
+    const QByteArray good = VideoCluster(0, 1, 40, 0);
+    const Case cases[] = {
+        {"not EBML", Segment({Info(), VideoTracks(), good}), 0},
+        {"void between header and segment",
+         Header() + Element(id::Void, "xx") + Segment({Info(), VideoTracks(), good}), 0},
+        {"no Info", File({VideoTracks(), good}), 0},
+        {"no Tracks", File({Info(1000000, 100), good}), 0},
+        {"audio only", File({Info(1000000, 100), Tracks({Track(1, Audio)}), good}), 1},
+        {"scale zero", File({Info(0, 100), VideoTracks(), good}), 1},
+        {"unknown track in second cluster",
+         File({Info(1000000, 100), VideoTracks(), good,
+               Master(id::Cluster, {Unsigned(id::Timecode, 40), SimpleBlock(7, 0)})}),
+         2},
+        {"cut inside a block header",
+         File({Info(1000000, 100), VideoTracks(), good, good}).chopped(6), 2},
+        {"lace count beyond the data",
+         File({Info(1000000, 100), VideoTracks(),
+               Master(id::Cluster,
+                      {Unsigned(id::Timecode, 0), SimpleBlock(1, 0, XiphLacing, 255, 3)})}),
+         1},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(dir.path() + "/clip_track0.txt");
+        EXPECT_FALSE(Analyse(c.bytes)) << c.what;
+        EXPECT_EQ(analyser->ClusterCount, c.clusters) << c.what;
+        EXPECT_FALSE(QFile::exists(dir.path() + "/clip_track0.txt")) << c.what;
+    }
+}
+
+TEST_F(Scan, AbortStopsAtTheNextElementAndWritesNothing) {
+    OnAnalyseProgress = [](float) { AbortAnalysis = true; };
+    EXPECT_FALSE(Analyse(File({Info(1000000, 5000), VideoTracks(), VideoCluster(0, 1, 40, 400),
+                               VideoCluster(440, 1, 40, 400)})));
+    EXPECT_TRUE(AbortAnalysis);
+    EXPECT_EQ(analyser->ClusterCount, 1);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.txt"}).isEmpty());
+}
+
+TEST_F(Scan, UnknownSizedSegmentAndClusters) {
+    // As written by a live recorder: sizes unknown, no Duration, Cues after the Clusters.
+    const auto openCluster = [](uint64_t timecode, int lastRelative) {
+        QByteArray children = Unsigned(id::Timecode, timecode);
+        for (int relative = 0; relative <= lastRelative; relative += 40)
+            children += SimpleBlock(1, static_cast<int16_t>(relative));
+        return Id(id::Cluster) + UnknownSize(8) + children;
+    };
+    const QByteArray bytes = Header() + Id(id::Segment) + UnknownSize(8) + Info(1000000, 0, false) +
+                             VideoTracks() + openCluster(0, 960) + openCluster(1000, 960) +
+                             openCluster(9000, 960) + Master(id::Cues, {Unsigned(0xBB, 0)});
+    ASSERT_TRUE(Analyse(bytes));
+    EXPECT_EQ(analyser->ClusterCount, 3);
+    EXPECT_EQ(gapEvents, (std::vector<std::pair<int64_t, int64_t>>{{1000, 9000}}));
+    EXPECT_EQ(analyser->Tracks[0]->Timecodes.Count(), 1 + 3 * 25);
+    // Without a Duration the progress follows the place in the file.
+    ASSERT_EQ(progress.size(), 3u);
+    EXPECT_GT(progress[0], 0);
+    EXPECT_LT(progress[2], 100);
+    EXPECT_LT(progress[0], progress[1]);
+}
+
+TEST_F(Scan, TimecodeScaleOtherThanOneMillisecond) {
+    // Units of 0.1 ms: Cluster at 50000 units is 5000 ms; block times round
+    // half away from zero; the frame length stays 40 ms.
+    const QByteArray first = Master(id::Cluster, {Unsigned(id::Timecode, 0), SimpleBlock(1, 5),
+                                                  SimpleBlock(1, -5), SimpleBlock(1, 400)});
+    const QByteArray late = Master(id::Cluster, {Unsigned(id::Timecode, 50000), SimpleBlock(1, 4)});
+    ASSERT_TRUE(Analyse(File({Info(100000, 60000), VideoTracks(), first, late})));
+    EXPECT_EQ(Lines(0), (std::vector<QByteArray>{"# timecode format v2", "-1", "1", "40", "5000"}));
+    EXPECT_EQ(gapEvents, (std::vector<std::pair<int64_t, int64_t>>{{0, 5000}}));
+    EXPECT_EQ(progress, (std::vector<float>{0, 500.0f / 6}));
+}
+
+TEST_F(Scan, MangledFilesNeverCrash) {
+    const QByteArray original = File(
+        {Info(1000000, 5000), Tracks({Track(1, Video, Frame40ms), Track(2, Audio, 21'333'333)}),
+         VideoCluster(0, 1, 40, 200),
+         Master(id::Cluster, {Unsigned(id::Timecode, 240), SimpleBlock(2, 0, XiphLacing, 2, 9),
+                              Master(id::BlockGroup, {Element(id::Block, BlockData(1, 0))})})});
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = original;
+        for (int changes = 1 + next() % 4; changes > 0; --changes)
+            bytes[next() % bytes.size()] = static_cast<char>(next() >> 16);
+        Analyse(bytes);  // any outcome but a crash or a hang
+    }
+    SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// Builds EBML and Matroska bytes for test fixtures: elements, sizes of any
+// length (unknown ones too), blocks with lacing, and whole small files.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace ebml {
+
+// The ID's bytes as written (marker bits included), e.g. 0x1A45DFA3.
+QByteArray Id(uint32_t id);
+// A size field: the shortest one when length is 0, else exactly length bytes.
+QByteArray Size(uint64_t size, int length = 0);
+// A size field with every value bit set: EBML's unknown size.
+QByteArray UnknownSize(int length);
+QByteArray Element(uint32_t id, const QByteArray& data);
+QByteArray Master(uint32_t id, std::initializer_list<QByteArray> children);
+QByteArray Master(uint32_t id, const std::vector<QByteArray>& children);
+QByteArray Unsigned(uint32_t id, uint64_t value, int byteCount = 0);
+QByteArray Float(uint32_t id, double value);
+
+namespace mkv {
+namespace id {
+constexpr uint32_t EbmlHeader = 0x1A45DFA3, DocType = 0x4282, Segment = 0x18538067,
+                   SeekHead = 0x114D9B74, Info = 0x1549A966, TimecodeScale = 0x2AD7B1,
+                   Duration = 0x4489, Tracks = 0x1654AE6B, TrackEntry = 0xAE, TrackNumber = 0xD7,
+                   TrackUid = 0x73C5, TrackType = 0x83, DefaultDuration = 0x23E383,
+                   Cluster = 0x1F43B675, Timecode = 0xE7, SimpleBlock = 0xA3, BlockGroup = 0xA0,
+                   Block = 0xA1, BlockDuration = 0x9B, Cues = 0x1C53BB6B, Void = 0xEC,
+                   Tags = 0x1254C367;
+}  // namespace id
+constexpr uint8_t Video = 1, Audio = 2;
+constexpr uint8_t KeyFrame = 0x80, XiphLacing = 0x02, EbmlLacing = 0x06;
+
+QByteArray Header();
+QByteArray Info(uint64_t timecodeScale = 1000000, double duration = 0, bool withDuration = true);
+QByteArray Track(uint64_t number, uint8_t type, uint64_t defaultDuration = 0);
+QByteArray Tracks(std::initializer_list<QByteArray> entries);
+// A block's content: track number, relative timestamp, flags, lace count when
+// flags ask for lacing, then payloadSize bytes of frame data.
+QByteArray BlockData(uint64_t track, int16_t relative, uint8_t flags = KeyFrame, int laceCount = 0,
+                     int payloadSize = 4);
+QByteArray SimpleBlock(uint64_t track, int16_t relative, uint8_t flags = KeyFrame,
+                       int laceCount = 0, int payloadSize = 4);
+// A Cluster with its timestamp and one video block every frameMs up to lastRelative.
+QByteArray VideoCluster(uint64_t timecode, uint64_t track, int frameMs, int lastRelative);
+QByteArray Segment(const std::vector<QByteArray>& children);
+QByteArray File(const std::vector<QByteArray>& segmentChildren);
+
+}  // namespace mkv
+}  // namespace ebml
+
+// Writes bytes to a file; returns its full path.
+QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes);
