@@ -1,0 +1,231 @@
+#pragma once
+
+// Where the program keeps its settings from one run to the next: the user
+// configuration ("normal mode"), an ini file beside the program ("portable
+// mode") or nowhere, behind one interface, and the component that picks the
+// place, loads at the owner's first show and saves at its close.
+
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TSavePrefsForm;
+
+enum TSavePreferences : std::uint8_t { spRegistre = 0, spPortable = 1, spNone = 2 };
+
+struct TRect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+// True when the user explicitly chose to keep nothing during this run; no
+// question is asked at exit then. Reset by the component's constructor.
+inline bool PrefsNoneChosen = false;
+
+class TPreferencesMan {
+public:
+    virtual ~TPreferencesMan() = default;
+
+    virtual bool ReadValueNames(QStringList& List) = 0;
+    virtual bool ReadSectionNames(QStringList& List) = 0;
+    virtual bool OpenSection(const QString& Name, bool CanCreate) = 0;
+    virtual bool CloseSection() = 0;
+    virtual bool WriteString(const QString& Name, const QString& Value) = 0;
+    virtual bool ReadString(const QString& Name, QString& Value) = 0;
+    virtual bool DeleteValue(const QString& Name) = 0;
+    virtual bool WriteBool(const QString& Name, bool Value) = 0;
+    virtual bool ReadBool(const QString& Name, bool& Value) = 0;
+    virtual bool WriteInteger(const QString& Name, std::int32_t Value) = 0;
+    virtual bool ReadInteger(const QString& Name, std::int32_t& Value) = 0;
+    virtual bool WriteFloat(const QString& Name, double Value) = 0;
+    virtual bool ReadFloat(const QString& Name, double& Value) = 0;
+
+    bool WriteRect(const QString& Name, const TRect& R);
+    bool ReadRect(const QString& Name, TRect& R);
+
+    const QString& SectionPath() const { return FSectionPath; }
+
+protected:
+    // The parent of the current section: its path up to the last "\".
+    QString ParentSectionPath() const;
+
+    QString FSectionPath;
+};
+
+// Portable mode: the whole ini file held as lines in memory, written back
+// (UTF-16 LE with byte-order mark, CR LF) when the store is freed.
+class TIniPreferencesMan : public TPreferencesMan {
+public:
+    TIniPreferencesMan(const QString& FileName, bool CanCreate);
+    ~TIniPreferencesMan() override;
+
+    bool ReadValueNames(QStringList& List) override;
+    bool ReadSectionNames(QStringList& List) override;
+    bool OpenSection(const QString& Name, bool CanCreate) override;
+    bool CloseSection() override;
+    bool WriteString(const QString& Name, const QString& Value) override;
+    bool ReadString(const QString& Name, QString& Value) override;
+    bool DeleteValue(const QString& Name) override;
+    bool WriteBool(const QString& Name, bool Value) override;
+    bool ReadBool(const QString& Name, bool& Value) override;
+    bool WriteInteger(const QString& Name, std::int32_t Value) override;
+    bool ReadInteger(const QString& Name, std::int32_t& Value) override;
+    bool WriteFloat(const QString& Name, double Value) override;
+    bool ReadFloat(const QString& Name, double& Value) override;
+
+    // Writes the lines through a temporary file renamed over the old one, so
+    // that a failed write leaves the previous file whole.
+    bool Save() const;
+
+    const QStringList& Lines() const { return IniLines; }
+
+private:
+    int FindSection(const QString& Path, bool Append);
+    // Index where the current section's scan stops: its end.
+    int SectionEnd() const;
+    // Index of the current section's line named Name, or -1.
+    int FindValue(const QString& Name) const;
+
+    QStringList IniLines;
+    std::int32_t SectionIndex = -1;
+    QString IniFileName;
+};
+
+// Normal mode: the user configuration through QSettings in its native format;
+// the root path "Software\<maker>\<program>" names the organisation and the
+// application, and sections are groups.
+class TRegPreferencesMan : public TPreferencesMan {
+public:
+    TRegPreferencesMan(const QString& RootPath, bool CanCreate);
+    ~TRegPreferencesMan() override;
+
+    bool ReadValueNames(QStringList& List) override;
+    bool ReadSectionNames(QStringList& List) override;
+    bool OpenSection(const QString& Name, bool CanCreate) override;
+    bool CloseSection() override;
+    bool WriteString(const QString& Name, const QString& Value) override;
+    bool ReadString(const QString& Name, QString& Value) override;
+    bool DeleteValue(const QString& Name) override;
+    bool WriteBool(const QString& Name, bool Value) override;
+    bool ReadBool(const QString& Name, bool& Value) override;
+    bool WriteInteger(const QString& Name, std::int32_t Value) override;
+    bool ReadInteger(const QString& Name, std::int32_t& Value) override;
+    bool WriteFloat(const QString& Name, double Value) override;
+    bool ReadFloat(const QString& Name, double& Value) override;
+
+private:
+    bool WriteValue(const QString& Name, const QVariant& Value);
+    // The stored value of Name in the current section, found without regard
+    // to case; invalid when there is none.
+    QVariant ReadValue(const QString& Name) const;
+
+    QString RootPath;
+    std::unique_ptr<QSettings> Key;
+};
+
+// Keeps nothing: writes succeed, reads fail and leave their argument alone.
+class TNonePreferencesMan : public TPreferencesMan {
+public:
+    bool ReadValueNames(QStringList&) override { return false; }
+    bool ReadSectionNames(QStringList&) override { return false; }
+    bool OpenSection(const QString&, bool) override { return true; }
+    bool CloseSection() override { return true; }
+    bool WriteString(const QString&, const QString&) override { return true; }
+    bool ReadString(const QString&, QString&) override { return false; }
+    bool DeleteValue(const QString&) override { return false; }
+    bool WriteBool(const QString&, bool) override { return true; }
+    bool ReadBool(const QString&, bool&) override { return false; }
+    bool WriteInteger(const QString&, std::int32_t) override { return true; }
+    bool ReadInteger(const QString&, std::int32_t&) override { return false; }
+    bool WriteFloat(const QString&, double) override { return true; }
+    bool ReadFloat(const QString&, double&) override { return false; }
+};
+
+// Unit functions. Key paths are written "Software\<maker>[\<program>[\section...]]"
+// below the current user.
+bool DeleteIniPrefs(const QString& Titre, const QString& ProgramFolder = QString());
+bool DeleteRegPrefs(const QString& Titre);
+bool DeleteRegKeyTree(const QString& ParentPath, const QString& Name);
+bool RegKeyHasSubKeys(const QString& Path);
+QString RegReadString(const QString& Path, const QString& Name);
+bool SameNameNoCase(const QString& A, const QString& B);
+std::int32_t StrToIntSafe(const QString& Text);
+double StrToFloatSafe(const QString& Text);
+bool DeleteFileForced(const QString& FileName);
+
+// The preferences component of a window: picks the place at the owner's show,
+// loads, asks at the owner's close where to keep the preferences when no place
+// was chosen, and saves.
+class TOrvanePreferences : public QObject {
+    Q_OBJECT
+public:
+    using TSavePrefsEvent = std::function<void(TOrvanePreferences* gp)>;
+    using TLoadPrefsEvent = std::function<void(TOrvanePreferences* gp)>;
+    using TChangeModeEvent = std::function<void(TSavePreferences aMode)>;
+
+    // ProgramFile is the program's full file name; empty means the running
+    // program (tests pass one in a temporary folder).
+    explicit TOrvanePreferences(QWidget* Owner, const QString& ProgramFile = QString());
+    ~TOrvanePreferences() override;
+
+    TSavePrefsEvent OnSavePrefs;
+    TLoadPrefsEvent OnLoadPrefs;
+    TChangeModeEvent OnChangeMode;
+    // The program's bare name: it names the ini file and the configuration key.
+    QString titre;
+    // The full name with version and author, written at every save.
+    QString version;
+
+    TSavePreferences Mode() const { return FMode; }
+    void SetMode(TSavePreferences NewMode);
+    const QString& AppFolder() const { return FAppFolder; }
+    const QString& ProgramFile() const { return FProgramFile; }
+    TPreferencesMan* Store() const { return FStore.get(); }
+    TSavePrefsForm* SaveDialog() const;
+
+    bool OpenSection(const QString& Name);
+    void CloseSection();
+    bool ReadBool(const QString& Name, bool Default);
+    std::int32_t ReadInteger(const QString& Name, std::int32_t Default);
+    QString ReadString(const QString& Name, const QString& Default);
+    TRect ReadRect(const QString& Name, const TRect& Default);
+    bool WriteBool(const QString& Name, bool Value);
+    bool WriteInteger(const QString& Name, std::int32_t Value);
+    bool WriteString(const QString& Name, const QString& Value);
+    bool WriteRect(const QString& Name, const TRect& Value);
+
+    TSavePreferences DetectMode() const;
+    bool WriteVersionInfo(const QString& Version);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void ApplyMode();
+    // The first half of a change of mode: the store of the mode replaces the
+    // current one and the change is announced. Deletes nothing.
+    void ReplaceStore();
+    void DeleteOtherPlaces();
+    QString IniFileName() const;
+    QString RegRootPath() const;
+    void OwnerShow();
+    // Answers whether the owner may close.
+    bool OwnerCloseQuery(QEvent* Event);
+
+    QPointer<QWidget> FOwner;
+    QString FProgramFile;
+    QString FAppFolder;
+    std::unique_ptr<TPreferencesMan> FStore;
+    TSavePreferences FMode = spNone;
+    QPointer<TSavePrefsForm> FSaveDialog;
+    bool FOwnerHandled = false;
+};

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "ShellTestEnvironment.h"
+#include "uPreferences.h"
+#include "uSavePrefs.h"
+
+namespace {
+
+const QString kRoot = "Software\\Orvane\\Varnock";
+
+// A main window that records its own show and close handling.
+class RecordingWindow : public QWidget {
+public:
+    explicit RecordingWindow(QStringList& Log) : Log(Log) {}
+    bool Refuse = false;
+
+protected:
+    void showEvent(QShowEvent*) override { Log << "show"; }
+    void closeEvent(QCloseEvent* Event) override {
+        Log << "close";
+        if (Refuse) Event->ignore();
+    }
+
+private:
+    QStringList& Log;
+};
+
+// Answers the exit question from inside its modal loop.
+class QuestionAnswerer : public QObject {
+public:
+    QuestionAnswerer(QStringList& Log) : Log(Log) {}
+    std::function<void(TSavePrefsForm*)> Answer;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Show) {
+            auto* Dialog = static_cast<TSavePrefsForm*>(Watched);
+            Log << "ask";
+            QTimer::singleShot(0, Dialog, [this, Dialog] {
+                if (Answer)
+                    Answer(Dialog);
+                else
+                    Dialog->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QStringList& Log;
+};
+
+class OrvanePrefs : public testing::Test {
+protected:
+    void SetUp() override { ShellTest::WipeConfiguration(); }
+    void TearDown() override {
+        End();
+        ShellTest::WipeConfiguration();
+    }
+
+    QString Program() const { return App.filePath("varnock"); }
+    QString IniFile() const { return App.filePath("Varnock.ini"); }
+    static QString RegFile() { return ShellTest::ConfigFolder() + "/Orvane/Varnock.conf"; }
+
+    void SaveInRegistry(const QString& ExeName) {
+        TRegPreferencesMan Store(kRoot, true);
+        Store.WriteString("ExeName", ExeName);
+        Store.WriteString("Marker", "registry");
+    }
+    void SaveInIni() {
+        TIniPreferencesMan Store(IniFile(), true);
+        Store.WriteString("Marker", "ini");
+    }
+    QString IniText() const {
+        QFile File(IniFile());
+        return File.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf16(
+                         reinterpret_cast<const char16_t*>(File.readAll().constData() + 2))
+                   : QString();
+    }
+
+    // Creates the window and its preferences component and shows it, as the
+    // program does at start.
+    void Start() {
+        Window = std::make_unique<RecordingWindow>(Log);
+        gp = new TOrvanePreferences(Window.get(), Program());
+        gp->titre = "Varnock";
+        gp->version = "Varnock 2.4.4 En by  Orvane";
+        gp->OnChangeMode = [this](TSavePreferences Mode) { Modes << Mode; };
+        gp->OnLoadPrefs = [this](TOrvanePreferences* Prefs) {
+            Log << "load";
+            Loaded = Prefs->ReadString("Marker", "default");
+        };
+        gp->OnSavePrefs = [this](TOrvanePreferences* Prefs) {
+            Log << "save";
+            Prefs->OpenSection("Main");
+            Prefs->WriteInteger("Tolerance", 750);
+            Prefs->CloseSection();
+        };
+        gp->SaveDialog()->installEventFilter(&Answerer);
+        Window->show();
+    }
+    // The end of the program: the component goes with its window.
+    void End() { Window.reset(); }
+
+    QTemporaryDir App;
+    QStringList Log;
+    QuestionAnswerer Answerer{Log};
+    std::unique_ptr<RecordingWindow> Window;
+    TOrvanePreferences* gp = nullptr;
+    QList<TSavePreferences> Modes;
+    QString Loaded;
+};
+
+TEST_F(OrvanePrefs, StartDetectsTheModeLoadsAndDeletesNothing) {
+    struct Case {
+        const char* Label;
+        bool Ini;
+        QString RegExeName;  // empty: no registry key
+        TSavePreferences Mode;
+        QString Loaded;
+    };
+    const QString Self = App.filePath("varnock");
+    const Case Cases[] = {
+        {"ini beside the program wins", true, Self, spPortable, "ini"},
+        {"saved by this program", false, Self, spRegistre, "registry"},
+        {"same name in other case", false, Self.toUpper(), spRegistre, "registry"},
+        {"saved by a copy elsewhere", false, "/elsewhere/varnock", spNone, "default"},
+        {"first run", false, "", spNone, "default"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        if (C.Ini) SaveInIni();
+        if (!C.RegExeName.isEmpty()) SaveInRegistry(C.RegExeName);
+        Log.clear();
+        Modes.clear();
+        Start();
+        EXPECT_EQ(gp->Mode(), C.Mode);
+        EXPECT_EQ(Modes, QList<TSavePreferences>{C.Mode});
+        EXPECT_EQ(Loaded, C.Loaded);
+        EXPECT_EQ(Log, QStringList({"load", "show"}));
+        // Another copy's preferences survive this start.
+        EXPECT_EQ(QFile::exists(RegFile()), !C.RegExeName.isEmpty());
+        PrefsNoneChosen = true;  // quit without a question
+        EXPECT_TRUE(Window->close());
+        End();
+        EXPECT_EQ(QFile::exists(IniFile()), C.Ini);
+        EXPECT_EQ(QFile::exists(RegFile()), !C.RegExeName.isEmpty());
+        QFile::remove(IniFile());
+        ShellTest::WipeConfiguration();
+    }
+}
+
+TEST_F(OrvanePrefs, ChangeOfModeDeletesTheOtherPlaces) {
+    struct Case {
+        TSavePreferences From;
+        TSavePreferences To;
+        bool IniAfter;
+        bool RegAfter;
+    };
+    const Case Cases[] = {
+        {spRegistre, spPortable, true, false}, {spRegistre, spNone, false, false},
+        {spPortable, spRegistre, false, true}, {spPortable, spNone, false, false},
+        {spRegistre, spRegistre, false, true}, {spPortable, spPortable, true, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << int(C.From) << " to " << int(C.To));
+        if (C.From == spPortable) SaveInIni();
+        if (C.From == spRegistre) SaveInRegistry(Program());
+        Start();
+        ASSERT_EQ(gp->Mode(), C.From);
+        gp->WriteString("Written", "before the change");
+        Modes.clear();
+        bool IniOnDiskAtChange = false;
+        gp->OnChangeMode = [&](TSavePreferences Mode) {
+            Modes << Mode;
+            IniOnDiskAtChange = IniText().contains("Written=before the change");
+        };
+        gp->SetMode(C.To);
+        EXPECT_EQ(gp->Mode(), C.To);
+        if (C.From == C.To) {
+            EXPECT_TRUE(Modes.isEmpty());
+        } else {
+            EXPECT_EQ(Modes, QList<TSavePreferences>{C.To});
+            // Leaving portable mode writes the ini file before deleting it.
+            EXPECT_EQ(IniOnDiskAtChange, C.From == spPortable);
+        }
+        if (C.To == spRegistre) gp->WriteString("Written", "after");
+        EXPECT_EQ(QFile::exists(RegFile()), C.RegAfter);
+        PrefsNoneChosen = true;
+        Window->close();
+        End();
+        EXPECT_EQ(QFile::exists(IniFile()), C.IniAfter);
+        EXPECT_EQ(QFile::exists(RegFile()), C.RegAfter);
+        QFile::remove(IniFile());
+        ShellTest::WipeConfiguration();
+    }
+}
+
+TEST_F(OrvanePrefs, FirstRunAsksAndPortableIsFoundAtTheNextStart) {
+    Start();
+    Answerer.Answer = [](TSavePrefsForm* Dialog) { Dialog->PortableBtn->click(); };
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(Log, QStringList({"load", "show", "close", "ask", "save"}));
+    EXPECT_EQ(gp->SaveDialog()->windowTitle(), "Saving the preferences of Varnock");
+    EXPECT_FALSE(QFile::exists(IniFile()));  // written when the program ends
+    End();
+
+    const QStringList Lines = IniText().split("\r\n");
+    ASSERT_GE(Lines.size(), 8);
+    EXPECT_EQ(Lines.mid(0, 2), QStringList({"[]", "Version=Varnock 2.4.4 En by  Orvane"}));
+    EXPECT_TRUE(QRegularExpression(R"(^Dernière Sauvegarde=\d\d\D\d\d\D\d{4} \d\d\D\d\d\D\d\d$)")
+                    .match(Lines.at(2))
+                    .hasMatch())
+        << qPrintable(Lines.at(2));
+    EXPECT_EQ(Lines.mid(3, 4),
+              QStringList({"ExeName=" + Program(), "", "[Main]", "Tolerance=750"}));
+
+    Log.clear();
+    Start();
+    EXPECT_EQ(gp->Mode(), spPortable);
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(Log, QStringList({"load", "show", "close", "save"}));
+}
+
+TEST_F(OrvanePrefs, ClosedQuestionKeepsTheWindowAndAsksAgain) {
+    Start();
+    EXPECT_FALSE(Window->close());
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_EQ(Log, QStringList({"load", "show", "close", "ask"}));
+    EXPECT_FALSE(QFile::exists(RegFile()));
+
+    Answerer.Answer = [](TSavePrefsForm* Dialog) { Dialog->NormalBtn->click(); };
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(Log.mid(4), QStringList({"close", "ask", "save"}));
+    EXPECT_EQ(RegReadString(kRoot, "ExeName"), Program());
+    EXPECT_EQ(RegReadString(kRoot + "\\Main", "Tolerance"), "750");
+    End();
+
+    Start();
+    EXPECT_EQ(gp->Mode(), spRegistre);
+}
+
+TEST_F(OrvanePrefs, NoneChosenDuringTheRunOrAtTheQuestionKeepsNothing) {
+    Start();
+    PrefsNoneChosen = true;
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(Log, QStringList({"load", "show", "close"}));
+    End();
+    EXPECT_FALSE(QFile::exists(IniFile()));
+    EXPECT_FALSE(QFile::exists(RegFile()));
+
+    // "None" at the question, after the program was moved: the old copy's
+    // preferences go, as the button's hint says, and the next start asks again.
+    SaveInRegistry("/elsewhere/varnock");
+    Log.clear();
+    Start();
+    EXPECT_FALSE(PrefsNoneChosen);
+    Answerer.Answer = [](TSavePrefsForm* Dialog) { Dialog->AucunBtn->click(); };
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(Log, QStringList({"load", "show", "close", "ask"}));
+    End();
+    EXPECT_FALSE(QFile::exists(IniFile()));
+    EXPECT_FALSE(QFile::exists(RegFile()));
+
+    Log.clear();
+    Start();
+    EXPECT_EQ(gp->Mode(), spNone);
+    Answerer.Answer = nullptr;
+    EXPECT_FALSE(Window->close());
+    EXPECT_EQ(Log, QStringList({"load", "show", "close", "ask"}));
+}
+
+TEST_F(OrvanePrefs, OwnerKeepsItsHandlersAloneAfterTheSaveAndCanRefuseToClose) {
+    SaveInRegistry(App.filePath("varnock"));
+    Start();
+    Window->Refuse = true;
+    EXPECT_FALSE(Window->close());
+    EXPECT_EQ(Log, QStringList({"load", "show", "close"}));  // no question, no save
+
+    Window->Refuse = false;
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(Log.mid(3), QStringList({"close", "save"}));
+
+    Log.clear();
+    Window->show();
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(Log, QStringList({"show", "close"}));
+}
+
+TEST_F(OrvanePrefs, TypedReadsGiveTheDefaultWhereNothingIsKept) {
+    Start();
+    ASSERT_EQ(gp->Mode(), spNone);
+    EXPECT_FALSE(gp->OpenSection("Main"));
+    EXPECT_FALSE(gp->WriteInteger("Tolerance", 1));
+    EXPECT_EQ(gp->ReadInteger("Tolerance", 500), 500);
+    EXPECT_EQ(gp->ReadRect("FormSave", {1, 2, 3, 4}), (TRect{1, 2, 3, 4}));
+
+    gp->SetMode(spPortable);
+    ASSERT_TRUE(gp->OpenSection("Main"));
+    EXPECT_TRUE(gp->WriteBool("AutoFix", true));
+    EXPECT_TRUE(gp->WriteString("Folder", "/tmp/out"));
+    EXPECT_TRUE(gp->WriteRect("FormSave", {10, 20, 30, 40}));
+    gp->Store()->WriteString("Broken", "true");
+    EXPECT_TRUE(gp->ReadBool("AutoFix", false));
+    EXPECT_FALSE(gp->ReadBool("Broken", false));
+    EXPECT_EQ(gp->ReadString("Folder", "x"), "/tmp/out");
+    EXPECT_EQ(gp->ReadString("Missing", "x"), "x");
+    EXPECT_EQ(gp->ReadRect("FormSave", {}), (TRect{10, 20, 30, 40}));
+    // A rectangle read in part is replaced by the default as a whole.
+    gp->Store()->OpenSection("Half", true);
+    gp->Store()->WriteInteger("Top", 5);
+    gp->Store()->CloseSection();
+    EXPECT_EQ(gp->ReadRect("Half", {1, 2, 3, 4}), (TRect{1, 2, 3, 4}));
+}
+
+}  // namespace
