@@ -1,0 +1,53 @@
+#include "Terminal.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "uMatroska.h"
+
+volatile std::sig_atomic_t Interrupted = 0;
+
+namespace {
+void OnInterrupt(int) {
+    Interrupted = 1;
+    AbortAnalysis = true;  // lock-free atomic: safe here
+}
+}  // namespace
+
+void InstallInterruptHandler() {
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+ProgressBar::ProgressBar() : FEnabled(isatty(STDERR_FILENO) == 1) {}
+
+void ProgressBar::Start(const QString& label) {
+    FLabel = label;
+    FShown = -1;
+    Show(0);
+}
+
+void ProgressBar::Show(double percent) {
+    if (!FEnabled || !std::isfinite(percent)) return;
+    const int whole = std::clamp(static_cast<int>(percent), 0, 100);
+    if (whole == FShown) return;
+    FShown = whole;
+    constexpr int width = 30;
+    const int filled = whole * width / 100;
+    std::fprintf(stderr, "\r\033[K%s [%s%s] %3d%%", qPrintable(FLabel),
+                 std::string(filled, '#').c_str(), std::string(width - filled, '.').c_str(), whole);
+    std::fflush(stderr);
+}
+
+void ProgressBar::Finish() {
+    if (!FEnabled || FShown < 0) return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    FShown = -1;
+}

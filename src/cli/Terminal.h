@@ -1,0 +1,24 @@
+#pragma once
+// Progress on a terminal and Ctrl+C.
+
+#include <QString>
+#include <csignal>
+
+// A one-line bar on standard error, drawn only when that is a terminal and
+// redrawn only when the whole percentage changes.
+class ProgressBar {
+public:
+    ProgressBar();
+    void Start(const QString& label);
+    void Show(double percent);
+    void Finish();
+
+private:
+    bool FEnabled;
+    QString FLabel;
+    int FShown = -1;
+};
+
+// Set by Ctrl+C (SIGINT) or SIGTERM once InstallInterruptHandler has run.
+extern volatile std::sig_atomic_t Interrupted;
+void InstallInterruptHandler();

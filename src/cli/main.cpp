@@ -1,0 +1,67 @@
+// varnock-cli: finds (and repairs) timestamp gaps in Matroska files from the console.
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "AnalyseFile.h"
+#include "CliOptions.h"
+#include "FileReport.h"
+#include "Terminal.h"
+#include "uMatroska.h"
+
+namespace {
+
+void Print(FILE* stream, const QByteArray& text) {
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stream);
+    std::fflush(stream);
+}
+
+int ExitStatus(const std::vector<FileReport>& reports) {
+    bool anyGap = false;
+    for (const FileReport& report : reports) {
+        if (!report.ok()) return 2;
+        if (!report.gaps.empty()) anyGap = true;
+    }
+    return anyGap ? 1 : 0;
+}
+
+FileReport NotAnalysed(const QString& file) {
+    FileReport report;
+    report.file = file;
+    report.failure = FileReport::Failure::Aborted;
+    report.message = QStringLiteral("Not analysed: the program was interrupted.");
+    return report;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("varnock-cli"));
+
+    QString error;
+    const auto options = ParseCommandLine(QCoreApplication::arguments(), error);
+    if (!options) {
+        Print(stderr, "varnock-cli: " + error.toUtf8() + "\n\n" + UsageText().toUtf8());
+        return 2;
+    }
+    if (options->help) {
+        Print(stdout, UsageText().toUtf8());
+        return 0;
+    }
+    InstallInterruptHandler();
+
+    ProgressBar progress;
+    std::vector<FileReport> reports;
+    for (const QString& file : options->files) {
+        if (Interrupted) {
+            reports.push_back(NotAnalysed(file));
+            continue;
+        }
+        std::unique_ptr<TAnalyseFichierMKV> analyser;
+        reports.push_back(AnalyseFile(file, *options, progress, analyser));
+        if (!options->json) Print(stdout, PlainReport(reports.back()));
+    }
+    if (options->json) Print(stdout, JsonReports(reports));
+    return Interrupted ? 2 : ExitStatus(reports);
+}
