@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "uLinkEdit.h"
+
 namespace {
 
 // Sizes are designed for 120 pixels per inch; Qt's logical pixels are 96 per inch.
@@ -38,9 +40,29 @@ TSavePrefsForm::TSavePrefsForm(QWidget* Parent) : QDialog(Parent) {
     setFixedSize(Design(551), Design(364));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    QFont TextFont(QStringLiteral("Arial"));
+    TextFont.setPixelSize(Design(20));
     QFont DialogFont(QStringLiteral("MS Sans Serif"));
     DialogFont.setPixelSize(Design(14));
+
+    // The link edit takes its default text attributes from the font it has
+    // when it is created, so it is created under the text's font.
+    setFont(TextFont);
+    LinkEdit1 = new TLinkEdit(this);
+    LinkEdit1->setFont(TextFont);
     setFont(DialogFont);
+    LinkEdit1->setObjectName(QStringLiteral("LinkEdit1"));
+    LinkEdit1->setGeometry(DesignRect(39, 20, 464, 247));
+    LinkEdit1->setFrameShape(QFrame::NoFrame);
+    LinkEdit1->setReadOnly(true);
+    LinkEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette TextPalette = LinkEdit1->palette();
+    TextPalette.setColor(QPalette::Base, TextPalette.color(QPalette::Button));
+    LinkEdit1->setPalette(TextPalette);
+    LinkEdit1->SetUrlColor(Qt::darkBlue);
+    LinkEdit1->SetMailColor(Qt::darkBlue);
+    LinkEdit1->SetLinkColor(Qt::darkBlue);
+    LinkEdit1->SetUseInternalCursor(false);
 
     NormalBtn = new QPushButton(this);
     NormalBtn->setObjectName(QStringLiteral("NormalBtn"));
@@ -62,6 +84,12 @@ TSavePrefsForm::TSavePrefsForm(QWidget* Parent) : QDialog(Parent) {
 
 void TSavePrefsForm::FormCreate() {
     // "The user configuration" is the registry's counterpart on this system.
+    LinkEdit1->SetRichText(QStringLiteral(
+        "<br><size 10><i>Do you want to save your preferences and find them again on next "
+        "start?<br><br>Click on your choice:</i><br><br>* either to save them in the user "
+        "configuration (normal mode).<br>* either to save them in an ini-file (portable "
+        "mode).<br>* either not to save them. In the last case, all preferences will be lost, "
+        "and the default values will be loaded on the next start.<br></size>"));
     DressButton(NormalBtn,
                 {QStringLiteral("Normal"),
                  QStringLiteral("Save the preferences into the user configuration.\n"
