@@ -67,9 +67,16 @@ TEST(Snippets, RecycleFileMovesToTheTrash) {
     QTemporaryDir dir;
     const QString name = dir.filePath("gone.txt");
     QFile(name).open(QIODevice::WriteOnly);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
     EXPECT_FALSE(RecycleFile(dir.filePath("missing.txt")));
-    if (!RecycleFile(name)) GTEST_SKIP() << "no trash available for " << name.toStdString();
+    EXPECT_TRUE(RecycleFile(name));
+    QDir::setCurrent(before);
     EXPECT_FALSE(QFile::exists(name));
+    // Nothing lands beside the working directory.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_FALSE(QDir(trash + "/Trash/files").entryList({"gone.txt*"}).isEmpty());
 }
 
 }  // namespace
