@@ -1,0 +1,164 @@
+// varnock-cli analyse as scripts use it: a real process, its output and its exit status.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+
+#include "EbmlWriter.h"
+
+namespace {
+
+using namespace ebml;
+using namespace ebml::mkv;
+
+struct Result {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result RunCli(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(VARNOCK_CLI), arguments);
+    process.closeWriteChannel();
+    Result result;
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        result.status = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QByteArray CleanFile() {
+    return File({Info(1000000, 2000), Tracks({Track(1, Video, 40'000'000)}),
+                 VideoCluster(0, 1, 40, 960), VideoCluster(1000, 1, 40, 960)});
+}
+
+QByteArray GapFile() {
+    return File({Info(1000000, 20000), Tracks({Track(1, Video, 40'000'000), Track(2, Audio)}),
+                 VideoCluster(0, 1, 40, 960), VideoCluster(1000, 1, 40, 960),
+                 VideoCluster(9000, 1, 40, 960)});
+}
+
+class AnalyseCommand : public ::testing::Test {
+protected:
+    QString Fixture(const char* name, const QByteArray& bytes) {
+        return WriteFile(files.path(), QLatin1String(name), bytes);
+    }
+    QJsonArray Json(const Result& result) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(result.out, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out.constData();
+        return document.array();
+    }
+    QTemporaryDir files;
+    QTemporaryDir temp;
+};
+
+TEST_F(AnalyseCommand, JsonContractForAGap) {
+    const QString file = Fixture("gap.mkv", GapFile());
+    const Result result = RunCli({"analyse", "--json", "--temp-folder", temp.path(), file});
+    EXPECT_EQ(result.status, 1);
+    const QJsonArray reports = Json(result);
+    ASSERT_EQ(reports.size(), 1);
+    const QJsonObject report = reports[0].toObject();
+    EXPECT_EQ(report.keys(),
+              (QStringList{"clusters", "file", "gaps", "ok", "split", "timestamp_files"}));
+    EXPECT_EQ(report["file"].toString(), file);
+    EXPECT_TRUE(report["ok"].toBool());
+    EXPECT_EQ(report["clusters"].toInt(), 3);
+    const QJsonObject gap = report["gaps"].toArray()[0].toObject();
+    EXPECT_EQ(gap["start"].toString(), "00:00:01.000");
+    EXPECT_EQ(gap["end"].toString(), "00:00:09.000");
+    EXPECT_EQ(gap["start_ms"].toInteger(), 1000);
+    EXPECT_EQ(gap["end_ms"].toInteger(), 9000);
+    EXPECT_TRUE(gap["marked"].toBool());
+    EXPECT_EQ(report["split"].toString(), "-00:00:01.000,+00:00:09.000-");
+    // The audio track has no block: one file only, for track 0.
+    EXPECT_EQ(report["timestamp_files"].toArray().toVariantList(),
+              QVariantList{QDir(temp.path()).filePath("gap_track0.txt")});
+    // Key order as documented, for readers that compare text.
+    EXPECT_TRUE(result.out.startsWith("[{\"file\": "));
+}
+
+TEST_F(AnalyseCommand, ExitStatusesAndFailures) {
+    const QString clean = Fixture("clean.mkv", CleanFile());
+    const QString gap = Fixture("gap.mkv", GapFile());
+    const QString damaged = Fixture("damaged.mkv", "not a Matroska file at all");
+    const QString missing = files.filePath("missing.mkv");
+    EXPECT_EQ(RunCli({"analyse", clean}).status, 0);
+    EXPECT_EQ(RunCli({"analyse", clean, gap}).status, 1);
+
+    const Result result = RunCli({"analyse", "--json", clean, damaged, missing, gap});
+    EXPECT_EQ(result.status, 2);
+    const QJsonArray reports = Json(result);
+    ASSERT_EQ(reports.size(), 4);  // one per file, in argument order
+    EXPECT_EQ(reports[1].toObject()["error"].toString(), "analysis");
+    EXPECT_EQ(reports[2].toObject()["error"].toString(), "open");
+    EXPECT_EQ(reports[2].toObject().keys(), (QStringList{"error", "file", "message", "ok"}));
+    EXPECT_FALSE(reports[2].toObject()["message"].toString().isEmpty());
+    EXPECT_EQ(reports[3].toObject()["gaps"].toArray().size(), 1);
+}
+
+TEST_F(AnalyseCommand, PlainReportAndTolerance) {
+    const QString gap = Fixture("gap.mkv", GapFile());
+    const Result plain = RunCli({"analyse", "--temp-folder", temp.path(), gap});
+    EXPECT_TRUE(plain.out.contains("3 clusters analysed")) << plain.out.constData();
+    EXPECT_TRUE(plain.out.contains("00:00:01.000 - 00:00:09.000")) << plain.out.constData();
+    EXPECT_TRUE(plain.out.contains(QDir(temp.path()).filePath("gap_track0.txt").toUtf8()));
+    EXPECT_TRUE(plain.err.isEmpty());  // no progress bar off a terminal
+    // The Cluster at 9000 comes 7000 ms after the end of the frame at 1960.
+    EXPECT_EQ(RunCli({"analyse", "--tolerance", "7000", gap}).status, 1);
+    EXPECT_EQ(RunCli({"analyse", "--tolerance=7001", gap}).status, 0);
+}
+
+TEST_F(AnalyseCommand, WrongArgumentsGiveTheUsage) {
+    const QString clean = Fixture("clean.mkv", CleanFile());
+    const QStringList wrong[] = {{},
+                                 {"analyse"},
+                                 {"analyze", clean},
+                                 {"analyse", "--tolerance", "abc", clean},
+                                 {"analyse", "--tolerance", "-5", clean},
+                                 {"analyse", "--temp-folder", files.filePath("nowhere"), clean},
+                                 {"analyse", "--frobnicate", clean},
+                                 {"analyse", clean, "--tolerance"}};
+    for (const QStringList& arguments : wrong) {
+        const Result result = RunCli(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains("Usage:")) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    const Result help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("Usage:"));
+}
+
+TEST_F(AnalyseCommand, InterruptStopsWithoutTimestampFiles) {
+    // A long file, so that the signal arrives during the analysis.
+    std::vector<QByteArray> children{Info(1000000, 0, false),
+                                     Tracks({Track(1, Video, 40'000'000)})};
+    for (int cluster = 0; cluster < 20000; ++cluster)
+        children.push_back(VideoCluster(cluster * 1000, 1, 40, 960));
+    const QString file = Fixture("long.mkv", File(children));
+    QProcess process;
+    process.start(QStringLiteral(VARNOCK_CLI),
+                  {"analyse", "--json", "--temp-folder", temp.path(), file});
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(100);
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+    const QJsonArray reports = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].toObject()["error"].toString(), "aborted");
+    EXPECT_TRUE(QDir(temp.path()).entryList({"*.txt"}).isEmpty());
+}
+
+}  // namespace
