@@ -16,7 +16,8 @@
 
 namespace {
 
-const QString kMakerKey = QStringLiteral("Software\\Orvane");
+const QString kMaker = QStringLiteral("Orvane");
+const QString kMakerKey = QStringLiteral("Software\\") + kMaker;
 const QChar kSectionSeparator = u'\\';
 
 // ---------------------------------------------------------------------------
@@ -477,12 +478,11 @@ bool DeleteIniPrefs(const QString& Titre, const QString& ProgramFolder) {
 }
 
 bool DeleteRegPrefs(const QString& Titre) {
-    KeyPath Maker;
-    ParseKeyPath(kMakerKey, Maker);
-    if (!QFileInfo(MakerFolder(Maker.Maker)).isDir()) return true;
+    if (!QFileInfo(MakerFolder(kMaker)).isDir()) return true;
     if (!DeleteRegKeyTree(kMakerKey, Titre)) return false;
     if (RegKeyHasSubKeys(kMakerKey)) return true;
-    return QDir().rmdir(MakerFolder(Maker.Maker));
+    // Only an empty maker folder goes: other programs' files are never touched.
+    return QDir().rmdir(MakerFolder(kMaker));
 }
 
 bool DeleteRegKeyTree(const QString& ParentPath, const QString& Name) {

@@ -227,5 +227,4 @@ private:
     std::unique_ptr<TPreferencesMan> FStore;
     TSavePreferences FMode = spNone;
     QPointer<TSavePrefsForm> FSaveDialog;
-    bool FOwnerHandled = false;
 };
