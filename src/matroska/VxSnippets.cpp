@@ -70,7 +70,15 @@ QString UniqueFileName(const QString& Name) {
 
 bool RecycleFile(const QString& Name) {
     QFile file(Name);
-    return file.exists() && file.moveToTrash();
+    if (!file.exists()) return false;
+#if defined(Q_OS_LINUX)
+    // Qt files into the home trash only when its folders exist; without them
+    // it would put the file in a "files" folder under the current directory.
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    if (!QDir().mkpath(trash + "/files") || !QDir().mkpath(trash + "/info")) return false;
+#endif
+    return file.moveToTrash();
 }
 
 QString SystemTempFolder() { return WithTrailingSeparator(QDir::tempPath()); }

@@ -73,40 +73,75 @@ QByteArray TElementId::Text() const {
 }
 
 QByteArray TTimecodeList::Line(int Index) const {
-    QByteArray text;
-    AppendLine(Index, text);
-    return text;
+    char text[MaxLineLength];
+    return QByteArray(text, PrintLine(Index, text) - text);
 }
 
-void TTimecodeList::AppendLine(int Index, QByteArray& Text) const {
+char* TTimecodeList::PrintLine(int Index, char* Out) const {
     if (Index == 0) {
-        Text += TimecodeFileHeader;
-        return;
+        const size_t length = std::strlen(TimecodeFileHeader);
+        std::memcpy(Out, TimecodeFileHeader, length);
+        return Out + length;
     }
     const Entry& entry = FEntries[Index - 1];
-    char digits[64];
-    const auto result = entry.Laced ? std::to_chars(digits, digits + sizeof digits, entry.Value,
-                                                    std::chars_format::fixed, 6)
-                                    : std::to_chars(digits, digits + sizeof digits,
-                                                    static_cast<int64_t>(entry.Value));
-    Text.append(digits, result.ptr - digits);
+    char* const end = Out + MaxLineLength;
+    if (!entry.Laced) return std::to_chars(Out, end, entry.Ms).ptr;
+    // Six decimals of Ms + SubMs / 1e6, negative values written with their sign first.
+    int64_t whole = entry.Ms;
+    int32_t fraction = entry.SubMs;
+    if (whole < 0) {
+        *Out++ = '-';
+        whole = fraction == 0 ? -whole : -(whole + 1);
+        fraction = fraction == 0 ? 0 : NanosecondsPerMs - fraction;
+    }
+    Out = std::to_chars(Out, end, whole).ptr;
+    *Out++ = '.';
+    for (int digit = 5; digit >= 0; --digit) {
+        Out[digit] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return Out + 6;
 }
 
-void TTimecodeList::AddBlock(int64_t Ms) { FEntries.push_back({static_cast<double>(Ms), false}); }
+double TTimecodeList::Value(int Index) const {
+    if (Index == 0) return 0;
+    const Entry& entry = FEntries[Index - 1];
+    return static_cast<double>(entry.Ms) + entry.SubMs / static_cast<double>(NanosecondsPerMs);
+}
 
-void TTimecodeList::AddLacedFrame(double Ms) {
-    // Keep the value that the six-decimal line reads back as, so that sorting
-    // and the written line agree.
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, Ms, std::chars_format::fixed, 6).ptr;
-    double printed = 0;
-    std::from_chars(text, end, printed);
-    FEntries.push_back({printed, true});
+void TTimecodeList::AddBlock(int64_t Ms) { FEntries.push_back({Ms, 0, false}); }
+
+void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
+    // Whole milliseconds rounded down, so that the nanoseconds beyond stay positive.
+    int64_t wholeMs = OffsetNs / NanosecondsPerMs;
+    int64_t subMs = OffsetNs % NanosecondsPerMs;
+    if (subMs < 0) {
+        wholeMs -= 1;
+        subMs += NanosecondsPerMs;
+    }
+    FEntries.push_back({BlockMs + wholeMs, static_cast<int32_t>(subMs), true});
+}
+
+bool TTimecodeList::Entry::operator<(const Entry& Other) const {
+    return Ms != Other.Ms ? Ms < Other.Ms : SubMs < Other.SubMs;
 }
 
 void TTimecodeList::Sort() {
-    std::sort(FEntries.begin(), FEntries.end(),
-              [](const Entry& a, const Entry& b) { return a.Value < b.Value; });
+    // Frames arrive nearly in order (B-frames swap a few neighbours): an
+    // insertion sort does that in one pass; a list far from order goes to std::sort.
+    const size_t moveBudget = 16 * FEntries.size() + 64;
+    size_t moves = 0;
+    for (size_t i = 1; i < FEntries.size(); ++i) {
+        const Entry entry = FEntries[i];
+        size_t j = i;
+        for (; j > 0 && entry < FEntries[j - 1]; --j) FEntries[j] = FEntries[j - 1];
+        FEntries[j] = entry;
+        moves += i - j;
+        if (moves > moveBudget) {
+            std::sort(FEntries.begin(), FEntries.end());
+            return;
+        }
+    }
 }
 
 int CompareTimecodes(const TTimecodeList& List, int Index1, int Index2) {
@@ -569,9 +604,7 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
     track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
     track->Timecodes.AddBlock(blockTime);
     for (int i = 1; i <= laceCount; ++i) {
-        const int64_t offsetNs = WrappingMul(i, track->DefaultDuration);
-        track->Timecodes.AddLacedFrame(static_cast<double>(blockTime) +
-                                       static_cast<double>(offsetNs) / NanosecondsPerMs);
+        track->Timecodes.AddLacedFrame(blockTime, WrappingMul(i, track->DefaultDuration));
     }
     return true;
 }
@@ -597,16 +630,19 @@ bool TAnalyseFichierMKV::WriteTimecodeFiles() {
 bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName) {
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    constexpr qsizetype flushAt = 1 << 20;
-    QByteArray chunk;
-    chunk.reserve(flushAt + 64);
+    std::vector<char> buffer(1 << 20);
+    char* const flushAt = buffer.data() + buffer.size() - TTimecodeList::MaxLineLength - 2;
+    char* out = buffer.data();
+    const auto flush = [&] {
+        const qint64 length = out - buffer.data();
+        out = buffer.data();
+        return file.write(buffer.data(), length) == length;
+    };
     for (int line = 0; line < Timecodes.Count(); ++line) {
-        Timecodes.AppendLine(line, chunk);
-        chunk += "\r\n";
-        if (chunk.size() >= flushAt) {
-            if (file.write(chunk) != chunk.size()) return false;
-            chunk.clear();
-        }
+        out = Timecodes.PrintLine(line, out);
+        *out++ = '\r';
+        *out++ = '\n';
+        if (out >= flushAt && !flush()) return false;
     }
-    return file.write(chunk) == chunk.size() && file.flush();
+    return flush() && file.flush();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BufferedFile.h"
+#include "uDos.h"
 
 // An EBML element ID with its marker bits, as read from the file: 1 to 4 bytes.
 // Its text is the upper-case hexadecimal of those bytes ("1A45DFA3", "E7").
@@ -88,26 +89,35 @@ inline constexpr TElementId IdTags = ElementId("1254C367");
 inline constexpr const char* TimecodeFileHeader = "# timecode format v2";
 inline constexpr uint8_t TrackTypeVideo = 1;
 
-// A track's frame timestamps in file order, held as numbers. Line 0 of the list
-// is the timestamp file's header; line i > 0 prints the (i-1)-th timestamp: a
-// block's as an integer, a laced frame's with six decimals.
+// A track's frame timestamps in file order. Line 0 of the list is the timestamp
+// file's header; line i > 0 prints the (i-1)-th timestamp: a block's as an
+// integer, a laced frame's with six decimals. Each is kept exactly, as whole
+// milliseconds plus the nanoseconds beyond them, so sorting and printing need
+// no floating point.
 class TTimecodeList {
 public:
+    // Room that PrintLine needs at most.
+    static constexpr int MaxLineLength = 32;
+
     int Count() const { return static_cast<int>(FEntries.size()) + 1; }
     QByteArray Line(int Index) const;
-    void AppendLine(int Index, QByteArray& Text) const;
+    // Writes the line's text at Out; answers the end of what was written.
+    char* PrintLine(int Index, char* Out) const;
     // The line's numeric value; the header counts as 0.
-    double Value(int Index) const { return Index == 0 ? 0 : FEntries[Index - 1].Value; }
+    double Value(int Index) const;
 
     void AddBlock(int64_t Ms);
-    void AddLacedFrame(double Ms);
+    // A laced frame OffsetNs nanoseconds after its block's time.
+    void AddLacedFrame(int64_t BlockMs, int64_t OffsetNs);
     // Ascending numeric order, the header first.
     void Sort();
 
 private:
     struct Entry {
-        double Value;
+        int64_t Ms;     // rounded down
+        int32_t SubMs;  // nanoseconds beyond Ms, 0 to 999,999
         bool Laced;
+        bool operator<(const Entry& Other) const;
     };
     std::vector<Entry> FEntries;
 };
@@ -238,3 +248,36 @@ private:
     int64_t FRawClusterTimecode = 0;
     qint64 FSegmentEnd = 0;
 };
+
+// ---------------------------------------------------------------------------
+// Repair through mkvmerge
+
+// Cleared when Repair starts; set by the abort command, so that its caller can
+// tell an abort from an error once Repair returns.
+extern std::atomic<bool> AbortRepair;
+// Receives mkvmerge's output during a repair.
+extern TOutputEvent OnMkvmergeOutput;
+
+// mkvmerge's option for a timestamp file, by its version text ("18.0.0.0"):
+// "--timecodes" up to version 16 or when unreadable, "--timestamps" from 17 on.
+QString TimecodesOption(const QByteArray& VersionText);
+
+// One mkvmerge run: what is started, and the same command written as one line
+// (for display; it is never handed to a shell).
+struct TMkvmergeCommand {
+    QString Program;
+    QStringList Arguments;
+    QString CommandLine;
+};
+
+// Remuxes the analysed file into Destination with every track's timestamp file
+// and the split parts that cut the gaps out.
+TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                                 const QString& MkvmergePath, const QString& Option);
+
+// Runs mkvmerge on the analysed file; true when it wrote Destination without an
+// error, the timestamp files being then moved to the trash.
+bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath);
+
+// The first of mkvmerge's usual places that holds it; empty when none does.
+QString DefaultMkvmergePath();

@@ -263,3 +263,35 @@ TEST_F(Scan, MangledFilesNeverCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimecodeList, PrintsExactlyAndSortsNumerically) {
+    TTimecodeList list;
+    list.AddBlock(80);
+    list.AddBlock(40);
+    list.AddLacedFrame(1000, 21'333'333);
+    list.AddBlock(0);
+    list.AddLacedFrame(0, -500'000);
+    list.AddLacedFrame(-2, 500'000);
+    list.AddLacedFrame(40, 0);
+    list.Sort();
+    std::vector<QByteArray> lines;
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Line(i));
+    EXPECT_EQ(lines, (std::vector<QByteArray>{"# timecode format v2", "-1.500000", "-0.500000", "0",
+                                              "40", "40.000000", "80", "1021.333333"}));
+    EXPECT_EQ(CompareTimecodes(list, 0, 0), 0);
+    EXPECT_EQ(CompareTimecodes(list, 0, 1), -1);
+    EXPECT_EQ(CompareTimecodes(list, 1, 0), 1);
+    EXPECT_EQ(CompareTimecodes(list, 4, 5), 0);  // 40 and 40.000000
+    EXPECT_EQ(CompareTimecodes(list, 7, 6), 1);
+}
+
+TEST(TimecodeList, ListsFarFromOrderSortToo) {
+    TTimecodeList list;
+    for (int i = 5000; i > 0; --i) list.AddBlock(i * 7 % 5001);
+    list.Sort();
+    for (int i = 2; i < list.Count(); ++i) ASSERT_LE(list.Value(i - 1), list.Value(i));
+}
+
+}  // namespace

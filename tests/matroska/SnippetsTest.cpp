@@ -76,7 +76,13 @@ TEST(Snippets, RecycleFileMovesToTheTrash) {
     // Nothing lands beside the working directory.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    EXPECT_FALSE(QDir(trash + "/Trash/files").entryList({"gone.txt*"}).isEmpty());
+    QDir trashFiles(trash + "/Trash/files");
+    const QStringList trashed = trashFiles.entryList({"gone.txt*"});
+    EXPECT_FALSE(trashed.isEmpty());
+    for (const QString& name : trashed) {
+        trashFiles.remove(name);
+        QFile::remove(trash + "/Trash/info/" + name + ".trashinfo");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "MkvmergeOutput.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char ErrorWord[] = "Error";
+constexpr qsizetype ErrorWordLength = sizeof(ErrorWord) - 1;
+constexpr char ProgressWord[] = "Progress:";
+constexpr qsizetype ProgressWordLength = sizeof(ProgressWord) - 1;
+// Enough for any line that reports progress; longer lines are not kept whole.
+constexpr qsizetype MaxKeptLine = 1024;
+
+// The percentage of a line reading "Progress: 45%", leading blanks allowed.
+std::optional<int> LinePercentage(const QByteArray& Line) {
+    const qsizetype word = Line.lastIndexOf(ProgressWord);
+    if (word < 0) return std::nullopt;
+    const qsizetype percent = Line.indexOf('%', word);
+    if (percent < 0) return std::nullopt;
+    const qsizetype numberStart = word + ProgressWordLength;
+    bool ok = false;
+    const int value = Line.mid(numberStart, percent - numberStart).trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return std::clamp(value, 0, 100);
+}
+
+}  // namespace
+
+TMkvmergeNews TMkvmergeOutputReader::Read(const QByteArray& Chunk) {
+    TMkvmergeNews news;
+    const QByteArray joined = FTail + Chunk;
+    news.Error = joined.contains(ErrorWord);
+    FTail = joined.right(ErrorWordLength - 1);
+
+    FLine += Chunk;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < FLine.size(); ++i) {
+        if (FLine[i] != '\r' && FLine[i] != '\n') continue;
+        if (auto value = LinePercentage(FLine.mid(lineStart, i - lineStart))) news.Progress = value;
+        lineStart = i + 1;
+    }
+    FLine.remove(0, lineStart);
+    // A percentage already complete need not wait for its line's end.
+    if (auto value = LinePercentage(FLine)) news.Progress = value;
+    if (FLine.size() > MaxKeptLine) FLine = FLine.right(MaxKeptLine);
+    return news;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Reading mkvmerge's console output as the process runner hands it over, in
+// chunks that cut its lines anywhere.
+
+#include <QByteArray>
+#include <optional>
+
+// What one chunk told.
+struct TMkvmergeNews {
+    bool Error = false;           // "Error" appeared: the run fails
+    std::optional<int> Progress;  // the latest "Progress: N%" completed, if any
+};
+
+// One per run: it keeps the end of the previous chunk, so that a word or a
+// percentage cut between two chunks is still read.
+class TMkvmergeOutputReader {
+public:
+    TMkvmergeNews Read(const QByteArray& Chunk);
+
+private:
+    QByteArray FLine;  // the line not yet ended by a carriage return or line feed
+    QByteArray FTail;  // the last bytes of the output so far
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Runs a console program without a window, hands everything it writes to a
+// receiver chunk by chunk, keeps the application responsive meanwhile, and can
+// kill the program on request.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+// Receives one chunk of the child's output (at most MaxChunkSize bytes); answers
+// false to mark the run as failed. Unset, the chunks are dropped.
+using TOutputEvent = std::function<bool(const QByteArray& Chunk)>;
+
+inline constexpr int MaxChunkSize = 255;
+
+// How the child ended.
+struct TProcessExit {
+    bool Normal = false;  // false when killed or crashed
+    int Code = -1;        // the exit code of a normal end
+};
+
+// The process id of the run under way; 0 while none runs.
+extern int32_t RunningProcessId;
+
+// Starts Program with Arguments (no shell) in WorkingFolder, standard output and
+// error merged, and passes its output to OnOutput until it ends. True when the
+// program started and no chunk was rejected. False at once when it cannot be
+// started, or while another run is under way. Exit, when given, receives how the
+// child ended.
+bool RunProcess(const QString& Program, const QStringList& Arguments, const QString& WorkingFolder,
+                const TOutputEvent& OnOutput, TProcessExit* Exit = nullptr);
+
+// Kills the child of the run under way; does nothing while none runs.
+void KillProcess();
