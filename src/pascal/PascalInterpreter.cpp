@@ -1,0 +1,1275 @@
+#include "PascalInterpreter.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace pascal {
+
+void Fail(TPos pos, const QString& text) { throw TRuntimeError{pos, text}; }
+
+namespace {
+
+[[noreturn]] void Internal(const TNode* n, const char* what) {
+    Fail(n->pos, QStringLiteral("Internal error: %1").arg(QLatin1String(what)));
+}
+
+// Stores an ordinal, float, string or set value of `type` from `e` into `out`.
+void EvalInto(TRun& r, TExpr* e, TValue& out) {
+    switch (e->type->tag) {
+        case TType::Tag::Integer:
+        case TType::Tag::Boolean:
+        case TType::Tag::Char:
+        case TType::Tag::Enum:
+            out.SetInteger(e->EvalInt(r));
+            break;
+        case TType::Tag::Float:
+            out.SetFloat(e->EvalFloat(r));
+            break;
+        case TType::Tag::String:
+            out.SetString(e->EvalStr(r));
+            break;
+        case TType::Tag::Set: {
+            TSetBits bits;
+            e->EvalSet(r, bits);
+            out.SetSet(bits);
+            break;
+        }
+        default:
+            e->EvalValue(r, out);
+            break;
+    }
+}
+
+// Pops a routine's frame and restores the caller's state, also when an
+// error leaves the routine.
+struct TFrameGuard {
+    TRun& r;
+    TValue* saved;
+    TValue* frame;
+    int count;
+    TStack::Mark mark;
+    ~TFrameGuard() {
+        r.frame = saved;
+        --r.depth;
+        r.stack.Pop(frame, count, mark);
+    }
+};
+
+QString TrimPascal(const QString& s, bool left, bool right) {
+    int b = 0;
+    int e = int(s.size());
+    if (left)
+        while (b < e && s[b].unicode() <= ' ') ++b;
+    if (right)
+        while (e > b && s[e - 1].unicode() <= ' ') --e;
+    return s.mid(b, e - b);
+}
+
+bool ParseInt(const QString& text, int64_t& v) {
+    const QString s = text.trimmed();
+    bool ok = false;
+    if (s.startsWith(QLatin1Char('$')))
+        v = s.mid(1).toLongLong(&ok, 16);
+    else if (s.startsWith(QLatin1Char('-')) && s.mid(1).startsWith(QLatin1Char('$')))
+        v = -s.mid(2).toLongLong(&ok, 16);
+    else
+        v = s.toLongLong(&ok, 10);
+    return ok;
+}
+
+QString FloatText(double d) {
+    if (std::isnan(d)) return QStringLiteral("NAN");
+    if (std::isinf(d)) return d > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QString s = QString::number(d, 'g', 15);
+    s.replace(QLatin1String("e+"), QLatin1String("E"));
+    s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return s;
+}
+
+QString Thousands(const QString& digits) {
+    // digits: optional '-', integer part, optional fraction.
+    int start = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+    int dot = int(digits.indexOf(QLatin1Char('.')));
+    if (dot < 0) dot = int(digits.size());
+    QString out = digits;
+    for (int i = dot - 3; i > start; i -= 3) out.insert(i, QLatin1Char(','));
+    return out;
+}
+
+// Delphi-style Format: %[index:][-][width][.precision]type with the types
+// d u x e f g n m s p and %%.
+QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args,
+                   const std::vector<const TType*>& types) {
+    QString out;
+    int next = 0;
+    const int n = int(fmt.size());
+    auto bad = [&]() {
+        Fail(pos, QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
+    };
+    for (int i = 0; i < n; ++i) {
+        if (fmt[i] != QLatin1Char('%')) {
+            out += fmt[i];
+            continue;
+        }
+        if (++i >= n) bad();
+        if (fmt[i] == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            continue;
+        }
+        auto number = [&](int& value) {
+            bool any = false;
+            value = 0;
+            if (i < n && fmt[i] == QLatin1Char('*')) {
+                if (next >= int(args.size())) bad();
+                value = int(args[size_t(next++)].AsInteger());
+                ++i;
+                return true;
+            }
+            while (i < n && fmt[i].isDigit()) {
+                value = value * 10 + fmt[i].digitValue();
+                any = true;
+                ++i;
+            }
+            return any;
+        };
+        int value = 0;
+        const int save = i;
+        if (number(value) && i < n && fmt[i] == QLatin1Char(':')) {
+            next = value;
+            ++i;
+        } else {
+            i = save;
+        }
+        bool leftAlign = false;
+        if (i < n && fmt[i] == QLatin1Char('-')) {
+            leftAlign = true;
+            ++i;
+        }
+        int width = 0;
+        number(width);
+        int precision = -1;
+        if (i < n && fmt[i] == QLatin1Char('.')) {
+            ++i;
+            number(precision);
+        }
+        if (i >= n) bad();
+        const QChar kind = fmt[i].toLower();
+        if (next >= int(args.size())) bad();
+        const TValue& a = args[size_t(next)];
+        const TType* t = types[size_t(next)];
+        ++next;
+        const bool isInt = t->tag == TType::Tag::Integer;
+        const bool isFloat = t->tag == TType::Tag::Float;
+        QString piece;
+        switch (kind.unicode()) {
+            case 'd':
+            case 'u': {
+                if (!isInt) bad();
+                int64_t v = a.AsInteger();
+                if (kind == QLatin1Char('u') && v < 0) v = int64_t(uint32_t(v));
+                piece = QString::number(v < 0 ? -v : v);
+                if (precision > piece.size())
+                    piece = QString(precision - piece.size(), QLatin1Char('0')) + piece;
+                if (v < 0) piece.prepend(QLatin1Char('-'));
+                break;
+            }
+            case 'x': {
+                if (!isInt) bad();
+                int64_t v = a.AsInteger();
+                uint64_t u = v < 0 && v >= INT32_MIN ? uint64_t(uint32_t(v)) : uint64_t(v);
+                piece = QString::number(u, 16).toUpper();
+                if (precision > piece.size())
+                    piece = QString(precision - piece.size(), QLatin1Char('0')) + piece;
+                break;
+            }
+            case 'e':
+            case 'f':
+            case 'g':
+            case 'n':
+            case 'm': {
+                if (!isFloat && !isInt) bad();
+                const double d = a.AsFloat();
+                if (kind == QLatin1Char('e')) {
+                    piece =
+                        QString::number(d, 'E', precision < 0 ? 14 : std::max(precision - 1, 0));
+                    // Three exponent digits, as Delphi writes them.
+                    const qsizetype at = piece.indexOf(QLatin1Char('E'));
+                    if (at >= 0 && piece.size() - at == 4) piece.insert(at + 2, QLatin1Char('0'));
+                } else if (kind == QLatin1Char('g')) {
+                    piece = FloatText(
+                        precision < 0 ? d : QString::number(d, 'g', precision).toDouble());
+                } else {
+                    piece = QString::number(d, 'f', precision < 0 ? 2 : precision);
+                    if (kind != QLatin1Char('f')) piece = Thousands(piece);
+                }
+                break;
+            }
+            case 's': {
+                if (t->tag == TType::Tag::String)
+                    piece = a.AsString();
+                else if (t->tag == TType::Tag::Char)
+                    piece = QString(QChar(char16_t(a.AsInteger())));
+                else
+                    bad();
+                if (precision >= 0) piece = piece.left(precision);
+                break;
+            }
+            case 'p':
+                piece = QStringLiteral("%1").arg(a.AsInteger(), 8, 16, QLatin1Char('0')).toUpper();
+                break;
+            default:
+                bad();
+        }
+        if (piece.size() < width)
+            piece = leftAlign ? piece.leftJustified(width) : piece.rightJustified(width);
+        out += piece;
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- stack
+
+TValue* TStack::Push(int count, Mark& mark) {
+    mark = {FChunk, FTop};
+    if (FChunks.empty()) FChunks.push_back(std::make_unique<TValue[]>(kChunk));
+    if (FTop + count > kChunk) {
+        ++FChunk;
+        if (FChunk >= FChunks.size())
+            FChunks.push_back(std::make_unique<TValue[]>(std::max(kChunk, count)));
+        FTop = 0;
+    }
+    TValue* frame = FChunks[FChunk].get() + FTop;
+    FTop += count;
+    return frame;
+}
+
+void TStack::Pop(TValue* frame, int count, const Mark& mark) {
+    for (int i = 0; i < count; ++i) frame[i].Clear();
+    FChunk = mark.chunk;
+    FTop = mark.top;
+}
+
+// ---------------------------------------------------------------- defaults
+
+int64_t TExpr::EvalInt(TRun&) { Internal(this, "not an ordinal"); }
+
+double TExpr::EvalFloat(TRun& r) {
+    if (type->IsOrdinal()) return double(EvalInt(r));
+    Internal(this, "not a number");
+}
+
+QString TExpr::EvalStr(TRun& r) {
+    if (type->tag == TType::Tag::Char) return QString(QChar(char16_t(EvalInt(r))));
+    Internal(this, "not a string");
+}
+
+void TExpr::EvalSet(TRun&, TSetBits&) { Internal(this, "not a set"); }
+
+void TExpr::EvalValue(TRun& r, TValue& out) {
+    if (type->tag == TType::Tag::Record || type->tag == TType::Tag::Array)
+        Internal(this, "no value");
+    EvalInto(r, this, out);
+}
+
+QString TProc::Heading() const {
+    QString s = (result ? QStringLiteral("function ") : QStringLiteral("procedure ")) + name;
+    if (!params.empty()) {
+        QStringList parts;
+        for (const TParam& p : params) {
+            QString mode;
+            if (p.mode == TParamMode::Var) mode = QStringLiteral("var ");
+            if (p.mode == TParamMode::Const) mode = QStringLiteral("const ");
+            if (p.mode == TParamMode::Out) mode = QStringLiteral("out ");
+            parts << mode + p.name + QStringLiteral(": ") + p.type->Shown();
+        }
+        s += QLatin1Char('(') + parts.join(QStringLiteral("; ")) + QLatin1Char(')');
+    }
+    if (result) s += QStringLiteral(": ") + result->Shown();
+    return s;
+}
+
+// ---------------------------------------------------------------- variables
+
+TValue* TVarAccess::Ref(TRun& r) {
+    TValue* base = where == Where::Global ? r.globals : r.frame;
+    for (int i = 0; i < levels; ++i) base = base[kLinkSlot].RawRef();
+    TValue* v = base + slot;
+    return indirect ? v->RawRef() : v;
+}
+
+TValue* TLocalVar::Ref(TRun& r) { return r.frame + slot; }
+int64_t TLocalVar::EvalInt(TRun& r) { return r.frame[slot].RawInt(); }
+QString TLocalVar::EvalStr(TRun& r) { return r.frame[slot].RawString(); }
+TValue* TGlobalVar::Ref(TRun& r) { return r.globals + slot; }
+int64_t TGlobalVar::EvalInt(TRun& r) { return r.globals[slot].RawInt(); }
+QString TGlobalVar::EvalStr(TRun& r) { return r.globals[slot].RawString(); }
+
+TValue TFieldAccess::Fetch(TRun& r) {
+    TValue whole;
+    record->EvalValue(r, whole);
+    return std::move(whole.Item(index));
+}
+TValue* TFieldAccess::Ref(TRun& r) { return &record->Ref(r)->Item(index); }
+int64_t TFieldAccess::EvalInt(TRun& r) {
+    return record->IsLValue() ? Ref(r)->RawInt() : Fetch(r).RawInt();
+}
+double TFieldAccess::EvalFloat(TRun& r) {
+    if (type->IsOrdinal()) return double(EvalInt(r));
+    return record->IsLValue() ? Ref(r)->RawFloat() : Fetch(r).RawFloat();
+}
+QString TFieldAccess::EvalStr(TRun& r) {
+    if (type->tag == TType::Tag::Char) return TExpr::EvalStr(r);
+    return record->IsLValue() ? Ref(r)->RawString() : Fetch(r).RawString();
+}
+void TFieldAccess::EvalSet(TRun& r, TSetBits& out) {
+    out = record->IsLValue() ? Ref(r)->RawSet() : Fetch(r).RawSet();
+}
+void TFieldAccess::EvalValue(TRun& r, TValue& out) {
+    if (record->IsLValue())
+        out = *Ref(r);
+    else
+        out = Fetch(r);
+}
+
+int TArrayIndex::Position(TRun& r) {
+    const int64_t i = index->EvalInt(r) - lo;
+    if (i < 0 || i >= count) Fail(index->pos, QStringLiteral("Index out of range"));
+    return int(i);
+}
+TValue TArrayIndex::Fetch(TRun& r) {
+    TValue whole;
+    array->EvalValue(r, whole);
+    const int i = Position(r);
+    return std::move(whole.Item(i));
+}
+TValue* TArrayIndex::Ref(TRun& r) {
+    TValue* a = array->Ref(r);
+    return &a->Item(Position(r));
+}
+int64_t TArrayIndex::EvalInt(TRun& r) {
+    return array->IsLValue() ? Ref(r)->RawInt() : Fetch(r).RawInt();
+}
+double TArrayIndex::EvalFloat(TRun& r) {
+    if (type->IsOrdinal()) return double(EvalInt(r));
+    return array->IsLValue() ? Ref(r)->RawFloat() : Fetch(r).RawFloat();
+}
+QString TArrayIndex::EvalStr(TRun& r) {
+    if (type->tag == TType::Tag::Char) return TExpr::EvalStr(r);
+    return array->IsLValue() ? Ref(r)->RawString() : Fetch(r).RawString();
+}
+void TArrayIndex::EvalSet(TRun& r, TSetBits& out) {
+    out = array->IsLValue() ? Ref(r)->RawSet() : Fetch(r).RawSet();
+}
+void TArrayIndex::EvalValue(TRun& r, TValue& out) {
+    if (array->IsLValue())
+        out = *Ref(r);
+    else
+        out = Fetch(r);
+}
+
+int64_t TStrIndex::EvalInt(TRun& r) {
+    QString temp;
+    const QString* s;
+    if (str->IsLValue()) {
+        s = &str->Ref(r)->RawString();
+    } else {
+        temp = str->EvalStr(r);
+        s = &temp;
+    }
+    const int64_t i = index->EvalInt(r);
+    if (i < 1 || i > s->size()) Fail(index->pos, QStringLiteral("Index out of range"));
+    return (*s)[qsizetype(i - 1)].unicode();
+}
+
+// ---------------------------------------------------------------- operators
+
+template <TOp op>
+int64_t TIntBinary<op>::EvalInt(TRun& run) {
+    const int64_t a = l->EvalInt(run);
+    const int64_t b = r->EvalInt(run);
+    int64_t v = 0;
+    if constexpr (op == TOp::Add) {
+        if (__builtin_add_overflow(a, b, &v)) Fail(pos, QStringLiteral("Integer overflow"));
+    } else if constexpr (op == TOp::Sub) {
+        if (__builtin_sub_overflow(a, b, &v)) Fail(pos, QStringLiteral("Integer overflow"));
+    } else if constexpr (op == TOp::Mul) {
+        if (__builtin_mul_overflow(a, b, &v)) Fail(pos, QStringLiteral("Integer overflow"));
+    } else if constexpr (op == TOp::IntDiv || op == TOp::Mod) {
+        if (b == 0) Fail(pos, QStringLiteral("Division by zero"));
+        if (b == -1)
+            return op == TOp::Mod
+                       ? 0
+                       : (a == INT64_MIN ? (Fail(pos, QStringLiteral("Integer overflow")), 0) : -a);
+        v = op == TOp::Mod ? a % b : a / b;
+    } else if constexpr (op == TOp::And) {
+        v = a & b;
+    } else if constexpr (op == TOp::Or) {
+        v = a | b;
+    } else if constexpr (op == TOp::Xor) {
+        v = a ^ b;
+    } else if constexpr (op == TOp::Shl) {
+        v = b >= 64 || b < 0 ? 0 : int64_t(uint64_t(a) << b);
+        // Shifts act within the operand's size, as Pascal's do.
+        if (type->hi <= INT32_MAX && type->lo >= INT32_MIN) v = int64_t(int32_t(uint32_t(v)));
+    } else if constexpr (op == TOp::Shr) {
+        const uint64_t u =
+            type->hi <= INT32_MAX && type->lo >= INT32_MIN ? uint64_t(uint32_t(a)) : uint64_t(a);
+        v = b >= 64 || b < 0 ? 0 : int64_t(u >> b);
+    }
+    return v;
+}
+
+template <TOp op>
+int64_t TIntCompare<op>::EvalInt(TRun& run) {
+    const int64_t a = l->EvalInt(run);
+    const int64_t b = r->EvalInt(run);
+    if constexpr (op == TOp::Eq) return a == b;
+    if constexpr (op == TOp::Ne) return a != b;
+    if constexpr (op == TOp::Lt) return a < b;
+    if constexpr (op == TOp::Gt) return a > b;
+    if constexpr (op == TOp::Le) return a <= b;
+    if constexpr (op == TOp::Ge) return a >= b;
+    return 0;
+}
+
+template <TOp op>
+double TFloatBinary<op>::EvalFloat(TRun& run) {
+    const double a = l->EvalFloat(run);
+    const double b = r->EvalFloat(run);
+    if constexpr (op == TOp::Add) return a + b;
+    if constexpr (op == TOp::Sub) return a - b;
+    if constexpr (op == TOp::Mul) return a * b;
+    if constexpr (op == TOp::Div) {
+        if (b == 0) Fail(pos, QStringLiteral("Division by zero"));
+        return a / b;
+    }
+    return 0;
+}
+
+template <TOp op>
+int64_t TFloatCompare<op>::EvalInt(TRun& run) {
+    const double a = l->EvalFloat(run);
+    const double b = r->EvalFloat(run);
+    if constexpr (op == TOp::Eq) return a == b;
+    if constexpr (op == TOp::Ne) return a != b;
+    if constexpr (op == TOp::Lt) return a < b;
+    if constexpr (op == TOp::Gt) return a > b;
+    if constexpr (op == TOp::Le) return a <= b;
+    if constexpr (op == TOp::Ge) return a >= b;
+    return 0;
+}
+
+template <TOp op>
+int64_t TStrCompare<op>::EvalInt(TRun& run) {
+    const QString a = l->EvalStr(run);
+    const QString b = r->EvalStr(run);
+    if constexpr (op == TOp::Eq) return a == b;
+    if constexpr (op == TOp::Ne) return a != b;
+    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    if constexpr (op == TOp::Lt) return c < 0;
+    if constexpr (op == TOp::Gt) return c > 0;
+    if constexpr (op == TOp::Le) return c <= 0;
+    if constexpr (op == TOp::Ge) return c >= 0;
+    return 0;
+}
+
+template <TOp op>
+void TSetBinary<op>::EvalSet(TRun& run, TSetBits& out) {
+    TSetBits b;
+    l->EvalSet(run, out);
+    r->EvalSet(run, b);
+    if constexpr (op == TOp::Add) out |= b;
+    if constexpr (op == TOp::Sub) out &= ~b;
+    if constexpr (op == TOp::Mul) out &= b;
+}
+
+template <TOp op>
+int64_t TSetCompare<op>::EvalInt(TRun& run) {
+    TSetBits a;
+    TSetBits b;
+    l->EvalSet(run, a);
+    r->EvalSet(run, b);
+    if constexpr (op == TOp::Eq) return a == b;
+    if constexpr (op == TOp::Ne) return a != b;
+    if constexpr (op == TOp::Le) return (a & ~b).none();
+    if constexpr (op == TOp::Ge) return (b & ~a).none();
+    return 0;
+}
+
+template struct TIntBinary<TOp::Add>;
+template struct TIntBinary<TOp::Sub>;
+template struct TIntBinary<TOp::Mul>;
+template struct TIntBinary<TOp::IntDiv>;
+template struct TIntBinary<TOp::Mod>;
+template struct TIntBinary<TOp::And>;
+template struct TIntBinary<TOp::Or>;
+template struct TIntBinary<TOp::Xor>;
+template struct TIntBinary<TOp::Shl>;
+template struct TIntBinary<TOp::Shr>;
+#define PASCAL_COMPARISONS(T)   \
+    template struct T<TOp::Eq>; \
+    template struct T<TOp::Ne>; \
+    template struct T<TOp::Lt>; \
+    template struct T<TOp::Gt>; \
+    template struct T<TOp::Le>; \
+    template struct T<TOp::Ge>;
+PASCAL_COMPARISONS(TIntCompare)
+PASCAL_COMPARISONS(TFloatCompare)
+PASCAL_COMPARISONS(TStrCompare)
+#undef PASCAL_COMPARISONS
+template struct TFloatBinary<TOp::Add>;
+template struct TFloatBinary<TOp::Sub>;
+template struct TFloatBinary<TOp::Mul>;
+template struct TFloatBinary<TOp::Div>;
+template struct TSetBinary<TOp::Add>;
+template struct TSetBinary<TOp::Sub>;
+template struct TSetBinary<TOp::Mul>;
+template struct TSetCompare<TOp::Eq>;
+template struct TSetCompare<TOp::Ne>;
+template struct TSetCompare<TOp::Le>;
+template struct TSetCompare<TOp::Ge>;
+
+int64_t TBoolAnd::EvalInt(TRun& run) { return l->EvalInt(run) && r->EvalInt(run); }
+int64_t TBoolOr::EvalInt(TRun& run) { return l->EvalInt(run) || r->EvalInt(run); }
+
+int64_t TUnary::EvalInt(TRun& run) {
+    const int64_t v = e->EvalInt(run);
+    switch (kind) {
+        case Kind::IntNeg:
+            if (v == INT64_MIN) Fail(pos, QStringLiteral("Integer overflow"));
+            return -v;
+        case Kind::BoolNot:
+            return !v;
+        case Kind::IntNot:
+            if (type->lo >= 0 && type->hi < INT64_MAX) return ~v & type->hi;
+            return ~v;
+        default:
+            Internal(this, "unary");
+    }
+}
+double TUnary::EvalFloat(TRun& run) {
+    if (kind == Kind::FloatNeg) return -e->EvalFloat(run);
+    if (kind == Kind::IntToFloat) return double(e->EvalInt(run));
+    return double(EvalInt(run));
+}
+QString TUnary::EvalStr(TRun& run) {
+    if (kind == Kind::CharToStr) return QString(QChar(char16_t(e->EvalInt(run))));
+    Internal(this, "unary string");
+}
+
+int64_t TRangeCheck::EvalInt(TRun& run) {
+    const int64_t v = e->EvalInt(run);
+    if (v < lo || v > hi) Fail(pos, QStringLiteral("Range check error"));
+    return v;
+}
+
+bool CastOrdinal(int64_t& v, const TType* type) {
+    switch (type->tag) {
+        case TType::Tag::Boolean:
+            v = v != 0;
+            return true;
+        case TType::Tag::Char:
+            v = uint16_t(v);
+            return true;
+        case TType::Tag::Enum:
+            return v >= type->lo && v <= type->hi;
+        default:
+            break;
+    }
+    if (type->lo == INT32_MIN && type->hi == INT32_MAX)
+        v = int32_t(v);
+    else if (type->lo == 0 && type->hi == UINT32_MAX)
+        v = uint32_t(v);
+    else if (type->lo == 0 && type->hi == 255)
+        v = uint8_t(v);
+    else if (type->lo == 0 && type->hi == 65535)
+        v = uint16_t(v);
+    else if (type->lo == INT16_MIN && type->hi == INT16_MAX)
+        v = int16_t(v);
+    else if (type->lo == INT8_MIN && type->hi == INT8_MAX)
+        v = int8_t(v);
+    return v >= type->lo && v <= type->hi;
+}
+
+int64_t TOrdinalCast::EvalInt(TRun& run) {
+    int64_t v = e->EvalInt(run);
+    if (!CastOrdinal(v, type)) Fail(pos, QStringLiteral("Range check error"));
+    return v;
+}
+
+QString TConcat::EvalStr(TRun& run) {
+    QString s = parts[0]->EvalStr(run);
+    for (size_t i = 1; i < parts.size(); ++i) {
+        TExpr* p = parts[i];
+        if (p->type->tag == TType::Tag::Char)
+            s += QChar(char16_t(p->EvalInt(run)));
+        else
+            s += p->EvalStr(run);
+    }
+    return s;
+}
+
+void TSetConstructor::EvalSet(TRun& run, TSetBits& out) {
+    out.reset();
+    for (auto& [first, last] : items) {
+        const int64_t lo = first->EvalInt(run);
+        const int64_t hi = last ? last->EvalInt(run) : lo;
+        if (lo < 0 || hi > 255) Fail(first->pos, QStringLiteral("Set element out of range"));
+        for (int64_t v = lo; v <= hi; ++v) out.set(size_t(v));
+    }
+}
+
+int64_t TInSet::EvalInt(TRun& run) {
+    const int64_t v = e->EvalInt(run);
+    TSetBits bits;
+    set->EvalSet(run, bits);
+    return v >= 0 && v < 256 && bits.test(size_t(v));
+}
+
+int64_t TInConstSet::EvalInt(TRun& run) {
+    const int64_t v = e->EvalInt(run);
+    return v >= 0 && v < 256 && bits.test(size_t(v));
+}
+
+// ---------------------------------------------------------------- calls
+
+void TCallExpr::Invoke(TRun& r, TValue* result) {
+    TProc* p = proc;
+    if (r.depth >= kMaxCallDepth) Fail(pos, QStringLiteral("Stack overflow"));
+    const int count = int(p->slotTypes.size());
+    TStack::Mark mark;
+    TValue* f = r.stack.Push(count, mark);
+    ++r.depth;
+    TFrameGuard guard{r, r.frame, f, count, mark};
+    TValue* link = r.globals;
+    if (linkLevels >= 0) {
+        link = r.frame;
+        for (int i = 0; i < linkLevels; ++i) link = link[kLinkSlot].RawRef();
+    }
+    f[kLinkSlot].SetReference(link);
+    const size_t nargs = args.size();
+    for (size_t i = 0; i < nargs; ++i) {
+        TValue& slot = f[kFirstParamSlot + i];
+        if (p->params[i].ByRef())
+            slot.SetReference(args[i]->Ref(r));
+        else
+            EvalInto(r, args[i], slot);
+    }
+    for (int i = kResultSlot; i < count; ++i)
+        if (p->slotTypes[size_t(i)] && (i < kFirstParamSlot || i >= kFirstParamSlot + int(nargs)))
+            InitValue(f[i], p->slotTypes[size_t(i)]);
+    r.frame = f;
+    p->body->Exec(r);
+    if (result) *result = std::move(f[kResultSlot]);
+}
+
+int64_t TCallExpr::EvalInt(TRun& r) {
+    TValue v;
+    Invoke(r, &v);
+    return v.RawInt();
+}
+double TCallExpr::EvalFloat(TRun& r) {
+    if (type->IsOrdinal()) return double(EvalInt(r));
+    TValue v;
+    Invoke(r, &v);
+    return v.RawFloat();
+}
+QString TCallExpr::EvalStr(TRun& r) {
+    if (type->tag == TType::Tag::Char) return TExpr::EvalStr(r);
+    TValue v;
+    Invoke(r, &v);
+    return std::move(v.RawString());
+}
+void TCallExpr::EvalSet(TRun& r, TSetBits& out) {
+    TValue v;
+    Invoke(r, &v);
+    out = v.RawSet();
+}
+void TCallExpr::EvalValue(TRun& r, TValue& out) { Invoke(r, &out); }
+
+void CoerceValue(TValue& v, const TType* type) {
+    switch (type->tag) {
+        case TType::Tag::Integer:
+        case TType::Tag::Boolean:
+        case TType::Tag::Char:
+        case TType::Tag::Enum:
+            if (v.GetKind() != TValue::Kind::Integer) v = TValue::FromInteger(v.AsInteger());
+            break;
+        case TType::Tag::Float:
+            if (v.GetKind() != TValue::Kind::Float) v = TValue::FromFloat(v.AsFloat());
+            break;
+        case TType::Tag::String:
+            if (v.GetKind() != TValue::Kind::String) v = TValue::FromString(v.AsString());
+            break;
+        case TType::Tag::Set:
+            if (v.GetKind() != TValue::Kind::Set) v = TValue::FromSet(v.AsSet());
+            break;
+        case TType::Tag::Record:
+        case TType::Tag::Array: {
+            const int n = type->tag == TType::Tag::Record ? int(type->fields.size())
+                                                          : int(type->index->Count());
+            if (v.GetKind() != TValue::Kind::Aggregate || v.Count() != n) {
+                TValue fresh;
+                InitValue(fresh, type);
+                for (int i = 0; i < std::min(n, v.Count()); ++i) fresh.Item(i) = v.Item(i);
+                v = std::move(fresh);
+            }
+            for (int i = 0; i < n; ++i)
+                CoerceValue(v.Item(i), type->tag == TType::Tag::Record
+                                           ? type->fields[size_t(i)].type
+                                           : type->base);
+            break;
+        }
+        case TType::Tag::Void:
+            break;
+    }
+}
+
+void THostCallExpr::Invoke(TRun& r, TValue& result) {
+    constexpr size_t kInline = 8;
+    const size_t n = args.size();
+    TValue inlineArgs[kInline];
+    std::vector<TValue> heapArgs;
+    TValue* argv = inlineArgs;
+    if (n > kInline) {
+        heapArgs.resize(n);
+        argv = heapArgs.data();
+    }
+    TValue* refs[kInline];
+    std::vector<TValue*> heapRefs(n > kInline ? n : 0);
+    TValue** refv = n > kInline ? heapRefs.data() : refs;
+    for (size_t i = 0; i < n; ++i) {
+        if (proc->params[i].ByRef()) {
+            refv[i] = args[i]->Ref(r);
+            argv[i] = *refv[i];
+        } else {
+            EvalInto(r, args[i], argv[i]);
+        }
+    }
+    TCall call(proc->name, argv, int(n), &result);
+    bool ok = false;
+    try {
+        ok = proc->function(call);
+    } catch (const TRuntimeError&) {
+        throw;
+    } catch (const TAbortSignal&) {
+        throw;
+    } catch (const std::exception& e) {
+        Fail(pos, QString::fromLocal8Bit(e.what()));
+    }
+    if (!ok)
+        Fail(pos,
+             call.Error().isEmpty() ? QStringLiteral("%1 failed").arg(proc->name) : call.Error());
+    for (size_t i = 0; i < n; ++i) {
+        if (!proc->params[i].ByRef()) continue;
+        CoerceValue(argv[i], proc->params[i].type);
+        *refv[i] = std::move(argv[i]);
+    }
+    if (proc->result) CoerceValue(result, proc->result);
+}
+
+int64_t THostCallExpr::EvalInt(TRun& r) {
+    TValue v;
+    Invoke(r, v);
+    return v.RawInt();
+}
+double THostCallExpr::EvalFloat(TRun& r) {
+    if (type->IsOrdinal()) return double(EvalInt(r));
+    TValue v;
+    Invoke(r, v);
+    return v.RawFloat();
+}
+QString THostCallExpr::EvalStr(TRun& r) {
+    if (type->tag == TType::Tag::Char) return TExpr::EvalStr(r);
+    TValue v;
+    Invoke(r, v);
+    return std::move(v.RawString());
+}
+void THostCallExpr::EvalSet(TRun& r, TSetBits& out) {
+    TValue v;
+    Invoke(r, v);
+    out = v.RawSet();
+}
+void THostCallExpr::EvalValue(TRun& r, TValue& out) { Invoke(r, out); }
+
+// ---------------------------------------------------------------- built-ins
+
+int64_t TBuiltinCall::EvalInt(TRun& r) {
+    switch (id) {
+        case TBuiltin::StrToInt: {
+            const QString s = args[0]->EvalStr(r);
+            int64_t v = 0;
+            if (!ParseInt(s, v) || v < type->lo || v > type->hi)
+                Fail(pos, QStringLiteral("'%1' is not a valid integer value").arg(s));
+            return v;
+        }
+        case TBuiltin::StrToIntDef: {
+            const QString s = args[0]->EvalStr(r);
+            const int64_t def = args[1]->EvalInt(r);
+            int64_t v = 0;
+            if (!ParseInt(s, v) || v < type->lo || v > type->hi) return def;
+            return v;
+        }
+        case TBuiltin::Length:
+            return args[0]->EvalStr(r).size();
+        case TBuiltin::Pos: {
+            const QString sub = args[0]->EvalStr(r);
+            const QString s = args[1]->EvalStr(r);
+            if (sub.isEmpty()) return 0;
+            return s.indexOf(sub) + 1;
+        }
+        case TBuiltin::Ord:
+            return args[0]->EvalInt(r);
+        case TBuiltin::Chr: {
+            const int64_t v = args[0]->EvalInt(r);
+            if (v < 0 || v > 65535) Fail(pos, QStringLiteral("Range check error"));
+            return v;
+        }
+        case TBuiltin::Succ:
+        case TBuiltin::Pred: {
+            const int64_t v = args[0]->EvalInt(r) + (id == TBuiltin::Succ ? 1 : -1);
+            if (v < type->lo || v > type->hi) Fail(pos, QStringLiteral("Range check error"));
+            return v;
+        }
+        case TBuiltin::Odd:
+            return args[0]->EvalInt(r) & 1;
+        case TBuiltin::Abs: {
+            const int64_t v = args[0]->EvalInt(r);
+            if (v == INT64_MIN) Fail(pos, QStringLiteral("Integer overflow"));
+            return v < 0 ? -v : v;
+        }
+        case TBuiltin::Sqr: {
+            const int64_t v = args[0]->EvalInt(r);
+            int64_t out;
+            if (__builtin_mul_overflow(v, v, &out)) Fail(pos, QStringLiteral("Integer overflow"));
+            return out;
+        }
+        case TBuiltin::Round:
+        case TBuiltin::Trunc: {
+            const double d = args[0]->EvalFloat(r);
+            const double v = id == TBuiltin::Round ? std::nearbyint(d) : std::trunc(d);
+            if (!(v >= -9.2e18 && v <= 9.2e18)) Fail(pos, QStringLiteral("Integer overflow"));
+            return int64_t(v);
+        }
+        case TBuiltin::CompareText:
+        case TBuiltin::CompareStr: {
+            const int c = QString::compare(
+                args[0]->EvalStr(r), args[1]->EvalStr(r),
+                id == TBuiltin::CompareText ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            return c;
+        }
+        case TBuiltin::SameText:
+            return QString::compare(args[0]->EvalStr(r), args[1]->EvalStr(r),
+                                    Qt::CaseInsensitive) == 0;
+        case TBuiltin::Max:
+        case TBuiltin::Min: {
+            const int64_t a = args[0]->EvalInt(r);
+            const int64_t b = args[1]->EvalInt(r);
+            return id == TBuiltin::Max ? std::max(a, b) : std::min(a, b);
+        }
+        default:
+            Internal(this, "built-in ordinal");
+    }
+}
+
+double TBuiltinCall::EvalFloat(TRun& r) {
+    if (type->IsOrdinal()) return double(EvalInt(r));
+    switch (id) {
+        case TBuiltin::Abs:
+            return std::fabs(args[0]->EvalFloat(r));
+        case TBuiltin::Sqr: {
+            const double d = args[0]->EvalFloat(r);
+            return d * d;
+        }
+        case TBuiltin::Sqrt: {
+            const double d = args[0]->EvalFloat(r);
+            if (d < 0) Fail(pos, QStringLiteral("Invalid floating point operation"));
+            return std::sqrt(d);
+        }
+        case TBuiltin::Sin:
+            return std::sin(args[0]->EvalFloat(r));
+        case TBuiltin::Cos:
+            return std::cos(args[0]->EvalFloat(r));
+        case TBuiltin::Exp:
+            return std::exp(args[0]->EvalFloat(r));
+        case TBuiltin::Ln: {
+            const double d = args[0]->EvalFloat(r);
+            if (d <= 0) Fail(pos, QStringLiteral("Invalid floating point operation"));
+            return std::log(d);
+        }
+        case TBuiltin::Frac: {
+            const double d = args[0]->EvalFloat(r);
+            return d - std::trunc(d);
+        }
+        case TBuiltin::Int:
+            return std::trunc(args[0]->EvalFloat(r));
+        case TBuiltin::StrToFloat:
+        case TBuiltin::StrToFloatDef: {
+            const QString s = args[0]->EvalStr(r);
+            bool ok = false;
+            const double d = s.trimmed().toDouble(&ok);
+            if (ok) return d;
+            if (id == TBuiltin::StrToFloatDef) return args[1]->EvalFloat(r);
+            Fail(pos, QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        }
+        case TBuiltin::Max:
+        case TBuiltin::Min: {
+            const double a = args[0]->EvalFloat(r);
+            const double b = args[1]->EvalFloat(r);
+            return id == TBuiltin::Max ? std::max(a, b) : std::min(a, b);
+        }
+        default:
+            Internal(this, "built-in float");
+    }
+}
+
+QString TBuiltinCall::EvalStr(TRun& r) {
+    if (type->tag == TType::Tag::Char) return TExpr::EvalStr(r);
+    switch (id) {
+        case TBuiltin::IntToStr:
+            return QString::number(args[0]->EvalInt(r));
+        case TBuiltin::Copy: {
+            const QString s = args[0]->EvalStr(r);
+            int64_t index = args[1]->EvalInt(r);
+            int64_t count = args.size() > 2 ? args[2]->EvalInt(r) : INT64_MAX;
+            if (index < 1) index = 1;
+            if (index > s.size() || count <= 0) return QString();
+            return s.mid(qsizetype(index - 1), qsizetype(std::min<int64_t>(count, s.size())));
+        }
+        case TBuiltin::UpperCase:
+            return args[0]->EvalStr(r).toUpper();
+        case TBuiltin::LowerCase:
+            return args[0]->EvalStr(r).toLower();
+        case TBuiltin::Trim:
+            return TrimPascal(args[0]->EvalStr(r), true, true);
+        case TBuiltin::TrimLeft:
+            return TrimPascal(args[0]->EvalStr(r), true, false);
+        case TBuiltin::TrimRight:
+            return TrimPascal(args[0]->EvalStr(r), false, true);
+        case TBuiltin::Format: {
+            const QString fmt = args[0]->EvalStr(r);
+            std::vector<TValue> values(args.size() - 1);
+            std::vector<const TType*> types(args.size() - 1);
+            for (size_t i = 1; i < args.size(); ++i) {
+                EvalInto(r, args[i], values[i - 1]);
+                types[i - 1] = args[i]->type;
+            }
+            return FormatText(pos, fmt, values, types);
+        }
+        case TBuiltin::FloatToStr:
+            return FloatText(args[0]->EvalFloat(r));
+        case TBuiltin::IntToHex: {
+            const int64_t v = args[0]->EvalInt(r);
+            const int64_t digits = args.size() > 1 ? args[1]->EvalInt(r) : 0;
+            const uint64_t u = v < 0 && v >= INT32_MIN ? uint64_t(uint32_t(v)) : uint64_t(v);
+            QString s = QString::number(u, 16).toUpper();
+            if (digits > s.size())
+                s.prepend(
+                    QString(qsizetype(std::min<int64_t>(digits, 64) - s.size()), QLatin1Char('0')));
+            return s;
+        }
+        case TBuiltin::StringOfChar: {
+            const QChar c(char16_t(args[0]->EvalInt(r)));
+            const int64_t n = args[1]->EvalInt(r);
+            if (n > (1 << 28)) Fail(pos, QStringLiteral("Out of memory"));
+            return n <= 0 ? QString() : QString(qsizetype(n), c);
+        }
+        case TBuiltin::QuotedStr: {
+            QString s = args[0]->EvalStr(r);
+            s.replace(QLatin1Char('\''), QLatin1String("''"));
+            return QLatin1Char('\'') + s + QLatin1Char('\'');
+        }
+        default:
+            Internal(this, "built-in string");
+    }
+}
+
+void TBuiltinCall::EvalValue(TRun& r, TValue& out) { EvalInto(r, this, out); }
+
+void TBuiltinCall::Execute(TRun& r) {
+    switch (id) {
+        case TBuiltin::Inc:
+        case TBuiltin::Dec: {
+            TValue* v = args[0]->Ref(r);
+            const int64_t by = args.size() > 1 ? args[1]->EvalInt(r) : 1;
+            int64_t out;
+            const bool overflow = id == TBuiltin::Inc
+                                      ? __builtin_add_overflow(v->RawInt(), by, &out)
+                                      : __builtin_sub_overflow(v->RawInt(), by, &out);
+            if (overflow) Fail(pos, QStringLiteral("Integer overflow"));
+            const TType* t = args[0]->type;
+            if (out < t->lo || out > t->hi) Fail(pos, QStringLiteral("Range check error"));
+            v->RawInt() = out;
+            break;
+        }
+        case TBuiltin::Delete: {
+            TValue* v = args[0]->Ref(r);
+            const int64_t index = args[1]->EvalInt(r);
+            const int64_t count = args[2]->EvalInt(r);
+            QString& s = v->RawString();
+            if (index < 1 || index > s.size() || count <= 0) break;
+            s.remove(qsizetype(index - 1), qsizetype(std::min<int64_t>(count, s.size())));
+            break;
+        }
+        case TBuiltin::Insert: {
+            const QString src = args[0]->EvalStr(r);
+            TValue* v = args[1]->Ref(r);
+            int64_t index = args[2]->EvalInt(r);
+            QString& s = v->RawString();
+            if (index < 1) index = 1;
+            if (index > s.size()) index = s.size() + 1;
+            s.insert(qsizetype(index - 1), src);
+            break;
+        }
+        case TBuiltin::SetLength: {
+            TValue* v = args[0]->Ref(r);
+            const int64_t n = args[1]->EvalInt(r);
+            if (n > (1 << 28)) Fail(pos, QStringLiteral("Out of memory"));
+            QString& s = v->RawString();
+            const qsizetype old = s.size();
+            s.resize(qsizetype(std::max<int64_t>(n, 0)));
+            for (qsizetype i = old; i < s.size(); ++i) s[i] = QChar(u' ');
+            break;
+        }
+        case TBuiltin::Include:
+        case TBuiltin::Exclude: {
+            TValue* v = args[0]->Ref(r);
+            const int64_t e = args[1]->EvalInt(r);
+            if (e < 0 || e > 255) Fail(pos, QStringLiteral("Set element out of range"));
+            v->RawSet().set(size_t(e), id == TBuiltin::Include);
+            break;
+        }
+        default: {
+            TValue ignored;
+            EvalInto(r, this, ignored);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- statements
+
+TFlow TBlock::Exec(TRun& r) {
+    for (TStmt* s : stmts) {
+        r.CheckAbort();
+        const TFlow f = s->Exec(r);
+        if (f != TFlow::Normal) return f;
+    }
+    return TFlow::Normal;
+}
+
+TFlow TAssignInt::Exec(TRun& r) {
+    const int64_t v = value->EvalInt(r);
+    target->Ref(r)->RawInt() = v;
+    return TFlow::Normal;
+}
+
+TFlow TAssignLocalInt::Exec(TRun& r) {
+    const int64_t v = value->EvalInt(r);
+    r.frame[slot].RawInt() = v;
+    return TFlow::Normal;
+}
+
+TFlow TAssignFloat::Exec(TRun& r) {
+    const double v = value->EvalFloat(r);
+    target->Ref(r)->RawFloat() = v;
+    return TFlow::Normal;
+}
+
+TFlow TAssignStr::Exec(TRun& r) {
+    QString v = value->EvalStr(r);
+    target->Ref(r)->RawString() = std::move(v);
+    return TFlow::Normal;
+}
+
+TFlow TAppendStr::Exec(TRun& r) {
+    QString& s = target->Ref(r)->RawString();
+    for (TExpr* p : parts) {
+        if (p->type->tag == TType::Tag::Char)
+            s += QChar(char16_t(p->EvalInt(r)));
+        else
+            s += p->EvalStr(r);
+    }
+    return TFlow::Normal;
+}
+
+TFlow TAssignSet::Exec(TRun& r) {
+    TSetBits bits;
+    value->EvalSet(r, bits);
+    target->Ref(r)->RawSet() = bits;
+    return TFlow::Normal;
+}
+
+TFlow TAssignValue::Exec(TRun& r) {
+    TValue v;
+    value->EvalValue(r, v);
+    *target->Ref(r) = std::move(v);
+    return TFlow::Normal;
+}
+
+TFlow TAssignStrIndex::Exec(TRun& r) {
+    const int64_t i = index->EvalInt(r);
+    const int64_t c = value->EvalInt(r);
+    QString& s = str->Ref(r)->RawString();
+    if (i < 1 || i > s.size()) Fail(index->pos, QStringLiteral("Index out of range"));
+    s[qsizetype(i - 1)] = QChar(char16_t(c));
+    return TFlow::Normal;
+}
+
+TFlow TCallStmt::Exec(TRun& r) {
+    switch (kind) {
+        case Kind::Script:
+            static_cast<TCallExpr*>(call)->Invoke(r, nullptr);
+            break;
+        case Kind::Host: {
+            TValue ignored;
+            static_cast<THostCallExpr*>(call)->Invoke(r, ignored);
+            break;
+        }
+        case Kind::Builtin:
+            static_cast<TBuiltinCall*>(call)->Execute(r);
+            break;
+    }
+    return TFlow::Normal;
+}
+
+TFlow TIf::Exec(TRun& r) {
+    if (cond->EvalInt(r)) return then->Exec(r);
+    return otherwise ? otherwise->Exec(r) : TFlow::Normal;
+}
+
+TFlow TWhile::Exec(TRun& r) {
+    while (cond->EvalInt(r)) {
+        r.CheckAbort();
+        const TFlow f = body->Exec(r);
+        if (f == TFlow::Break) break;
+        if (f == TFlow::Exit) return f;
+    }
+    return TFlow::Normal;
+}
+
+TFlow TRepeat::Exec(TRun& r) {
+    for (;;) {
+        r.CheckAbort();
+        const TFlow f = body->Exec(r);
+        if (f == TFlow::Break) break;
+        if (f == TFlow::Exit) return f;
+        if (cond->EvalInt(r)) break;
+    }
+    return TFlow::Normal;
+}
+
+TFlow TFor::Exec(TRun& r) {
+    const int64_t a = from->EvalInt(r);
+    const int64_t b = to->EvalInt(r);
+    if (down ? a < b : a > b) return TFlow::Normal;
+    const TType* t = var->type;
+    if (a < t->lo || a > t->hi || b < t->lo || b > t->hi)
+        Fail(pos, QStringLiteral("Range check error"));
+    TValue* v = var->Ref(r);
+    for (int64_t i = a;; down ? --i : ++i) {
+        v->RawInt() = i;
+        r.CheckAbort();
+        const TFlow f = body->Exec(r);
+        if (f == TFlow::Break) break;
+        if (f == TFlow::Exit) return f;
+        if (i == b) break;
+    }
+    return TFlow::Normal;
+}
+
+TFlow TCase::Exec(TRun& r) {
+    if (strings) {
+        const QString s = selector->EvalStr(r);
+        for (const Label& l : labels)
+            if (l.str == s) return branches[size_t(l.branch)]->Exec(r);
+    } else {
+        const int64_t v = selector->EvalInt(r);
+        for (const Label& l : labels)
+            if (v >= l.lo && v <= l.hi) return branches[size_t(l.branch)]->Exec(r);
+    }
+    return otherwise ? otherwise->Exec(r) : TFlow::Normal;
+}
+
+TFlow TTryExcept::Exec(TRun& r) {
+    try {
+        return body->Exec(r);
+    } catch (TRuntimeError& e) {
+        r.handling.push_back(e);
+        struct Pop {
+            TRun& r;
+            ~Pop() { r.handling.pop_back(); }
+        } pop{r};
+        if (!handlers.empty()) {
+            const Handler& h = handlers.front();
+            if (h.var) {
+                TValue* v = h.var->Ref(r);
+                InitValue(*v, h.var->type);
+                v->Item(0).SetString(e.text);
+            }
+            return h.body->Exec(r);
+        }
+        return otherwise ? otherwise->Exec(r) : TFlow::Normal;
+    }
+}
+
+TFlow TTryFinally::Exec(TRun& r) {
+    TFlow f;
+    try {
+        f = body->Exec(r);
+    } catch (const TAbortSignal&) {
+        throw;  // an aborted run does not run more of the script
+    } catch (...) {
+        final->Exec(r);
+        throw;
+    }
+    const TFlow g = final->Exec(r);
+    return g != TFlow::Normal ? g : f;
+}
+
+TFlow TRaise::Exec(TRun& r) {
+    if (!message) {
+        if (r.handling.empty()) Fail(pos, QStringLiteral("No exception to raise again"));
+        throw r.handling.back();
+    }
+    Fail(pos, message->EvalStr(r));
+}
+
+// ---------------------------------------------------------------- entry points
+
+bool RunProgram(TProgram& program, const std::atomic<bool>& abort, QString& error, bool& aborted) {
+    aborted = false;
+    std::vector<TValue> globals(program.globals.size());
+    for (size_t i = 0; i < globals.size(); ++i)
+        if (program.globals[i]) InitValue(globals[i], program.globals[i]);
+    TRun r;
+    r.globals = r.frame = globals.data();
+    r.abort = &abort;
+    try {
+        r.CheckAbort();
+        program.main->Exec(r);
+        return true;
+    } catch (const TRuntimeError& e) {
+        QString place = QStringLiteral("(%1:%2)").arg(e.pos.line).arg(e.pos.col);
+        if (e.pos.file > 0 && size_t(e.pos.file) < program.files.size())
+            place = program.files[size_t(e.pos.file)] + place;
+        error = place + QStringLiteral(": ") + e.text;
+        return false;
+    } catch (const TAbortSignal&) {
+        aborted = true;
+        return true;
+    }
+}
+
+TValue EvaluateConstant(TExpr* e) {
+    static const std::atomic<bool> never{false};
+    TRun r;
+    r.abort = &never;
+    TValue v;
+    EvalInto(r, e, v);
+    return v;
+}
+
+}  // namespace pascal

@@ -1,0 +1,542 @@
+// The checked tree: what the checker builds from a script and the
+// interpreter walks. Every name is resolved to a frame slot, every
+// operation to a node specialised for its operand types, so that a run
+// does no lookups by name. The nodes' evaluation lives in
+// PascalInterpreter.cpp.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "PascalHost.h"
+#include "PascalLexer.h"
+#include "PascalTypes.h"
+
+namespace pascal {
+
+struct TRun;
+struct TProc;
+
+struct TNode {
+    virtual ~TNode() = default;
+    TPos pos;
+};
+
+// An expression. Ordinals (integers, Boolean, Char, enumerations) are
+// evaluated by EvalInt, Double by EvalFloat, strings by EvalStr, sets by
+// EvalSet; EvalValue gives any type as a value (records and arrays only so).
+struct TExpr : TNode {
+    const TType* type = nullptr;
+    bool constant = false;     // a compile-time constant: TConst
+    bool sideEffects = false;  // calls a script or host routine
+    bool readOnly = false;     // a const parameter, or part of one
+
+    virtual int64_t EvalInt(TRun& r);
+    virtual double EvalFloat(TRun& r);
+    virtual QString EvalStr(TRun& r);
+    virtual void EvalSet(TRun& r, TSetBits& out);
+    virtual void EvalValue(TRun& r, TValue& out);
+    // The storage of a variable, field or element; null for other expressions.
+    virtual TValue* Ref(TRun&) { return nullptr; }
+    virtual bool IsLValue() const { return false; }
+};
+
+enum class TFlow : uint8_t { Normal, Break, Continue, Exit };
+
+struct TStmt : TNode {
+    virtual TFlow Exec(TRun& r) = 0;
+};
+
+enum class TParamMode : uint8_t { Value, Const, Var, Out };
+
+struct TParam {
+    QString name;
+    const TType* type = nullptr;
+    TParamMode mode = TParamMode::Value;
+    TExpr* defaultValue = nullptr;  // a constant, or null
+    bool ByRef() const { return mode == TParamMode::Var || mode == TParamMode::Out; }
+};
+
+// Frame layout of a routine: slot 0 holds the frame of the enclosing
+// routine (static link), slot 1 the result, then the parameters, then the
+// locals. The main program's frame is the globals.
+constexpr int kLinkSlot = 0;
+constexpr int kResultSlot = 1;
+constexpr int kFirstParamSlot = 2;
+
+struct TProc {
+    QString name;
+    QString key;
+    TPos pos;
+    int level = 1;  // 1 for routines of the program, +1 per nesting
+    std::vector<TParam> params;
+    const TType* result = nullptr;        // null for procedures
+    std::vector<const TType*> slotTypes;  // the type of every slot (null: link or ref)
+    TStmt* body = nullptr;
+    bool defined = false;
+    bool host = false;
+    THostFunction function;  // host routines
+
+    int MinArgs() const {
+        int n = 0;
+        for (const TParam& p : params)
+            if (!p.defaultValue) ++n;
+        return n;
+    }
+    // The declaration as text, for messages: "procedure X(a: Integer)".
+    QString Heading() const;
+};
+
+// A compiled program: its nodes, types, routines, globals and main block.
+struct TProgram {
+    TTypeTable types;
+    std::vector<std::unique_ptr<TNode>> nodes;
+    std::vector<std::unique_ptr<TProc>> procs;
+    std::vector<const TType*> globals;
+    TStmt* main = nullptr;
+    std::vector<QString> files;
+
+    template <class T, class... A>
+    T* Make(TPos pos, A&&... args) {
+        auto node = std::make_unique<T>(std::forward<A>(args)...);
+        node->pos = pos;
+        T* raw = node.get();
+        nodes.push_back(std::move(node));
+        return raw;
+    }
+};
+
+// ---------------------------------------------------------------- expressions
+
+struct TConst : TExpr {
+    TValue value;
+    int64_t EvalInt(TRun&) override { return value.RawInt(); }
+    double EvalFloat(TRun&) override { return value.AsFloat(); }
+    QString EvalStr(TRun&) override {
+        if (type->tag == TType::Tag::Char) return QString(QChar(char16_t(value.RawInt())));
+        return value.AsString();
+    }
+    void EvalSet(TRun&, TSetBits& out) override { out = value.AsSet(); }
+    void EvalValue(TRun&, TValue& out) override { out = value; }
+};
+
+// A type name given where a value would stand: an argument of High, Low
+// or SizeOf. Its own type is Void, so nothing else accepts it.
+struct TTypeRef : TExpr {
+    const TType* named = nullptr;
+};
+
+// Where a variable lives: the current frame, the globals, an enclosing
+// routine's frame `levels` static links up; `indirect` for var parameters,
+// whose slot refers to the caller's variable.
+struct TVarAccess : TExpr {
+    enum class Where : uint8_t { Local, Global, Up };
+    Where where = Where::Local;
+    int slot = 0;
+    int levels = 0;
+    bool indirect = false;
+    TValue* Ref(TRun& r) override;
+    bool IsLValue() const override { return true; }
+    int64_t EvalInt(TRun& r) override { return Ref(r)->RawInt(); }
+    double EvalFloat(TRun& r) override { return Ref(r)->RawFloat(); }
+    QString EvalStr(TRun& r) override { return Ref(r)->RawString(); }
+    void EvalSet(TRun& r, TSetBits& out) override { out = Ref(r)->RawSet(); }
+    void EvalValue(TRun& r, TValue& out) override { out = *Ref(r); }
+};
+// The two common cases, without the switch.
+struct TLocalVar : TVarAccess {
+    TValue* Ref(TRun& r) override;
+    int64_t EvalInt(TRun& r) override;
+    QString EvalStr(TRun& r) override;
+};
+struct TGlobalVar : TVarAccess {
+    TValue* Ref(TRun& r) override;
+    int64_t EvalInt(TRun& r) override;
+    QString EvalStr(TRun& r) override;
+};
+
+struct TFieldAccess : TExpr {
+    TExpr* record = nullptr;
+    int index = 0;
+    TValue* Ref(TRun& r) override;
+    bool IsLValue() const override { return record->IsLValue(); }
+    int64_t EvalInt(TRun& r) override;
+    double EvalFloat(TRun& r) override;
+    QString EvalStr(TRun& r) override;
+    void EvalSet(TRun& r, TSetBits& out) override;
+    void EvalValue(TRun& r, TValue& out) override;
+    TValue Fetch(TRun& r);
+};
+
+struct TArrayIndex : TExpr {
+    TExpr* array = nullptr;
+    TExpr* index = nullptr;
+    int64_t lo = 0;
+    int64_t count = 0;
+    int Position(TRun& r);
+    TValue* Ref(TRun& r) override;
+    bool IsLValue() const override { return array->IsLValue(); }
+    int64_t EvalInt(TRun& r) override;
+    double EvalFloat(TRun& r) override;
+    QString EvalStr(TRun& r) override;
+    void EvalSet(TRun& r, TSetBits& out) override;
+    void EvalValue(TRun& r, TValue& out) override;
+    TValue Fetch(TRun& r);
+};
+
+// s[i]: a Char, from 1.
+struct TStrIndex : TExpr {
+    TExpr* str = nullptr;
+    TExpr* index = nullptr;
+    int64_t EvalInt(TRun& r) override;
+};
+
+enum class TOp : uint8_t {
+    Add,
+    Sub,
+    Mul,
+    Div,
+    IntDiv,
+    Mod,
+    And,
+    Or,
+    Xor,
+    Shl,
+    Shr,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    In
+};
+
+template <TOp op>
+struct TIntBinary : TExpr {
+    TExpr* l = nullptr;
+    TExpr* r = nullptr;
+    int64_t EvalInt(TRun& run) override;
+};
+template <TOp op>
+struct TIntCompare : TExpr {
+    TExpr* l = nullptr;
+    TExpr* r = nullptr;
+    int64_t EvalInt(TRun& run) override;
+};
+template <TOp op>
+struct TFloatBinary : TExpr {
+    TExpr* l = nullptr;
+    TExpr* r = nullptr;
+    double EvalFloat(TRun& run) override;
+};
+template <TOp op>
+struct TFloatCompare : TExpr {
+    TExpr* l = nullptr;
+    TExpr* r = nullptr;
+    int64_t EvalInt(TRun& run) override;
+};
+template <TOp op>
+struct TStrCompare : TExpr {
+    TExpr* l = nullptr;
+    TExpr* r = nullptr;
+    int64_t EvalInt(TRun& run) override;
+};
+// Set union (Add), difference (Sub), intersection (Mul).
+template <TOp op>
+struct TSetBinary : TExpr {
+    TExpr* l = nullptr;
+    TExpr* r = nullptr;
+    void EvalSet(TRun& run, TSetBits& out) override;
+};
+// =, <>, <= (subset), >= (superset).
+template <TOp op>
+struct TSetCompare : TExpr {
+    TExpr* l = nullptr;
+    TExpr* r = nullptr;
+    int64_t EvalInt(TRun& run) override;
+};
+
+// Short-circuit and/or of Booleans.
+struct TBoolAnd : TExpr {
+    TExpr* l = nullptr;
+    TExpr* r = nullptr;
+    int64_t EvalInt(TRun& run) override;
+};
+struct TBoolOr : TExpr {
+    TExpr* l = nullptr;
+    TExpr* r = nullptr;
+    int64_t EvalInt(TRun& run) override;
+};
+
+struct TUnary : TExpr {
+    enum class Kind : uint8_t { IntNeg, FloatNeg, BoolNot, IntNot, IntToFloat, CharToStr };
+    Kind kind;
+    TExpr* e = nullptr;
+    int64_t EvalInt(TRun& run) override;
+    double EvalFloat(TRun& run) override;
+    QString EvalStr(TRun& run) override;
+};
+
+// An ordinal that must stay within [lo, hi] (stores into narrow types,
+// conversions with range checks).
+struct TRangeCheck : TExpr {
+    TExpr* e = nullptr;
+    int64_t lo = 0;
+    int64_t hi = 0;
+    int64_t EvalInt(TRun& run) override;
+};
+
+// An ordinal converted to another ordinal type as a typecast does:
+// truncated to the type's size.
+struct TOrdinalCast : TExpr {
+    TExpr* e = nullptr;
+    int64_t EvalInt(TRun& run) override;
+};
+
+// String concatenation of several parts (strings or Chars).
+struct TConcat : TExpr {
+    std::vector<TExpr*> parts;
+    QString EvalStr(TRun& run) override;
+};
+
+struct TSetConstructor : TExpr {
+    std::vector<std::pair<TExpr*, TExpr*>> items;  // element, or range lo..hi
+    void EvalSet(TRun& run, TSetBits& out) override;
+};
+
+struct TInSet : TExpr {
+    TExpr* e = nullptr;
+    TExpr* set = nullptr;
+    int64_t EvalInt(TRun& run) override;
+};
+struct TInConstSet : TExpr {
+    TExpr* e = nullptr;
+    TSetBits bits;
+    int64_t EvalInt(TRun& run) override;
+};
+
+// A call of a routine of the script.
+struct TCallExpr : TExpr {
+    TProc* proc = nullptr;
+    std::vector<TExpr*> args;
+    int linkLevels =
+        0;  // static links to follow from the caller to the callee's parent; -1: globals
+    void Invoke(TRun& r, TValue* result);
+    int64_t EvalInt(TRun& r) override;
+    double EvalFloat(TRun& r) override;
+    QString EvalStr(TRun& r) override;
+    void EvalSet(TRun& r, TSetBits& out) override;
+    void EvalValue(TRun& r, TValue& out) override;
+};
+
+// A call of a routine that the program registered.
+struct THostCallExpr : TExpr {
+    TProc* proc = nullptr;
+    std::vector<TExpr*> args;
+    void Invoke(TRun& r, TValue& result);
+    int64_t EvalInt(TRun& r) override;
+    double EvalFloat(TRun& r) override;
+    QString EvalStr(TRun& r) override;
+    void EvalSet(TRun& r, TSetBits& out) override;
+    void EvalValue(TRun& r, TValue& out) override;
+};
+
+enum class TBuiltin : uint8_t {
+    IntToStr,
+    StrToInt,
+    StrToIntDef,
+    Length,
+    Copy,
+    Pos,
+    Delete,
+    Insert,
+    UpperCase,
+    LowerCase,
+    Trim,
+    TrimLeft,
+    TrimRight,
+    Format,
+    Inc,
+    Dec,
+    Ord,
+    Chr,
+    High,
+    Low,
+    Succ,
+    Pred,
+    Odd,
+    Abs,
+    Sqr,
+    Sqrt,
+    Round,
+    Trunc,
+    FloatToStr,
+    StrToFloat,
+    IntToHex,
+    SetLength,
+    StringOfChar,
+    Include,
+    Exclude,
+    CompareText,
+    CompareStr,
+    SameText,
+    Sin,
+    Cos,
+    Exp,
+    Ln,
+    Frac,
+    Int,
+    StrToFloatDef,
+    QuotedStr,
+    Max,
+    Min,
+};
+
+// A call of a built-in routine. `args` are the checked arguments; for
+// Format, the elements of its bracketed list follow the format string.
+struct TBuiltinCall : TExpr {
+    TBuiltin id;
+    std::vector<TExpr*> args;
+    int64_t EvalInt(TRun& r) override;
+    double EvalFloat(TRun& r) override;
+    QString EvalStr(TRun& r) override;
+    void EvalValue(TRun& r, TValue& out) override;
+    void Execute(TRun& r);  // procedures: Inc, Dec, Delete, Insert, SetLength, Include, Exclude
+};
+
+// ---------------------------------------------------------------- statements
+
+struct TBlock : TStmt {
+    std::vector<TStmt*> stmts;
+    TFlow Exec(TRun& r) override;
+};
+
+struct TEmpty : TStmt {
+    TFlow Exec(TRun&) override { return TFlow::Normal; }
+};
+
+// target := value, by the value's kind. Ordinals may carry a range check.
+struct TAssignInt : TStmt {
+    TExpr* target = nullptr;
+    TExpr* value = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+struct TAssignLocalInt : TStmt {
+    int slot = 0;
+    TExpr* value = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+struct TAssignFloat : TStmt {
+    TExpr* target = nullptr;
+    TExpr* value = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+struct TAssignStr : TStmt {
+    TExpr* target = nullptr;
+    TExpr* value = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+// s := s + a + b: appends in place.
+struct TAppendStr : TStmt {
+    TExpr* target = nullptr;
+    std::vector<TExpr*> parts;
+    TFlow Exec(TRun& r) override;
+};
+struct TAssignSet : TStmt {
+    TExpr* target = nullptr;
+    TExpr* value = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+struct TAssignValue : TStmt {
+    TExpr* target = nullptr;
+    TExpr* value = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+struct TAssignStrIndex : TStmt {
+    TExpr* str = nullptr;
+    TExpr* index = nullptr;
+    TExpr* value = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+
+struct TCallStmt : TStmt {
+    enum class Kind : uint8_t { Script, Host, Builtin };
+    Kind kind = Kind::Script;
+    TExpr* call = nullptr;  // TCallExpr, THostCallExpr or TBuiltinCall, by kind
+    TFlow Exec(TRun& r) override;
+};
+
+struct TIf : TStmt {
+    TExpr* cond = nullptr;
+    TStmt* then = nullptr;
+    TStmt* otherwise = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+
+struct TWhile : TStmt {
+    TExpr* cond = nullptr;
+    TStmt* body = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+
+struct TRepeat : TStmt {
+    TBlock* body = nullptr;
+    TExpr* cond = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+
+struct TFor : TStmt {
+    TExpr* var = nullptr;  // an ordinal variable
+    TExpr* from = nullptr;
+    TExpr* to = nullptr;
+    bool down = false;
+    TStmt* body = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+
+struct TCase : TStmt {
+    struct Label {
+        int64_t lo, hi;
+        QString str;  // string cases
+        int branch;
+    };
+    TExpr* selector = nullptr;
+    bool strings = false;
+    std::vector<Label> labels;
+    std::vector<TStmt*> branches;
+    TStmt* otherwise = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+
+struct TJump : TStmt {
+    TFlow flow;
+    explicit TJump(TFlow f) : flow(f) {}
+    TFlow Exec(TRun&) override { return flow; }
+};
+
+struct TTryExcept : TStmt {
+    struct Handler {
+        int slot;  // -1: no variable
+        TVarAccess* var = nullptr;
+        TStmt* body = nullptr;
+    };
+    TBlock* body = nullptr;
+    std::vector<Handler> handlers;  // on E: Exception do ...
+    TStmt* otherwise = nullptr;     // the plain handler, or the else of the on-clauses
+    TFlow Exec(TRun& r) override;
+};
+
+struct TTryFinally : TStmt {
+    TBlock* body = nullptr;
+    TBlock* final = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+
+struct TRaise : TStmt {
+    TExpr* message = nullptr;  // null: raise the current exception again
+    TFlow Exec(TRun& r) override;
+};
+
+}  // namespace pascal

@@ -1,0 +1,89 @@
+// Types of the script language, as the checker builds them and the
+// interpreter lays out values by them.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "PascalValue.h"
+
+namespace pascal {
+
+struct TType;
+
+struct TField {
+    QString name;
+    QString key;  // lower-cased name
+    const TType* type;
+};
+
+struct TType {
+    // Ordinal tags come first.
+    enum class Tag : uint8_t {
+        Integer,
+        Boolean,
+        Char,
+        Enum,
+        Float,
+        String,
+        Set,
+        Record,
+        Array,
+        Void
+    };
+
+    Tag tag = Tag::Void;
+    QString name;
+    // Ordinals: the range of values. Enumerations: 0 .. names - 1.
+    int64_t lo = 0;
+    int64_t hi = 0;
+    // Enumerations and their subranges: the enumeration itself (for
+    // compatibility); sets: the element type; arrays: the element type.
+    const TType* base = nullptr;
+    // Arrays: the index type; the array holds hi - lo + 1 of index's range.
+    const TType* index = nullptr;
+    std::vector<TField> fields;  // records
+    std::vector<QString> names;  // enumerations: the names of the values
+
+    bool IsOrdinal() const { return tag <= Tag::Enum; }
+    bool IsNumeric() const { return tag == Tag::Integer || tag == Tag::Float; }
+    int64_t Count() const { return hi - lo + 1; }  // arrays and ordinals
+    // The type that decides compatibility: an enumeration for its subranges.
+    const TType* Root() const { return tag == Tag::Enum && base ? base : this; }
+    int FieldIndex(const QString& key) const;
+    // The name shown in messages.
+    QString Shown() const;
+};
+
+// Owns every type of one program, with the predefined ones.
+class TTypeTable {
+public:
+    TTypeTable();
+    TType* Make(TType::Tag tag, const QString& name = QString());
+
+    const TType* integer;  // 32-bit signed, the type of integer constants that fit
+    const TType* int64;
+    const TType* cardinal;
+    const TType* byte;
+    const TType* word;
+    const TType* smallint;
+    const TType* shortint;
+    const TType* boolean;
+    const TType* chr;
+    const TType* str;
+    const TType* flt;
+    const TType* voidType;
+    const TType* exception;  // a record with the field Message
+    const TType* emptySet;   // the type of [] (compatible with every set)
+
+private:
+    std::vector<std::unique_ptr<TType>> FTypes;
+};
+
+// Sets `v` to the zero value of `type` (0, '', [], records and arrays of
+// zero values).
+void InitValue(TValue& v, const TType* type);
+
+}  // namespace pascal

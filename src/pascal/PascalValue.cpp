@@ -1,0 +1,141 @@
+#include "PascalValue.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace pascal {
+
+TValue TValue::MakeAggregate(int count) {
+    TValue r;
+    r.FKind = Kind::Aggregate;
+    r.FItems = new std::vector<TValue>(size_t(count));
+    return r;
+}
+
+void TValue::CopyFrom(const TValue& other) {
+    switch (other.FKind) {
+        case Kind::String:
+            new (&FStr) QString(other.FStr);
+            break;
+        case Kind::Set:
+            FSet = other.FSet;
+            break;
+        case Kind::Aggregate:
+            FItems = new std::vector<TValue>(*other.FItems);
+            break;
+        case Kind::Float:
+            FFloat = other.FFloat;
+            break;
+        case Kind::Reference:
+            FRef = other.FRef;
+            break;
+        default:
+            FInt = other.FInt;
+            break;
+    }
+    FKind = other.FKind;
+}
+
+void TValue::MoveFrom(TValue& other) noexcept {
+    switch (other.FKind) {
+        case Kind::String:
+            new (&FStr) QString(std::move(other.FStr));
+            other.FStr.~QString();
+            break;
+        case Kind::Set:
+            FSet = other.FSet;
+            break;
+        case Kind::Aggregate:
+            FItems = other.FItems;
+            break;
+        case Kind::Float:
+            FFloat = other.FFloat;
+            break;
+        case Kind::Reference:
+            FRef = other.FRef;
+            break;
+        default:
+            FInt = other.FInt;
+            break;
+    }
+    FKind = other.FKind;
+    other.FKind = Kind::Empty;
+    other.FInt = 0;
+}
+
+int64_t TValue::AsInteger() const {
+    switch (FKind) {
+        case Kind::Integer:
+            return FInt;
+        case Kind::Float:
+            return int64_t(std::trunc(FFloat));
+        case Kind::String:
+            return FStr.toLongLong();
+        case Kind::Reference:
+            return FRef->AsInteger();
+        default:
+            return 0;
+    }
+}
+
+double TValue::AsFloat() const {
+    switch (FKind) {
+        case Kind::Integer:
+            return double(FInt);
+        case Kind::Float:
+            return FFloat;
+        case Kind::String:
+            return FStr.toDouble();
+        case Kind::Reference:
+            return FRef->AsFloat();
+        default:
+            return 0;
+    }
+}
+
+QString TValue::AsString() const {
+    switch (FKind) {
+        case Kind::String:
+            return FStr;
+        case Kind::Integer:
+            return QString::number(FInt);
+        case Kind::Float:
+            return QString::number(FFloat, 'g', 15);
+        case Kind::Reference:
+            return FRef->AsString();
+        default:
+            return QString();
+    }
+}
+
+const TSetBits& TValue::AsSet() const {
+    static const TSetBits empty;
+    if (FKind == Kind::Reference) return FRef->AsSet();
+    return FKind == Kind::Set ? FSet : empty;
+}
+
+QString TValue::ToDebugString() const {
+    switch (FKind) {
+        case Kind::Empty:
+            return QStringLiteral("<empty>");
+        case Kind::String:
+            return QLatin1Char('\'') + FStr + QLatin1Char('\'');
+        case Kind::Set: {
+            QStringList parts;
+            for (int i = 0; i < 256; ++i)
+                if (FSet.test(size_t(i))) parts << QString::number(i);
+            return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+        }
+        case Kind::Aggregate: {
+            QStringList parts;
+            for (const TValue& v : *FItems) parts << v.ToDebugString();
+            return QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        case Kind::Reference:
+            return FRef->ToDebugString();
+        default:
+            return AsString();
+    }
+}
+
+}  // namespace pascal

@@ -1,0 +1,6 @@
+var i: Integer;
+begin
+  i := 3;
+  while i do
+    i := i - 1;
+end.

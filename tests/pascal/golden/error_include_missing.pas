@@ -1,0 +1,3 @@
+{$I no_such_file.inc}
+begin
+end.

@@ -1,0 +1,9 @@
+procedure P;
+begin
+  WriteLn('p');
+end;
+
+begin
+  if True then
+  begin
+    P;

@@ -1,0 +1,4 @@
+begin
+  WriteLn('one')
+  WriteLn('two');
+end.

@@ -1,0 +1,8 @@
+procedure Show(const a, b: string);
+begin
+  WriteLn(a + b);
+end;
+
+begin
+  Show('x');
+end.

@@ -1,0 +1,4 @@
+var n: Integer;
+begin
+  n := 'text';
+end.

@@ -1,0 +1,5 @@
+var count: Integer;
+begin
+  count := 1;
+  WriteLn(IntToStr(Foo + count));
+end.

@@ -1,0 +1,8 @@
+procedure Bump(var n: Integer);
+begin
+  n := n + 1;
+end;
+
+begin
+  Bump(3);
+end.

@@ -1,0 +1,5 @@
+begin
+  WriteLn('calling');
+  HostFail('the host said no');
+  WriteLn('not reached');
+end.

@@ -1,0 +1,6 @@
+var s: string; i: Integer;
+begin
+  s := 'abc';
+  i := 4;
+  WriteLn(s[i]);
+end.

@@ -1,0 +1,65 @@
+// The console runner: output, messages and exit statuses.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TResult {
+    int status;
+    QString out;
+    QString err;
+};
+
+TResult RunScript(const QByteArray& text) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.pas"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral(PASCAL_RUNNER), {path});
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(Runner, PrintsAndExitsWithZero) {
+    const TResult r = RunScript("begin WriteLn('héllo'); WriteLn(IntToStr(6 * 7)); end.");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QStringLiteral("héllo\n42\n"));
+    EXPECT_EQ(r.err, QString());
+}
+
+TEST(Runner, CompilationFailureExitsWithOne) {
+    const TResult r = RunScript("begin\n  WriteLn(Nope);\nend.");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_EQ(r.err, QStringLiteral("[Error] (2:11): Unknown identifier 'Nope'\n"));
+}
+
+TEST(Runner, RunTimeErrorExitsWithTwo) {
+    const TResult r = RunScript("var i: Integer;\nbegin\n  WriteLn('a');\n  i := 1 div i;\nend.");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, QStringLiteral("a\n"));
+    EXPECT_EQ(r.err, QStringLiteral("Runtime error: (4:10): Division by zero\n"));
+}
+
+TEST(Runner, HintsGoToStandardError) {
+    const TResult r = RunScript("var x: Integer;\nbegin\nend.");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, QStringLiteral("[Hint] (1:5): Variable 'x' is declared but never used\n"));
+}
+
+TEST(Runner, MissingScriptIsAnError) {
+    QProcess p;
+    p.start(QStringLiteral(PASCAL_RUNNER), {QStringLiteral("/nonexistent/script.pas")});
+    p.waitForFinished(30000);
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_NE(p.exitCode(), 1);
+    EXPECT_NE(p.exitCode(), 2);
+}
+
+}  // namespace
