@@ -1,0 +1,512 @@
+// The repair: reading mkvmerge's output, its option by version, the command it
+// is given, and runs of fake and real mkvmerge programs on analysed files.
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "EbmlWriter.h"
+#include "MkvmergeOutput.h"
+#include "uMatroska.h"
+
+namespace {
+
+QString SourceDir() {
+    return qEnvironmentVariable("VARNOCK_SOURCE_DIR", QStringLiteral(VARNOCK_SOURCE_ROOT));
+}
+
+void WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// ---------------------------------------------------------------------------
+// mkvmerge's output
+
+TEST(MkvmergeOutput, ProgressIsReadWhereverTheChunksCutIt) {
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> chunks;
+        std::vector<std::optional<int>> progress;  // after each chunk
+    };
+    const Case cases[] = {
+        {"one per chunk", {"Progress: 45%\r"}, {45}},
+        {"several in one chunk, the last counts",
+         {"Progress: 8%\rProgress: 10%\rProgress: 12%\r"},
+         {12}},
+        {"cut inside the number", {"Progress: 4", "5%\rProgress: 6", "0%\r"}, {{}, 45, 60}},
+        {"cut inside the word", {"Prog", "ress: 70%\r"}, {{}, 70}},
+        {"among other lines",
+         {"'a.mkv': Using the demultiplexer.\nThe file 'b.mkv' has been opened for writing.\n"
+          "Progress: 8%\rProgress: 100%\rThe cue entries (the index) are being written...\n"},
+         {100}},
+        {"blanks before the number", {"Progress:   7%"}, {7}},
+        {"no percentage", {"Multiplexing took 0 seconds.\n", "Progress: n/a%\r"}, {{}, {}}},
+    };
+    for (const Case& c : cases) {
+        TMkvmergeOutputReader reader;
+        for (size_t i = 0; i < c.chunks.size(); ++i) {
+            const TMkvmergeNews news = reader.Read(c.chunks[i]);
+            EXPECT_EQ(news.Progress, c.progress[i]) << c.name << ", chunk " << i;
+            EXPECT_FALSE(news.Error) << c.name;
+        }
+    }
+}
+
+TEST(MkvmergeOutput, ErrorFailsTheChunkThatCompletesIt) {
+    TMkvmergeOutputReader reader;
+    const TMkvmergeNews both = reader.Read("Progress: 45%\rError: no space left\n");
+    EXPECT_TRUE(both.Error);
+    EXPECT_EQ(both.Progress, 45);
+
+    TMkvmergeOutputReader split;
+    EXPECT_FALSE(split.Read("Progress: 99%\rErr").Error);
+    EXPECT_TRUE(split.Read("or: the file could not be written\n").Error);
+    EXPECT_FALSE(split.Read("more text\n").Error);
+
+    TMkvmergeOutputReader other;
+    EXPECT_FALSE(other.Read("Warning: 'a.mkv' track 1: error rate low\n").Error);  // case counts
+}
+
+// ---------------------------------------------------------------------------
+// The command
+
+TEST(MkvmergeCommand, OptionByVersion) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"16.0.0.0", "--timecodes"},  {"9.18.0.0", "--timecodes"},  {"", "--timecodes"},
+        {"x.1.0.0", "--timecodes"},   {"17.0.0.0", "--timestamps"}, {"18.0.0.0", "--timestamps"},
+        {"74.0.0.0", "--timestamps"},
+    };
+    for (const auto& [version, option] : cases) {
+        EXPECT_EQ(TimecodesOption(version), QLatin1String(option)) << version;
+    }
+}
+
+class Command : public ::testing::Test {
+protected:
+    // The analysed file /films/movie.mkv with tracks whose timestamp files are
+    // made in the temporary folder; an empty name stands for a track without one.
+    void Tracks(const QStringList& timecodeFiles) {
+        for (const QString& name : timecodeFiles) {
+            auto track = std::make_unique<TTrack>();
+            if (!name.isEmpty()) {
+                track->TimecodeFile = dir.filePath(name);
+                WriteText(track->TimecodeFile, "# timecode format v2\r\n0\r\n");
+            }
+            analyser.Tracks.push_back(std::move(track));
+        }
+    }
+    void Gap(int64_t start, int64_t end) { RecordGap(analyser, start, end); }
+    TMkvmergeCommand Build(const QString& option = QStringLiteral("--timestamps")) const {
+        return MkvmergeCommand(analyser, "/films/movie_fixed.mkv", "/usr/bin/mkvmerge", option);
+    }
+    QString File(const char* name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    TAnalyseFichierMKV analyser{QStringLiteral("/films/movie.mkv")};
+};
+
+TEST_F(Command, TwoTracksAndTwoGaps) {
+    Tracks({"movie_track0.txt", "movie_track1.txt"});
+    Gap(10000, 20000);
+    Gap(65000, 70000);
+    const QString split = "parts:-00:00:10.000,+00:00:20.000-00:01:05.000,+00:01:10.000-";
+    for (const QString option : {"--timestamps", "--timecodes"}) {
+        const TMkvmergeCommand command = Build(option);
+        EXPECT_EQ(command.CommandLine,
+                  QStringLiteral("\"/usr/bin/mkvmerge\" %1 0:\"%2\" %1 1:\"%3\"  --output "
+                                 "\"/films/movie_fixed.mkv\" --split %4 \"/films/movie.mkv\"")
+                      .arg(option, File("movie_track0.txt"), File("movie_track1.txt"), split));
+        EXPECT_EQ(command.Program, "/usr/bin/mkvmerge");
+        EXPECT_EQ(command.Arguments,
+                  QStringList({option, "0:" + File("movie_track0.txt"), option,
+                               "1:" + File("movie_track1.txt"), "--output",
+                               "/films/movie_fixed.mkv", "--split", split, "/films/movie.mkv"}));
+    }
+}
+
+TEST_F(Command, SplitPartsKeepOnlyRangesThatLast) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int64_t, int64_t>> gaps;
+        const char* split;
+    };
+    const Case cases[] = {
+        {"one gap", {{10000, 20000}}, "parts:-00:00:10.000,+00:00:20.000-"},
+        {"first gap at the start",
+         {{0, 5000}, {10000, 20000}},
+         "parts:00:00:05.000-00:00:10.000,+00:00:20.000-"},
+        {"touching gaps", {{18000, 30000}, {30000, 42000}}, "parts:-00:00:18.000,+00:00:42.000-"},
+        {"only a gap at the start", {{0, 5000}}, "parts:00:00:05.000-"},
+    };
+    Tracks({"movie_track0.txt"});
+    for (const Case& c : cases) {
+        analyser.Gaps.clear();
+        for (const auto& [start, end] : c.gaps) Gap(start, end);
+        const TMkvmergeCommand command = Build();
+        EXPECT_EQ(command.Arguments.at(command.Arguments.size() - 2), QLatin1String(c.split))
+            << c.name;
+        EXPECT_TRUE(command.CommandLine.endsWith(
+            QStringLiteral(" --split %1 \"/films/movie.mkv\"").arg(QLatin1String(c.split))))
+            << c.name;
+    }
+}
+
+TEST_F(Command, TracksWithoutTimestampFilesAreLeftOut) {
+    Tracks({"movie_track0.txt", "", "movie_track2.txt", "movie_track3.txt"});
+    QFile::remove(File("movie_track3.txt"));  // gone since the analysis
+    Gap(10000, 20000);
+    const TMkvmergeCommand command = Build();
+    EXPECT_TRUE(command.CommandLine.startsWith(
+        QStringLiteral(
+            "\"/usr/bin/mkvmerge\" --timestamps 0:\"%1\" --timestamps 2:\"%2\"  --output ")
+            .arg(File("movie_track0.txt"), File("movie_track2.txt"))));
+    EXPECT_EQ(command.Arguments.mid(0, 4),
+              QStringList({"--timestamps", "0:" + File("movie_track0.txt"), "--timestamps",
+                           "2:" + File("movie_track2.txt")}));
+    EXPECT_EQ(command.Arguments.at(4), "--output");
+
+    analyser.Tracks.clear();
+    Tracks({""});
+    EXPECT_TRUE(Build().CommandLine.startsWith("\"/usr/bin/mkvmerge\"  --output \""));
+}
+
+TEST_F(Command, ArgumentsHoldFullPaths) {
+    // mkvmerge would read "@name" as an option file and "-name" as an option.
+    TAnalyseFichierMKV relative(QStringLiteral("@movie.mkv"));
+    RecordGap(relative, 10000, 20000);
+    const TMkvmergeCommand command =
+        MkvmergeCommand(relative, "-fixed.mkv", "mkvmerge", "--timestamps");
+    EXPECT_EQ(command.Arguments.last(), QDir::current().absoluteFilePath("@movie.mkv"));
+    EXPECT_EQ(command.Arguments.at(1), QDir::current().absoluteFilePath("-fixed.mkv"));
+    EXPECT_TRUE(command.CommandLine.endsWith("\"@movie.mkv\""));
+}
+
+TEST_F(Command, DefaultMkvmergePlace) {
+    const QString path = DefaultMkvmergePath();
+    ASSERT_FALSE(path.isEmpty()) << "mkvmerge is installed on the machines we test on";
+    EXPECT_TRUE(QFileInfo(path).isExecutable());
+    EXPECT_EQ(QFileInfo(path).fileName(), "mkvmerge");
+}
+
+// ---------------------------------------------------------------------------
+// Runs
+
+// The timestamp files go to the trash: a trash of the test's own.
+class TrashedFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")));
+        EmptyTrash();
+        ASSERT_TRUE(QDir().mkpath(root.filePath("temp")));
+        ASSERT_TRUE(QDir().mkpath(root.filePath("videos")));
+    }
+    void TearDown() override {
+        qputenv("XDG_DATA_HOME", oldDataHome);
+        OnGapFound = nullptr;
+        OnMkvmergeOutput = nullptr;
+    }
+    QString TrashFiles() const { return root.filePath("data/Trash/files"); }
+    void EmptyTrash() const {
+        QDir(root.filePath("data/Trash")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(TrashFiles()));
+        ASSERT_TRUE(QDir().mkpath(root.filePath("data/Trash/info")));
+    }
+    QString Temp() const { return root.filePath("temp"); }
+    QString Videos() const { return root.filePath("videos"); }
+
+    std::unique_ptr<TAnalyseFichierMKV> Analyse(const QString& path) const {
+        auto analyser = std::make_unique<TAnalyseFichierMKV>(path);
+        TAnalyseFichierMKV* current = analyser.get();
+        OnGapFound = [current](int64_t start, int64_t end) { RecordGap(*current, start, end); };
+        EXPECT_TRUE(analyser->Analyse(Temp(), 500)) << path.toStdString();
+        OnGapFound = nullptr;
+        return analyser;
+    }
+    static QStringList TimecodeFiles(const TAnalyseFichierMKV& analyser) {
+        QStringList files;
+        for (const auto& track : analyser.Tracks) {
+            if (!track->TimecodeFile.isEmpty()) files << track->TimecodeFile;
+        }
+        return files;
+    }
+    void ExpectTimecodeFilesTrashed(const TAnalyseFichierMKV& analyser, bool trashed) const {
+        const QStringList files = TimecodeFiles(analyser);
+        ASSERT_FALSE(files.isEmpty());
+        for (const QString& file : files) {
+            EXPECT_EQ(QFileInfo::exists(file), !trashed) << file.toStdString();
+            EXPECT_EQ(QFileInfo::exists(QDir(TrashFiles()).filePath(QFileInfo(file).fileName())),
+                      trashed)
+                << file.toStdString();
+        }
+    }
+
+    QTemporaryDir root;
+    QByteArray oldDataHome;
+};
+
+// A script standing in for mkvmerge: it answers --version, keeps its
+// arguments and then does what Body says.
+QString FakeMkvmerge(const QString& folder, const QByteArray& body,
+                     const QByteArray& version = "74.0.0") {
+    const QString path = QDir(folder).filePath("mkvmerge");
+    WriteText(path,
+              "#!/bin/sh\n"
+              "if [ \"$1\" = --version ]; then echo \"mkvmerge v" +
+                  version +
+                  " ('Fake') 64-bit\"; exit 0; fi\n"
+                  "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.txt\"\n" +
+                  body + "\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+using namespace ebml;
+using namespace ebml::mkv;
+
+class FakeRepair : public TrashedFiles {
+protected:
+    void SetUp() override {
+        TrashedFiles::SetUp();
+        // Video every 40 ms from 0 to 960, then from 10000: one gap (0, 10000); audio too.
+        video = WriteFile(
+            Videos(), "a \"clip\" $(x);.mkv",
+            File({Info(1000000, 11000), mkv::Tracks({Track(1, Video, 40000000), Track(2, Audio)}),
+                  VideoCluster(0, 1, 40, 960), VideoCluster(10000, 1, 40, 960)}));
+        analyser = Analyse(video);
+        ASSERT_EQ(analyser->Gaps.size(), 1u);
+    }
+    QString Destination() const { return QDir(Videos()).filePath("fixed.mkv"); }
+
+    QString video;
+    std::unique_ptr<TAnalyseFichierMKV> analyser;
+};
+
+TEST_F(FakeRepair, TheOutcomeFollowsTheOutputAndTheExitStatus) {
+    struct Case {
+        const char* name;
+        QByteArray body;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"done", "printf 'Progress: 100%%\\r'; exit 0", true},
+        {"warnings only", "printf 'Warning: odd track\\n'; exit 1", true},
+        {"Error cut in two, status 2",
+         "printf 'Progress: 5%%\\rErr'; sleep 0.3; printf 'or: x\\n'; exit 2", false},
+        {"Error cut in two, status 0", "printf 'Err'; sleep 0.3; printf 'or: x\\n'; exit 0", false},
+        {"status 2 without a word", "printf 'Progress: 100%%\\r'; exit 2", false},
+        {"killed", "printf 'Progress: 10%%\\r'; kill -9 $$", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        analyser = Analyse(video);  // the timestamp files again
+        const QString mkvmerge = FakeMkvmerge(root.path(), c.body);
+        std::vector<QByteArray> chunks;
+        TMkvmergeOutputReader reader;
+        OnMkvmergeOutput = [&chunks, &reader](const QByteArray& chunk) {
+            chunks.push_back(chunk);
+            return !reader.Read(chunk).Error;
+        };
+        EXPECT_EQ(Repair(*analyser, Destination(), mkvmerge), c.repaired);
+        EXPECT_FALSE(chunks.empty());
+        ExpectTimecodeFilesTrashed(*analyser, c.repaired);
+        EmptyTrash();
+    }
+}
+
+TEST_F(FakeRepair, MkvmergeGetsTheArgumentsAsTheyStand) {
+    for (const auto& [version, option] :
+         {std::pair{"16.0.0", "--timecodes"}, std::pair{"18.0.0", "--timestamps"}}) {
+        analyser = Analyse(video);
+        const QString mkvmerge = FakeMkvmerge(root.path(), "exit 0", version);
+        const QStringList expected =
+            MkvmergeCommand(*analyser, Destination(), mkvmerge, QLatin1String(option)).Arguments;
+        ASSERT_TRUE(Repair(*analyser, Destination(), mkvmerge));
+        QFile arguments(QDir(root.path()).filePath("arguments.txt"));
+        ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(arguments.readAll()), expected.join('\n') + '\n');
+        EXPECT_EQ(expected.first(), QLatin1String(option));
+        EXPECT_EQ(expected.last(), video);
+    }
+}
+
+TEST_F(FakeRepair, NothingRunsWithoutGapsTracksOrProgram) {
+    const QString mkvmerge = FakeMkvmerge(root.path(), "exit 0");
+    const QString arguments = QDir(root.path()).filePath("arguments.txt");
+
+    AbortRepair = true;
+    EXPECT_FALSE(Repair(*analyser, Destination(), QDir(root.path()).filePath("missing/mkvmerge")));
+    EXPECT_FALSE(AbortRepair);  // cleared by every repair
+    ExpectTimecodeFilesTrashed(*analyser, false);
+
+    std::vector<std::unique_ptr<TGap>> gaps = std::move(analyser->Gaps);
+    analyser->Gaps.clear();
+    EXPECT_FALSE(Repair(*analyser, Destination(), mkvmerge));
+    analyser->Gaps = std::move(gaps);
+    analyser->Tracks.clear();
+    EXPECT_FALSE(Repair(*analyser, Destination(), mkvmerge));
+    EXPECT_FALSE(QFileInfo::exists(arguments));
+}
+
+// ---------------------------------------------------------------------------
+// Real mkvmerge on real files
+
+bool RunProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QByteArray Sha256(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+struct MkvmergeFacts {
+    double durationMs = 0;
+    int tracks = 0;
+};
+
+MkvmergeFacts Identify(const QString& path) {
+    QProcess process;
+    process.start("mkvmerge", {"-J", path});
+    process.waitForFinished(60000);
+    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    return {root["container"].toObject()["properties"].toObject()["duration"].toDouble() / 1e6,
+            static_cast<int>(root["tracks"].toArray().size())};
+}
+
+// Every timestamp of every track from AtMs on moves ByMs later: a second jump
+// in a file that has one already.
+bool ShiftTimestamps(const QString& from, const QString& to, int atMs, int byMs,
+                     const QString& work) {
+    QStringList options;
+    for (int track = 0; track < 2; ++track) {
+        const QString extracted = QStringLiteral("%1/extracted%2.txt").arg(work).arg(track);
+        if (!RunProgram("mkvextract", {"-q", from, "timestamps_v2",
+                                       QStringLiteral("%1:%2").arg(track).arg(extracted)}))
+            return false;
+        QFile in(extracted);
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        QByteArray shifted = in.readLine();
+        while (!in.atEnd()) {
+            const double ms = in.readLine().trimmed().toDouble();
+            shifted += QByteArray::number(ms < atMs ? ms : ms + byMs, 'f', 6) + "\n";
+        }
+        const QString file = QStringLiteral("%1/shifted%2.txt").arg(work).arg(track);
+        WriteText(file, shifted);
+        options << "--timestamps" << QStringLiteral("%1:%2").arg(track).arg(file);
+    }
+    return RunProgram("mkvmerge", QStringList{"-q", "-o", to} + options + QStringList{from});
+}
+
+class RealRepair : public TrashedFiles {
+protected:
+    static void SetUpTestSuite() {
+        made = new QTemporaryDir;
+        const QString script = SourceDir() + "/samples/make-gap-sample";
+        const auto make = [&script](const QString& name, const QStringList& options) {
+            ASSERT_TRUE(RunProgram(script, QStringList{made->filePath(name)} + options))
+                << name.toStdString();
+        };
+        make("jump.mkv", {"--at", "20000", "--by", "10000"});
+        make("late_start.mkv", {"--at", "0", "--by", "5000"});
+        // Jumps at 20 s and 22 s: the one Cluster between them (a key frame every
+        // 2 s) ends the first gap and starts the second.
+        make("jump22.mkv", {"--at", "22000", "--by", "10000"});
+        ASSERT_TRUE(ShiftTimestamps(made->filePath("jump22.mkv"), made->filePath("touching.mkv"),
+                                    20000, 10000, made->path()));
+    }
+    static void TearDownTestSuite() { delete made; }
+
+    // A copy of a made file in the videos folder, under a name a shell would mangle.
+    QString Video(const char* made, const QString& name) const {
+        const QString path = QDir(Videos()).filePath(name);
+        EXPECT_TRUE(QFile::copy(RealRepair::made->filePath(made), path));
+        return path;
+    }
+
+    // Repairs the file and checks what every repair must give; answers the
+    // repaired file's analyser.
+    std::unique_ptr<TAnalyseFichierMKV> RepairAndCheck(const QString& path, double cutMs) {
+        const QByteArray before = Sha256(path);
+        const MkvmergeFacts input = Identify(path);
+        auto analyser = Analyse(path);
+        EXPECT_FALSE(analyser->Gaps.empty());
+        const QString destination = QDir(Videos()).filePath("repaired.mkv");
+        std::vector<int> progress;
+        TMkvmergeOutputReader reader;
+        OnMkvmergeOutput = [&](const QByteArray& chunk) {
+            const TMkvmergeNews news = reader.Read(chunk);
+            if (news.Progress) progress.push_back(*news.Progress);
+            return !news.Error;
+        };
+        EXPECT_TRUE(Repair(*analyser, destination, DefaultMkvmergePath()));
+        EXPECT_FALSE(AbortRepair);
+        EXPECT_TRUE(QFileInfo(destination).isFile());
+        EXPECT_EQ(Sha256(path), before);
+        ExpectTimecodeFilesTrashed(*analyser, true);
+        EXPECT_EQ(progress.empty() ? -1 : progress.back(), 100);
+
+        const MkvmergeFacts output = Identify(destination);
+        EXPECT_EQ(output.tracks, input.tracks);
+        constexpr double keyFrameIntervalMs = 2000;
+        EXPECT_NEAR(output.durationMs, input.durationMs - cutMs, keyFrameIntervalMs);
+        return Analyse(destination);
+    }
+
+    static double GapsLength(const TAnalyseFichierMKV& analyser) {
+        double total = 0;
+        for (const auto& gap : analyser.Gaps) total += gap->EndTimecode - gap->StartTimecode;
+        return total;
+    }
+
+    static QTemporaryDir* made;
+};
+QTemporaryDir* RealRepair::made = nullptr;
+
+TEST_F(RealRepair, OneGapIsCutOut) {
+    const QString path = Video("jump.mkv", "my \"holiday\" $(rm -rf x); 'clip'.mkv");
+    const double cut = GapsLength(*Analyse(path));
+    EXPECT_NEAR(cut, 12000, 2000);
+    const auto repaired = RepairAndCheck(path, cut);
+    EXPECT_TRUE(repaired->Gaps.empty());
+}
+
+TEST_F(RealRepair, TouchingGapsAreCutAsOne) {
+    const QString path = Video("touching.mkv", "touching.mkv");
+    const auto analysed = Analyse(path);
+    ASSERT_EQ(analysed->Gaps.size(), 2u);
+    EXPECT_EQ(analysed->Gaps[0]->EndTimecode, analysed->Gaps[1]->StartTimecode);
+    const auto repaired = RepairAndCheck(path, GapsLength(*analysed));
+    EXPECT_TRUE(repaired->Gaps.empty());
+}
+
+TEST_F(RealRepair, AFirstGapAtTheStartIsRepairedAndTheStartStays) {
+    const QString path = Video("late_start.mkv", "late start.mkv");
+    const auto analysed = Analyse(path);
+    ASSERT_EQ(analysed->Gaps.size(), 1u);
+    EXPECT_EQ(analysed->Gaps[0]->StartTimecode, 0);
+    // Nothing lies before the first Cluster: nothing is cut, and the file still
+    // starts where it did, which the analysis reports as the same gap.
+    const auto repaired = RepairAndCheck(path, 0);
+    ASSERT_EQ(repaired->Gaps.size(), 1u);
+    EXPECT_EQ(repaired->Gaps[0]->StartTimecode, 0);
+    EXPECT_NEAR(repaired->Gaps[0]->EndTimecode, analysed->Gaps[0]->EndTimecode, 100);
+}
+
+}  // namespace
