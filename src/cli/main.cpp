@@ -6,6 +6,7 @@
 #include "AnalyseFile.h"
 #include "CliOptions.h"
 #include "FileReport.h"
+#include "FixFile.h"
 #include "Terminal.h"
 #include "uMatroska.h"
 
@@ -16,13 +17,15 @@ void Print(FILE* stream, const QByteArray& text) {
     std::fflush(stream);
 }
 
-int ExitStatus(const std::vector<FileReport>& reports) {
+// analyse: 0 no gap, 1 gaps, 2 a file not analysed. fix: 0 every file analysed
+// and every file with a gap repaired, else 2.
+int ExitStatus(const std::vector<FileReport>& reports, bool fix) {
     bool anyGap = false;
     for (const FileReport& report : reports) {
         if (!report.ok()) return 2;
         if (!report.gaps.empty()) anyGap = true;
     }
-    return anyGap ? 1 : 0;
+    return anyGap && !fix ? 1 : 0;
 }
 
 FileReport NotAnalysed(const QString& file) {
@@ -51,6 +54,7 @@ int main(int argc, char* argv[]) {
     }
     InstallInterruptHandler();
 
+    const bool fix = options->command == QLatin1String("fix");
     ProgressBar progress;
     std::vector<FileReport> reports;
     for (const QString& file : options->files) {
@@ -60,8 +64,9 @@ int main(int argc, char* argv[]) {
         }
         std::unique_ptr<TAnalyseFichierMKV> analyser;
         reports.push_back(AnalyseFile(file, *options, progress, analyser));
+        if (fix && reports.back().ok()) FixFile(reports.back(), *analyser, *options, progress);
         if (!options->json) Print(stdout, PlainReport(reports.back()));
     }
     if (options->json) Print(stdout, JsonReports(reports));
-    return Interrupted ? 2 : ExitStatus(reports);
+    return Interrupted ? 2 : ExitStatus(reports, fix);
 }

@@ -1,0 +1,113 @@
+#include "FixFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "MkvmergeOutput.h"
+#include "Terminal.h"
+#include "VxSnippets.h"
+#include "uMatroska.h"
+
+namespace {
+
+constexpr int InterruptPollMs = 50;
+
+QString WithoutExtension(const QString& File) {
+    const QFileInfo info(File);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? File : info.dir().filePath(name.left(dot));
+}
+
+QString MkvmergePath(const CliOptions& options) {
+    return options.mkvmergePath.isEmpty() ? DefaultMkvmergePath() : options.mkvmergePath;
+}
+
+QString MissingMkvmergeMessage(const QString& path) {
+    if (path.isEmpty())
+        return QStringLiteral(
+            "mkvmerge was not found: install MKVToolNix, or name it with --mkvmerge.");
+    return QStringLiteral("mkvmerge cannot be run from '%1'.").arg(path);
+}
+
+// Ctrl+C arrives as a flag; the runner processes events between reads, so a
+// timer can turn the flag into the abort of the repair.
+class InterruptWatch {
+public:
+    InterruptWatch() {
+        FTimer.callOnTimeout([] {
+            if (!Interrupted) return;
+            AbortRepair = true;
+            KillProcess();
+        });
+        FTimer.start(InterruptPollMs);
+    }
+
+private:
+    QTimer FTimer;
+};
+
+bool RunRepair(TAnalyseFichierMKV& analyser, const QString& destination, const QString& mkvmerge,
+               ProgressBar& progress) {
+    TMkvmergeOutputReader reader;
+    OnMkvmergeOutput = [&reader, &progress](const QByteArray& chunk) {
+        const TMkvmergeNews news = reader.Read(chunk);
+        if (news.Progress) progress.Show(*news.Progress);
+        return !news.Error;
+    };
+    progress.Start(QFileInfo(destination).fileName());
+    const InterruptWatch watch;
+    const bool repaired = Repair(analyser, destination, mkvmerge);
+    progress.Finish();
+    OnMkvmergeOutput = nullptr;
+    return repaired;
+}
+
+// mkvmerge's part-written output is left where it is, but the user must know.
+QString UnfinishedFileNote(const QString& destination) {
+    if (!QFileInfo::exists(destination)) return {};
+    return QStringLiteral(" Its unfinished output was left at %1.").arg(destination);
+}
+
+void Fail(FileReport& report, const QString& message) {
+    report.failure = FileReport::Failure::Repair;
+    report.message = message;
+}
+
+}  // namespace
+
+QString FixDestination(const QString& File, const QString& OutputFolder) {
+    const QString destination =
+        OutputFolder.isEmpty() ? WithoutExtension(File) + QStringLiteral("_fixed.mkv")
+                               : QDir(OutputFolder).absoluteFilePath(QFileInfo(File).fileName());
+    return UniqueFileName(QFileInfo(destination).absoluteFilePath());
+}
+
+void FixFile(FileReport& report, TAnalyseFichierMKV& analyser, const CliOptions& options,
+             ProgressBar& progress) {
+    report.repairAsked = true;
+    if (analyser.Gaps.empty()) return;
+    const QString mkvmerge = MkvmergePath(options);
+    if (!QFileInfo(mkvmerge).isExecutable() || QFileInfo(mkvmerge).isDir()) {
+        Fail(report, MissingMkvmergeMessage(mkvmerge));
+        return;
+    }
+    const QString destination = FixDestination(analyser.FileName, options.outputFolder);
+    const bool repaired = RunRepair(analyser, destination, mkvmerge, progress);
+    if (AbortRepair || Interrupted) {
+        Fail(report, QStringLiteral("The repair was interrupted: mkvmerge was stopped.") +
+                         UnfinishedFileNote(destination));
+    } else if (!repaired) {
+        Fail(report,
+             QStringLiteral(
+                 "mkvmerge did not finish the repair: it reported an error or could not run.") +
+                 UnfinishedFileNote(destination));
+    } else {
+        report.fixed = true;
+        report.output = destination;
+        // The repair moved them to the trash: list only what is still there.
+        report.timestampFiles.removeIf(
+            [](const QString& file) { return !QFileInfo::exists(file); });
+    }
+}

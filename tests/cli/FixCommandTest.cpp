@@ -1,0 +1,234 @@
+// varnock-cli fix as scripts use it: real processes, the real mkvmerge on files
+// made with ffmpeg, and fake mkvmerge programs that fail or hang.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "EbmlWriter.h"
+#include "FixFile.h"
+
+namespace {
+
+using namespace ebml;
+using namespace ebml::mkv;
+
+QString SourceDir() {
+    return qEnvironmentVariable("VARNOCK_SOURCE_DIR", QStringLiteral(VARNOCK_SOURCE_ROOT));
+}
+
+void WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+bool RunProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+int TrackCount(const QString& path) {
+    QProcess process;
+    process.start("mkvmerge", {"-J", path});
+    process.waitForFinished(60000);
+    return static_cast<int>(QJsonDocument::fromJson(process.readAllStandardOutput())
+                                .object()["tracks"]
+                                .toArray()
+                                .size());
+}
+
+TEST(FixDestination, AsTheMainWindowChoosesIt) {
+    QTemporaryDir dir;
+    const QString videos = dir.filePath("my.videos");
+    const QString out = dir.filePath("out");
+    QDir().mkpath(videos);
+    QDir().mkpath(out);
+    EXPECT_EQ(FixDestination(videos + "/film.mkv", {}), videos + "/film_fixed.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film.final.mkv", {}), videos + "/film.final_fixed.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film", {}), videos + "/film_fixed.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film.mkv", out), out + "/film.mkv");
+
+    WriteText(videos + "/film_fixed.mkv", "taken");
+    EXPECT_EQ(FixDestination(videos + "/film.mkv", {}), videos + "/film_fixed_001.mkv");
+    // The output folder may be the file's own: the file itself is never the destination.
+    EXPECT_EQ(FixDestination(videos + "/film_fixed.mkv", videos), videos + "/film_fixed_001.mkv");
+}
+
+class FixCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"temp", "out", "videos", "data/Trash/files", "data/Trash/info"})
+            ASSERT_TRUE(QDir().mkpath(root.filePath(folder)));
+    }
+    QString Temp() const { return root.filePath("temp"); }
+    QString Out() const { return root.filePath("out"); }
+    QString Videos() const { return root.filePath("videos"); }
+
+    // varnock-cli with a trash of the test's own; started, not waited for.
+    void Start(QProcess& process, const QStringList& arguments) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", root.filePath("data"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VARNOCK_CLI), arguments);
+        process.closeWriteChannel();
+    }
+    struct Result {
+        int status = -1;
+        QJsonArray reports;
+        QByteArray out;
+    };
+    static Result Finish(QProcess& process) {
+        Result result;
+        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+            result.status = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.reports = QJsonDocument::fromJson(result.out).array();
+        return result;
+    }
+    Result Run(const QStringList& arguments) const {
+        QProcess process;
+        Start(process, arguments);
+        return Finish(process);
+    }
+
+    // A small file with one gap, built byte by byte; fake mkvmerges never read it.
+    QString GapFixture() const {
+        return WriteFile(Videos(), "built.mkv",
+                         File({Info(1000000, 11000), Tracks({Track(1, Video, 40'000'000)}),
+                               VideoCluster(0, 1, 40, 960), VideoCluster(10000, 1, 40, 960)}));
+    }
+    // A script standing in for mkvmerge: it answers --version, then runs Body.
+    QString FakeMkvmerge(const QByteArray& body) const {
+        const QString path = root.filePath("mkvmerge");
+        WriteText(
+            path,
+            "#!/bin/sh\n"
+            "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake')\"; exit 0; fi\n" +
+                body + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QTemporaryDir root;
+};
+
+// The real mkvmerge on files made once for the suite.
+class RealFix : public FixCommand {
+protected:
+    static void SetUpTestSuite() {
+        made = new QTemporaryDir;
+        const QString script = SourceDir() + "/samples/make-gap-sample";
+        ASSERT_TRUE(RunProgram(script, {made->filePath("jump.mkv"), "--at", "20000"}));
+        ASSERT_TRUE(RunProgram(script, {made->filePath("clean.mkv"), "--by", "0"}));
+    }
+    static void TearDownTestSuite() { delete made; }
+    QString Video(const char* name) const {
+        const QString path = QDir(Videos()).filePath(name);
+        EXPECT_TRUE(QFile::copy(made->filePath(name), path));
+        return path;
+    }
+    static QTemporaryDir* made;
+};
+QTemporaryDir* RealFix::made = nullptr;
+
+TEST_F(RealFix, JsonContractAndARepairedFileWithoutGap) {
+    const QString jump = Video("jump.mkv");
+    const QString clean = Video("clean.mkv");
+    const Result result = Run({"fix", "--json", "--temp-folder", Temp(), jump, clean});
+    EXPECT_EQ(result.status, 0) << result.out.constData();
+    ASSERT_EQ(result.reports.size(), 2);
+
+    const QJsonObject repaired = result.reports[0].toObject();
+    EXPECT_TRUE(repaired["ok"].toBool());
+    EXPECT_EQ(repaired["gaps"].toArray().size(), 1);
+    EXPECT_TRUE(repaired["fixed"].toBool());
+    const QString output = repaired["output"].toString();
+    EXPECT_EQ(output, QDir(Videos()).filePath("jump_fixed.mkv"));
+    for (const QJsonValue file : repaired["timestamp_files"].toArray()) {
+        EXPECT_FALSE(QFile::exists(file.toString())) << "in the trash now";
+    }
+    EXPECT_EQ(TrackCount(output), TrackCount(jump));
+    const Result again = Run({"analyse", "--json", "--temp-folder", Temp(), output});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.reports[0].toObject()["gaps"].toArray().isEmpty());
+
+    const QJsonObject untouched = result.reports[1].toObject();
+    EXPECT_TRUE(untouched["ok"].toBool());
+    EXPECT_FALSE(untouched["fixed"].toBool());
+    EXPECT_FALSE(untouched.contains("output"));
+    EXPECT_FALSE(QFile::exists(QDir(Videos()).filePath("clean_fixed.mkv")));
+}
+
+TEST_F(RealFix, OutputFolderAndPlainReport) {
+    const QString jump = Video("jump.mkv");
+    const QStringList arguments = {"fix", "--temp-folder", Temp(), "--output-folder", Out(), jump};
+    const Result first = Run(arguments);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_TRUE(first.out.contains("repaired into " + QFile::encodeName(Out() + "/jump.mkv")))
+        << first.out.constData();
+    const Result second = Run(arguments);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_TRUE(QFile::exists(Out() + "/jump_001.mkv"));
+}
+
+TEST_F(FixCommand, FailedRepairsExitWithTwo) {
+    const QString file = GapFixture();
+    struct Case {
+        const char* name;
+        QString mkvmerge;
+    };
+    const Case cases[] = {
+        {"mkvmerge reports an error", FakeMkvmerge("printf 'Error: no space left\\n'; exit 2")},
+        {"mkvmerge only exits with its error status", FakeMkvmerge("exit 2")},
+        {"no mkvmerge there", root.filePath("nowhere/mkvmerge")},
+    };
+    for (const Case& c : cases) {
+        const Result result =
+            Run({"fix", "--json", "--temp-folder", Temp(), "--mkvmerge", c.mkvmerge, file});
+        EXPECT_EQ(result.status, 2) << c.name;
+        const QJsonObject report = result.reports[0].toObject();
+        EXPECT_FALSE(report["ok"].toBool()) << c.name;
+        EXPECT_EQ(report["error"].toString(), "repair") << c.name;
+        EXPECT_FALSE(report["fixed"].toBool()) << c.name;
+        EXPECT_FALSE(report.contains("output")) << c.name;
+        EXPECT_EQ(report["gaps"].toArray().size(), 1) << c.name;
+        for (const QJsonValue kept : report["timestamp_files"].toArray()) {
+            EXPECT_TRUE(QFile::exists(kept.toString())) << c.name;
+        }
+    }
+}
+
+TEST_F(FixCommand, InterruptKillsMkvmerge) {
+    const QString pidFile = root.filePath("mkvmerge.pid");
+    const QString mkvmerge = FakeMkvmerge("echo $$ > '" + QFile::encodeName(pidFile) +
+                                          "'; printf 'Progress: 10%%\\r'; exec sleep 60");
+    QProcess cli;
+    Start(cli, {"fix", "--json", "--temp-folder", Temp(), "--mkvmerge", mkvmerge, GapFixture()});
+    for (int i = 0; i < 200 && QFileInfo(pidFile).size() == 0; ++i) QThread::msleep(50);
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t child = file.readAll().trimmed().toInt();
+    ASSERT_GT(child, 0);
+
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    const Result result = Finish(cli);
+    EXPECT_EQ(result.status, 2);
+    const QJsonObject report = result.reports[0].toObject();
+    EXPECT_FALSE(report["fixed"].toBool());
+    EXPECT_TRUE(report["message"].toString().contains("interrupted")) << result.out.constData();
+    EXPECT_NE(::kill(child, 0), 0) << "mkvmerge still runs";
+}
+
+}  // namespace
