@@ -24,20 +24,27 @@ public:
     TValue() noexcept : FKind(Kind::Empty), FInt(0) {}
     TValue(const TValue& other) : FKind(Kind::Empty), FInt(0) { CopyFrom(other); }
     TValue(TValue&& other) noexcept : FKind(Kind::Empty), FInt(0) { MoveFrom(other); }
+    // Assigning a record or array to one of the same shape copies item by
+    // item in place, so that a var parameter referring to an item stays valid.
     TValue& operator=(const TValue& other) {
-        if (this != &other) {
-            if (FKind == Kind::String && other.FKind == Kind::String) {
-                FStr = other.FStr;
-            } else {
-                TValue copy(other);
-                Clear();
-                MoveFrom(copy);
-            }
+        if (this == &other) return *this;
+        if (FKind == Kind::String && other.FKind == Kind::String) {
+            FStr = other.FStr;
+        } else if (SameShape(other)) {
+            for (size_t i = 0; i < FItems->size(); ++i) (*FItems)[i] = (*other.FItems)[i];
+        } else {
+            TValue copy(other);
+            Clear();
+            MoveFrom(copy);
         }
         return *this;
     }
     TValue& operator=(TValue&& other) noexcept {
-        if (this != &other) {
+        if (this == &other) return *this;
+        if (SameShape(other)) {
+            for (size_t i = 0; i < FItems->size(); ++i)
+                (*FItems)[i] = std::move((*other.FItems)[i]);
+        } else {
             Clear();
             MoveFrom(other);
         }
@@ -158,6 +165,10 @@ public:
     }
 
 private:
+    bool SameShape(const TValue& other) const {
+        return FKind == Kind::Aggregate && other.FKind == Kind::Aggregate &&
+               FItems->size() == other.FItems->size();
+    }
     void CopyFrom(const TValue& other);
     void MoveFrom(TValue& other) noexcept;
 
