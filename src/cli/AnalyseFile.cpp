@@ -41,7 +41,11 @@ FileReport AnalyseFile(const QString& file, const CliOptions& options, ProgressB
     }
     TAnalyseFichierMKV* current = analyser.get();
     OnGapFound = [current](int64_t start, int64_t end) { RecordGap(*current, start, end); };
-    OnAnalyseProgress = [&progress](float percent) { progress.Show(percent); };
+    OnAnalyseProgress = [&progress](float percent) {
+        // The scan clears the abort flag when it starts: an early Ctrl+C counts here.
+        if (Interrupted) AbortAnalysis = true;
+        progress.Show(percent);
+    };
     progress.Start(QFileInfo(file).fileName());
     const bool analysed = analyser->Analyse(options.tempFolder, options.tolerance);
     progress.Finish();

@@ -21,8 +21,9 @@ QString UsageText() {
         "  --json               results as one JSON array on standard output\n"
         "  --help               this text\n"
         "\n"
-        "Exit status: 0 no gap found, 1 gaps found (analyse), 2 an error or a file\n"
-        "that could not be analysed or repaired.\n");
+        "Exit status: analyse gives 0 when no file has a gap and 1 when one has;\n"
+        "fix gives 0 when every file with a gap was repaired. Both give 2 when a file\n"
+        "could not be analysed or repaired, or the arguments were wrong.\n");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,6 +35,21 @@ Result RunCli(const QStringList& arguments) {
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+// Whether the process has its own handler for the signal yet (Linux: SigCgt).
+bool WaitUntilCatching(qint64 pid, int signal) {
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:") &&
+                (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1)
+                return true;
+        }
+        QThread::msleep(1);
+    }
+    return false;
 }
 
 QByteArray CleanFile() {
@@ -151,7 +167,7 @@ TEST_F(AnalyseCommand, InterruptStopsWithoutTimestampFiles) {
     process.start(QStringLiteral(VARNOCK_CLI),
                   {"analyse", "--json", "--temp-folder", temp.path(), file});
     ASSERT_TRUE(process.waitForStarted());
-    QThread::msleep(100);
+    ASSERT_TRUE(WaitUntilCatching(process.processId(), SIGINT));
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 2);

@@ -22,7 +22,7 @@ using namespace ebml;
 using namespace ebml::mkv;
 
 QString SourceDir() {
-    return qEnvironmentVariable("VARNOCK_SOURCE_DIR", QStringLiteral(VARNOCK_SOURCE_ROOT));
+    return QStringLiteral(VARNOCK_SOURCE_ROOT);
 }
 
 void WriteText(const QString& path, const QByteArray& text) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString SourceDir() { return qEnvironmentVariable("VARNOCK_SOURCE_DIR", QStringLiteral(".")); }
+QString SourceDir() { return QStringLiteral(VARNOCK_SOURCE_ROOT); }
 QString ExternalDir() { return SourceDir() + "/../shared/testdata/external"; }
 
 bool RunProgram(const QString& program, const QStringList& arguments) {

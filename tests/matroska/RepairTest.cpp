@@ -19,7 +19,7 @@
 namespace {
 
 QString SourceDir() {
-    return qEnvironmentVariable("VARNOCK_SOURCE_DIR", QStringLiteral(VARNOCK_SOURCE_ROOT));
+    return QStringLiteral(VARNOCK_SOURCE_ROOT);
 }
 
 void WriteText(const QString& path, const QByteArray& text) {
