@@ -149,7 +149,6 @@ private:
     };
     void DeclareSystem();
     bool SameFamily(const TType* a, const TType* b) const;
-    const TType* IntResult(const TExpr* l, const TExpr* r) const;
     TExpr* Fold(TExpr* e);
     TExpr* AsString(TExpr* e);
     bool SameVariable(const TExpr* a, const TExpr* b) const;

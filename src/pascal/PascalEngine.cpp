@@ -86,6 +86,11 @@ bool TEngine::Compile(const QString& script, const QString& fileName) {
         std::vector<TToken> tokens = lexer.Tokenize(script, fileName);
         TParser parser(std::move(tokens), checker);
         parser.ParseProgram();
+    } catch (const std::exception& e) {
+        // A failure of the program's own compile hook.
+        d->messages.push_back(
+            {TMessage::Kind::Error, 0, 0, QString(), QString::fromLocal8Bit(e.what())});
+        return false;
     } catch (const TCompileError& e) {
         QString file;
         if (e.pos.file > 0 && size_t(e.pos.file) < program->files.size())

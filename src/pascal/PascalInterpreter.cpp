@@ -233,14 +233,19 @@ QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args
 
 TValue* TStack::Push(int count, Mark& mark) {
     mark = {FChunk, FTop};
-    if (FChunks.empty()) FChunks.push_back(std::make_unique<TValue[]>(kChunk));
-    if (FTop + count > kChunk) {
+    if (FChunks.empty()) FChunks.push_back({std::make_unique<TValue[]>(kChunk), kChunk});
+    if (FTop + count > FChunks[FChunk].size) {
+        // The next chunk, or a bigger one in its place for a frame that
+        // does not fit (the chunks above the top are all free).
         ++FChunk;
-        if (FChunk >= FChunks.size())
-            FChunks.push_back(std::make_unique<TValue[]>(std::max(kChunk, count)));
+        if (FChunk < FChunks.size() && FChunks[FChunk].size < count) FChunks.resize(FChunk);
+        if (FChunk >= FChunks.size()) {
+            const int size = std::max(kChunk, count);
+            FChunks.push_back({std::make_unique<TValue[]>(size_t(size)), size});
+        }
         FTop = 0;
     }
-    TValue* frame = FChunks[FChunk].get() + FTop;
+    TValue* frame = FChunks[FChunk].values.get() + FTop;
     FTop += count;
     return frame;
 }
@@ -1260,6 +1265,9 @@ bool RunProgram(TProgram& program, const std::atomic<bool>& abort, QString& erro
     } catch (const TAbortSignal&) {
         aborted = true;
         return true;
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+        return false;
     }
 }
 

@@ -34,7 +34,11 @@ public:
 
 private:
     static constexpr int kChunk = 1 << 14;
-    std::vector<std::unique_ptr<TValue[]>> FChunks;
+    struct Chunk {
+        std::unique_ptr<TValue[]> values;
+        int size;
+    };
+    std::vector<Chunk> FChunks;
     size_t FChunk = 0;
     int FTop = 0;
 };

@@ -5,7 +5,6 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 namespace pascal {

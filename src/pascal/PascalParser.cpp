@@ -596,7 +596,7 @@ TStmt* TParser::ParseTry() {
             Expect(TTok::kDo);
             TStmt* body = ParseStatement();
             if (var) C.CloseScope();
-            s->handlers.push_back({var ? var->slot : -1, var, body});
+            s->handlers.push_back({var, body});
             if (!Is(TTok::Semi)) break;
             Next();
         }

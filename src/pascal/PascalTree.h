@@ -5,7 +5,6 @@
 // PascalInterpreter.cpp.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -518,7 +517,6 @@ struct TJump : TStmt {
 
 struct TTryExcept : TStmt {
     struct Handler {
-        int slot;  // -1: no variable
         TVarAccess* var = nullptr;
         TStmt* body = nullptr;
     };
