@@ -1,0 +1,288 @@
+#include "uSuperAction.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+// --- TCustomVxActionList ---
+
+TCustomVxActionList::TCustomVxActionList(QObject* Owner) : QObject(Owner) {}
+
+TCustomVxActionList::~TCustomVxActionList() {
+    SetSwitch(nullptr);
+    SetPascalScript(nullptr);
+    while (!FActions.isEmpty()) RemoveAction(FActions.last());
+}
+
+QWidget* TCustomVxActionList::ShortcutWindow() const {
+    for (QObject* Object = parent(); Object; Object = Object->parent())
+        if (auto* Widget = qobject_cast<QWidget*>(Object)) return Widget;
+    return nullptr;
+}
+
+void TCustomVxActionList::AddAction(QAction* Action) {
+    if (!Action || FActions.contains(Action)) return;
+    auto* Own = qobject_cast<TCustomAbstractAction*>(Action);
+    if (Own && Own->FActionList) Own->FActionList->RemoveAction(Action);
+    FActions.append(Action);
+    if (Own) Own->FActionList = this;
+    if (QWidget* Window = ShortcutWindow()) Window->addAction(Action);
+    connect(Action, &QObject::destroyed, this, [this, Action]() { FActions.removeAll(Action); });
+}
+
+void TCustomVxActionList::RemoveAction(QAction* Action) {
+    if (!FActions.removeAll(Action)) return;
+    disconnect(Action, &QObject::destroyed, this, nullptr);
+    if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action)) Own->FActionList = nullptr;
+    if (QWidget* Window = ShortcutWindow()) Window->removeAction(Action);
+}
+
+TCustomAbstractAction* TCustomVxActionList::FindByInternalId(const QString& Id) const {
+    for (QAction* Action : FActions) {
+        auto* Own = qobject_cast<TCustomAbstractAction*>(Action);
+        if (Own && Own->InternalId == Id) return Own;
+    }
+    return nullptr;
+}
+
+bool TCustomVxActionList::ForEachAction(
+    const std::function<bool(TCustomAbstractAction*)>& Operation, const TListLoadEvent& Event,
+    TOrvanePreferences* Prefs) {
+    bool Result = true;
+    try {
+        // A copy: a handler may add or remove actions.
+        const QList<QAction*> Actions = FActions;
+        for (QAction* Action : Actions) {
+            auto* Own = qobject_cast<TCustomAbstractAction*>(Action);
+            if (Own && Own->IncludePrefs && !Operation(Own)) Result = false;
+        }
+        if (Event && !Event(Prefs)) Result = false;
+    } catch (...) {
+    }
+    return Result;
+}
+
+bool TCustomVxActionList::LoadFromPrefs(TOrvanePreferences* Prefs) {
+    return ForEachAction(
+        [Prefs](TCustomAbstractAction* Action) { return Action->LoadFromPrefs(Prefs); },
+        OnLoadFromPrefs, Prefs);
+}
+
+bool TCustomVxActionList::SaveToPrefs(TOrvanePreferences* Prefs) {
+    return ForEachAction(
+        [Prefs](TCustomAbstractAction* Action) { return Action->SaveToPrefs(Prefs); },
+        OnSaveToPrefs, Prefs);
+}
+
+void TCustomVxActionList::SetPascalScript(TPSScript* Engine) {
+    // Hooking into the same engine twice would chain the list to itself.
+    if (Engine == FPascalScript) return;
+    FPascalScript = Engine;
+    FSavedCompileHandler = nullptr;
+    if (!Engine) return;
+    FSavedCompileHandler = Engine->CompileHandler;
+    // A list that has left the engine, or is gone, stays in the chain as a
+    // mere link: lists hooked in after it keep theirs.
+    Engine->CompileHandler = [List = QPointer<TCustomVxActionList>(this),
+                              Saved = FSavedCompileHandler](TPSScript& Sender) {
+        if (List && List->FPascalScript == &Sender)
+            List->RegisterActions(Sender);
+        else if (Saved)
+            Saved(Sender);
+    };
+}
+
+void TCustomVxActionList::RegisterActions(TPSScript& Engine) {
+    if (FSavedCompileHandler) FSavedCompileHandler(Engine);
+    const QList<QAction*> Actions = FActions;
+    for (QAction* Action : Actions)
+        if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action))
+            Own->RegisterScript(FPascalScript);
+}
+
+void TCustomVxActionList::SetSwitch(TVxSwitch* Parser) {
+    if (Parser == FSwitch) return;
+    if (FSwitch) FSwitch->RemoveActions(this);
+    FSwitch = Parser;
+    if (Parser) Parser->AddActions(this);
+}
+
+// --- TVxSwitch ---
+
+TVxSwitch::TVxSwitch(QObject* Owner) : QObject(Owner) {
+    if (QCoreApplication::instance()) Arguments = QCoreApplication::arguments().mid(1);
+    for (QObject* Object = Owner; Object; Object = Object->parent())
+        if (auto* Widget = qobject_cast<QWidget*>(Object)) {
+            SetMainWindow(Widget->window());
+            break;
+        }
+    if (auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(App, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState State) {
+                    if (State == Qt::ApplicationActive) Activated(QCoreApplication::instance());
+                });
+}
+
+TVxSwitch::~TVxSwitch() {
+    Switches.clear();
+    Queue.FreeItems();
+}
+
+void TVxSwitch::SetMainWindow(QWidget* Window) {
+    if (FMainWindow) FMainWindow->removeEventFilter(this);
+    FMainWindow = Window;
+    FMainWindowShown = Window && Window->isVisible();
+    if (Window) Window->installEventFilter(this);
+}
+
+bool TVxSwitch::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FMainWindow && Event->type() == QEvent::Show && !FMainWindowShown) {
+        FMainWindowShown = true;
+        // After the show has been handled to its end, preferences loaded;
+        // for platforms that never report the application active.
+        QMetaObject::invokeMethod(
+            this, [this]() { Activated(FMainWindow); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+void TVxSwitch::Activated(QObject* Sender) {
+    const bool BeforeShow = FMainWindow && !FMainWindowShown;
+    if (FCommandLineDone || BeforeShow) {
+        if (OnActivate) OnActivate(Sender);
+        return;
+    }
+    try {
+        ApplicationActivate(Sender);
+    } catch (const std::exception& Error) {
+        // The application's last word on a command that failed.
+        QMessageBox::critical(FMainWindow, QApplication::applicationName(),
+                              QString::fromLocal8Bit(Error.what()));
+    }
+}
+
+void TVxSwitch::ApplicationActivate(QObject* Sender) {
+    FCommandLineDone = true;
+    if (OnActivate) OnActivate(Sender);
+    ProcessCommandLine();
+}
+
+void TVxSwitch::AddActions(TCustomVxActionList* List) {
+    for (QAction* Action : List->Actions())
+        if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action))
+            Switches.append({Own->Switch, Own});
+}
+
+void TVxSwitch::RemoveActions(TCustomVxActionList* List) {
+    for (QAction* Action : List->Actions()) {
+        const auto Entry =
+            std::find_if(Switches.begin(), Switches.end(),
+                         [Action](const TSwitchEntry& E) { return E.Action == Action; });
+        if (Entry != Switches.end()) Switches.erase(Entry);
+    }
+}
+
+TCustomAbstractAction* TVxSwitch::FindAction(const QString& Name) {
+    if (Switches.isEmpty()) return nullptr;
+    const QString Lower = Name.toLower();
+    if (Lower.isEmpty()) return DefaultAction;
+    if (Lower == u"quit") {
+        QuitRequested = true;
+        return nullptr;
+    }
+    for (const TSwitchEntry& Entry : Switches)
+        if (Entry.Action && Entry.Text.compare(Lower, Qt::CaseInsensitive) == 0)
+            return Entry.Action;
+    return DefaultAction;
+}
+
+void TVxSwitch::ParseParam(const QString& Argument) {
+    TSwitchKind Kind = skBare;
+    QString Name;
+    QString Text = Argument;
+    const QChar First = Argument.isEmpty() ? QChar() : Argument.at(0);
+#ifndef Q_OS_WIN
+    // Here a file name begins with "/" too.
+    const bool FileName = First == u'/' && QFileInfo(Argument).isFile();
+#else
+    const bool FileName = false;
+#endif
+    if (!FileName && (First == u'+' || First == u'-' || First == u'/')) {
+        Kind = First == u'+' ? skPlus : First == u'-' ? skMinus : skSlash;
+        const qsizetype Equals = Argument.indexOf(u'=');
+        if (Equals >= 1) {
+            Name = Argument.mid(1, Equals - 1).toLower();
+            Text = Argument.mid(Equals + 1);
+        } else {
+            Name = Argument.mid(1).toLower();
+            Text.clear();
+        }
+    }
+    TCustomAbstractAction* Action = Name.isEmpty() ? DefaultAction.data() : FindAction(Name);
+    if (Action) Queue.Add(std::make_unique<TActionEx>(Action, Text, Kind));
+}
+
+void TVxSwitch::ParseCommandLine() {
+    if (FExecuting) return;  // the queue is in use
+    Queue.FreeItems();
+    for (const QString& Argument : Arguments) {
+        // An empty argument ends the command line.
+        if (Argument.isEmpty()) break;
+        ParseParam(Argument);
+    }
+}
+
+void TVxSwitch::ProcessCommandLine() {
+    // The queue pumps events; a command line is not started inside another.
+    if (FExecuting) return;
+    ParseCommandLine();
+    struct EmptyQueue {
+        TSuperList<TActionEx>& Queue;
+        ~EmptyQueue() { Queue.FreeItems(); }
+    } Done{Queue};
+    if (Queue.Count() > 0)
+        RunQueue();
+    else if (OnNoCommandLine)
+        OnNoCommandLine(nullptr);
+}
+
+void TVxSwitch::RunQueue() {
+    if (Queue.Count() == 0 || FExecuting) return;
+    FExecuting = true;
+    // Closing and the end of the run happen also when an action failed.
+    struct Finish {
+        TVxSwitch& Parser;
+        ~Finish() {
+            if (Parser.QuitRequested && Parser.FMainWindow) Parser.FMainWindow->close();
+            Parser.FExecuting = false;
+        }
+    } Done{*this};
+    for (int Index = 0; Index < Queue.Count(); ++Index) {
+        QCoreApplication::processEvents();
+        RunEntry(*Queue.Items(Index));
+        QCoreApplication::processEvents();
+    }
+}
+
+void TVxSwitch::RunEntry(const TActionEx& Entry) {
+    TCustomAbstractAction* Action = Entry.Action;
+    if (!Action || !Action->isEnabled()) return;
+    auto* Check = qobject_cast<TCheckAction*>(Action);
+    if (!Check) {
+        Action->ApplyText(Entry.Text);
+        return;
+    }
+    switch (Entry.Kind) {
+        case skPlus:
+            Check->SetChecked(true);
+            break;
+        case skMinus:
+            Check->SetChecked(false);
+            break;
+        case skSlash:
+            Check->SetChecked(!Check->Checked());
+            break;
+        case skBare:
+            break;
+    }
+}

@@ -1,0 +1,9 @@
+#include "uWndComponent.h"
+
+TVxActionComponent::TVxActionComponent(QObject* Owner) : TCustomVxActionList(Owner) {}
+
+void TVxActionComponent::Loaded() {
+    CreateActions();
+    FindActions();
+    ConnectActions();
+}

@@ -1,0 +1,60 @@
+#include "ActionsTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class ActionsEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        // A home of our own before anything asks where the configuration is.
+        Home = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(Home->isValid());
+        qputenv("HOME", Home->path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+        QStandardPaths::setTestModeEnabled(true);
+        static int Argc = 1;
+        static char Name[] = "actions_tests";
+        static char* Argv[] = {Name, nullptr};
+        App = std::make_unique<QApplication>(Argc, Argv);
+
+        const QSettings Probe(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Varnock");
+        if (!Probe.fileName().startsWith(Home->path() + "/")) {
+            std::fprintf(stderr, "configuration outside the test home: %s\n",
+                         qPrintable(Probe.fileName()));
+            std::abort();
+        }
+    }
+    void TearDown() override {
+        App.reset();
+        Home.reset();
+    }
+
+    std::unique_ptr<QTemporaryDir> Home;
+    std::unique_ptr<QApplication> App;
+};
+
+ActionsEnvironment* const Environment =
+    static_cast<ActionsEnvironment*>(testing::AddGlobalTestEnvironment(new ActionsEnvironment));
+
+}  // namespace
+
+namespace ActionsTest {
+
+void WipeConfiguration() {
+    const QString Folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Never anything but the temporary home of this run.
+    if (!Folder.startsWith(Environment->Home->path() + "/")) std::abort();
+    QDir(Folder).removeRecursively();
+}
+
+}  // namespace ActionsTest
