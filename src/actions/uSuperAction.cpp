@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QWindow>
 
 // --- TCustomVxActionList ---
 
@@ -11,7 +12,16 @@ TCustomVxActionList::TCustomVxActionList(QObject* Owner) : QObject(Owner) {}
 TCustomVxActionList::~TCustomVxActionList() {
     SetSwitch(nullptr);
     SetPascalScript(nullptr);
-    while (!FActions.isEmpty()) RemoveAction(FActions.last());
+    // The window may be going too: only the actions' side is undone.
+    for (QAction* Action : std::as_const(FActions))
+        if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action)) Own->FActionList = nullptr;
+}
+
+QList<QPointer<TCustomAbstractAction>> TCustomVxActionList::OwnActions() const {
+    QList<QPointer<TCustomAbstractAction>> Result;
+    for (QAction* Action : FActions)
+        if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action)) Result.append(Own);
+    return Result;
 }
 
 QWidget* TCustomVxActionList::ShortcutWindow() const {
@@ -46,16 +56,12 @@ TCustomAbstractAction* TCustomVxActionList::FindByInternalId(const QString& Id) 
 }
 
 bool TCustomVxActionList::ForEachAction(
-    const std::function<bool(TCustomAbstractAction*)>& Operation, const TListLoadEvent& Event,
-    TOrvanePreferences* Prefs) {
+    const std::function<bool(TCustomAbstractAction*)>& Operation,
+    const std::function<bool(TOrvanePreferences*)>& Event, TOrvanePreferences* Prefs) {
     bool Result = true;
     try {
-        // A copy: a handler may add or remove actions.
-        const QList<QAction*> Actions = FActions;
-        for (QAction* Action : Actions) {
-            auto* Own = qobject_cast<TCustomAbstractAction*>(Action);
-            if (Own && Own->IncludePrefs && !Operation(Own)) Result = false;
-        }
+        for (const QPointer<TCustomAbstractAction>& Action : OwnActions())
+            if (Action && Action->IncludePrefs && !Operation(Action)) Result = false;
         if (Event && !Event(Prefs)) Result = false;
     } catch (...) {
     }
@@ -94,10 +100,8 @@ void TCustomVxActionList::SetPascalScript(TPSScript* Engine) {
 
 void TCustomVxActionList::RegisterActions(TPSScript& Engine) {
     if (FSavedCompileHandler) FSavedCompileHandler(Engine);
-    const QList<QAction*> Actions = FActions;
-    for (QAction* Action : Actions)
-        if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action))
-            Own->RegisterScript(FPascalScript);
+    for (const QPointer<TCustomAbstractAction>& Action : OwnActions())
+        if (Action) Action->RegisterScript(FPascalScript);
 }
 
 void TCustomVxActionList::SetSwitch(TVxSwitch* Parser) {
@@ -129,21 +133,48 @@ TVxSwitch::~TVxSwitch() {
 }
 
 void TVxSwitch::SetMainWindow(QWidget* Window) {
-    if (FMainWindow) FMainWindow->removeEventFilter(this);
+    if (FMainWindow) {
+        FMainWindow->removeEventFilter(this);
+        if (QWindow* Handle = FMainWindow->windowHandle())
+            disconnect(Handle, &QWindow::visibleChanged, this, nullptr);
+    }
     FMainWindow = Window;
-    FMainWindowShown = Window && Window->isVisible();
-    if (Window) Window->installEventFilter(this);
+    FMainWindowShown = false;
+    FWaitingForWindow = false;
+    if (!Window) return;
+    Window->installEventFilter(this);
+    if (Window->isVisible()) MainWindowOnScreen();
 }
 
 bool TVxSwitch::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FMainWindow && Event->type() == QEvent::Show && !FMainWindowShown) {
-        FMainWindowShown = true;
-        // After the show has been handled to its end, preferences loaded;
-        // for platforms that never report the application active.
-        QMetaObject::invokeMethod(
-            this, [this]() { Activated(FMainWindow); }, Qt::QueuedConnection);
-    }
+    if (Watched == FMainWindow && Event->type() == QEvent::Show && !Event->spontaneous() &&
+        !FMainWindowShown && !FWaitingForWindow)
+        WaitForWindowOnScreen();
     return QObject::eventFilter(Watched, Event);
+}
+
+void TVxSwitch::WaitForWindowOnScreen() {
+    // The show's own handlers run first (the preferences load there, and
+    // pump events while they do); the window reaches the screen after them.
+    QWindow* Handle = FMainWindow->windowHandle();
+    if (!Handle || Handle->isVisible()) {
+        MainWindowOnScreen();
+        return;
+    }
+    FWaitingForWindow = true;
+    connect(Handle, &QWindow::visibleChanged, this, [this, Handle](bool Visible) {
+        if (!Visible) return;
+        disconnect(Handle, &QWindow::visibleChanged, this, nullptr);
+        FWaitingForWindow = false;
+        MainWindowOnScreen();
+    });
+}
+
+void TVxSwitch::MainWindowOnScreen() {
+    FMainWindowShown = true;
+    // Also for platforms that never report the application active.
+    QMetaObject::invokeMethod(
+        this, [this]() { Activated(FMainWindow); }, Qt::QueuedConnection);
 }
 
 void TVxSwitch::Activated(QObject* Sender) {

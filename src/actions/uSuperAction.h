@@ -94,8 +94,14 @@ protected:
 
 private:
     QWidget* ShortcutWindow() const;
+    // The program's actions of the list, in order, each forgotten when it
+    // goes: handlers may add or delete actions meanwhile.
+    QList<QPointer<TCustomAbstractAction>> OwnActions() const;
+    // The load or save of every action marked for the preferences, then the
+    // list's event.
     bool ForEachAction(const std::function<bool(TCustomAbstractAction*)>& Operation,
-                       const TListLoadEvent& Event, TOrvanePreferences* Prefs);
+                       const std::function<bool(TOrvanePreferences*)>& Event,
+                       TOrvanePreferences* Prefs);
 
     QList<QAction*> FActions;
     QPointer<TPSScript> FPascalScript;
@@ -174,9 +180,13 @@ private:
     // after the main window's show runs the command line.
     void Activated(QObject* Sender);
     void RunEntry(const TActionEx& Entry);
+    void WaitForWindowOnScreen();
+    void MainWindowOnScreen();
 
     QPointer<QWidget> FMainWindow;
     bool FExecuting = false;
+    // The main window has reached the screen, its show handled to the end.
     bool FMainWindowShown = false;
+    bool FWaitingForWindow = false;
     bool FCommandLineDone = false;
 };

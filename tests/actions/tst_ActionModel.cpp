@@ -2,13 +2,14 @@
 // reading of switch values, the macro lines and the platform properties.
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "uScriptAction.h"
 #include "uSuperAction.h"
+#include "uWndComponent.h"
 
 namespace {
 
@@ -421,6 +422,65 @@ TEST(ActionProperties, ResetClearsTheRoutingAndTheInternalEvents) {
     Action->SetValue(1);
     EXPECT_EQ(Published, 1);
     EXPECT_EQ(Internal, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A component with one built-in action, as the application manager is.
+class BuiltIns : public TVxActionComponent {
+public:
+    using TVxActionComponent::TVxActionComponent;
+    QStringList Steps;
+    TNopeAction* About = nullptr;
+
+protected:
+    void CreateActions() override {
+        Steps << "create";
+        CreateInternal<TNopeAction>("naAbout", this);
+    }
+    void FindActions() override {
+        Steps << "find";
+        About = qobject_cast<TNopeAction*>(FindByInternalId("naAbout"));
+    }
+    void ConnectActions() override {
+        Steps << "connect";
+        if (About) About->OnInternalApply = [this] { Steps << "about"; };
+    }
+};
+
+TEST(ActionComponent, LoadedMakesFindsAndWiresTheBuiltInActions) {
+    QWidget Window;
+    auto* Manager = new BuiltIns(&Window);
+    EXPECT_TRUE(Manager->Steps.isEmpty());
+    Manager->Loaded();
+    ASSERT_NE(Manager->About, nullptr);
+    EXPECT_EQ(Manager->About->Category, "internal");
+    EXPECT_EQ(Manager->About->parent(), &Window);
+    Manager->About->trigger();
+    EXPECT_EQ(Manager->Steps, QStringList({"create", "find", "connect", "about"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActionList, ShortcutsWorkInTheListsWindow) {
+    QWidget Window;
+    TVxActionList List(&Window);
+    auto* Fix = CreateInternal<TNopeAction>("naFix", &List);
+    Fix->SetShortCut(QKeySequence(Qt::Key_F2));
+    int Applied = 0;
+    Fix->OnApply = [&] { ++Applied; };
+    Window.show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    QTest::keyClick(&Window, Qt::Key_F2);
+    EXPECT_EQ(Applied, 1);
+    Fix->setEnabled(false);
+    QTest::keyClick(&Window, Qt::Key_F2);
+    EXPECT_EQ(Applied, 1);
 }
 
 }  // namespace

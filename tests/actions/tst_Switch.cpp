@@ -253,6 +253,9 @@ TEST_F(Switches, CommandLineRunsOnceAfterTheShowAndTheLoadedPreferences) {
     gp->titre = "Varnock";
     QStringList Log;
     gp->OnLoadPrefs = [&](TOrvanePreferences*) { Log << "load"; };
+    // In the program the parser comes after the preferences component, so
+    // it sees the show first; the preferences pump events while they load.
+    Parser->SetMainWindow(Window.get());
     Parser->OnActivate = [&](QObject* Sender) {
         Log << (Sender == Window.get() || Sender == qApp ? "activate" : "activate by whom?");
     };
