@@ -23,47 +23,82 @@ TExpr* Pair(N* node, TExpr* l, TExpr* r, const TType* type) {
     return node;
 }
 
-TExpr* IntArith(TProgram& p, TOp op, TExpr* l, TExpr* r, const TType* t, TPos pos) {
+// Makes the node N<op> for a run-time `op` and lets `fill` set its operands.
+template <template <TOp> class N, class F>
+TExpr* ForArithmetic(TProgram& p, TOp op, TPos pos, F fill) {
     switch (op) {
         case TOp::Add:
-            return Pair(p.Make<TIntBinary<TOp::Add>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::Add>>(pos));
         case TOp::Sub:
-            return Pair(p.Make<TIntBinary<TOp::Sub>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::Sub>>(pos));
         case TOp::Mul:
-            return Pair(p.Make<TIntBinary<TOp::Mul>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::Mul>>(pos));
         case TOp::IntDiv:
-            return Pair(p.Make<TIntBinary<TOp::IntDiv>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::IntDiv>>(pos));
         case TOp::Mod:
-            return Pair(p.Make<TIntBinary<TOp::Mod>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::Mod>>(pos));
         case TOp::And:
-            return Pair(p.Make<TIntBinary<TOp::And>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::And>>(pos));
         case TOp::Or:
-            return Pair(p.Make<TIntBinary<TOp::Or>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::Or>>(pos));
         case TOp::Xor:
-            return Pair(p.Make<TIntBinary<TOp::Xor>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::Xor>>(pos));
         case TOp::Shl:
-            return Pair(p.Make<TIntBinary<TOp::Shl>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::Shl>>(pos));
         default:
-            return Pair(p.Make<TIntBinary<TOp::Shr>>(pos), l, r, t);
+            return fill(p.Make<N<TOp::Shr>>(pos));
     }
+}
+
+template <template <TOp> class N, class F>
+TExpr* ForComparison(TProgram& p, TOp op, TPos pos, F fill) {
+    switch (op) {
+        case TOp::Eq:
+            return fill(p.Make<N<TOp::Eq>>(pos));
+        case TOp::Ne:
+            return fill(p.Make<N<TOp::Ne>>(pos));
+        case TOp::Lt:
+            return fill(p.Make<N<TOp::Lt>>(pos));
+        case TOp::Gt:
+            return fill(p.Make<N<TOp::Gt>>(pos));
+        case TOp::Le:
+            return fill(p.Make<N<TOp::Le>>(pos));
+        default:
+            return fill(p.Make<N<TOp::Ge>>(pos));
+    }
+}
+
+// An integer operation; with a constant right operand (and a variable
+// left one) the node holds the constant itself.
+TExpr* IntArith(TProgram& p, TOp op, TExpr* l, TExpr* r, const TType* t, TPos pos) {
+    if (r->constant && !l->constant) {
+        return ForArithmetic<TIntBinaryK>(p, op, pos, [&](auto* n) {
+            n->l = l;
+            n->k = static_cast<TConst*>(r)->value.RawInt();
+            n->type = t;
+            n->sideEffects = l->sideEffects;
+            return n;
+        });
+    }
+    return ForArithmetic<TIntBinary>(p, op, pos, [&](auto* n) { return Pair(n, l, r, t); });
+}
+
+TExpr* IntCompare(TProgram& p, TOp op, TExpr* l, TExpr* r, const TType* t, TPos pos) {
+    if (r->constant && !l->constant) {
+        return ForComparison<TIntCompareK>(p, op, pos, [&](auto* n) {
+            n->l = l;
+            n->k = static_cast<TConst*>(r)->value.RawInt();
+            n->type = t;
+            n->sideEffects = l->sideEffects;
+            return n;
+        });
+    }
+    return ForComparison<TIntCompare>(p, op, pos, [&](auto* n) { return Pair(n, l, r, t); });
 }
 
 template <template <TOp> class N>
 TExpr* Compare(TProgram& p, TOp op, TExpr* l, TExpr* r, const TType* t, TPos pos) {
-    switch (op) {
-        case TOp::Eq:
-            return Pair(p.Make<N<TOp::Eq>>(pos), l, r, t);
-        case TOp::Ne:
-            return Pair(p.Make<N<TOp::Ne>>(pos), l, r, t);
-        case TOp::Lt:
-            return Pair(p.Make<N<TOp::Lt>>(pos), l, r, t);
-        case TOp::Gt:
-            return Pair(p.Make<N<TOp::Gt>>(pos), l, r, t);
-        case TOp::Le:
-            return Pair(p.Make<N<TOp::Le>>(pos), l, r, t);
-        default:
-            return Pair(p.Make<N<TOp::Ge>>(pos), l, r, t);
-    }
+    return ForComparison<N>(p, op, pos, [&](auto* n) { return Pair(n, l, r, t); });
 }
 
 TOp ToOp(TBinaryOp op) {
@@ -654,7 +689,7 @@ TExpr* TChecker::Binary(TBinaryOp bop, TExpr* l, TExpr* r, TPos pos) {
         case TBinaryOp::Le:
         case TBinaryOp::Ge:
             if (l->type->IsOrdinal() && r->type->IsOrdinal() && SameFamily(l->type, r->type)) {
-                e = Compare<TIntCompare>(program, op, l, r, types.boolean, pos);
+                e = IntCompare(program, op, l, r, types.boolean, pos);
             } else if (numbers) {
                 floats();
                 e = Compare<TFloatCompare>(program, op, l, r, types.boolean, pos);
@@ -1227,6 +1262,12 @@ TStmt* TChecker::Assign(TExpr* target, TExpr* value, TPos pos) {
             if (auto* local = dynamic_cast<TLocalVar*>(target)) {
                 auto* s = program.Make<TAssignLocalInt>(pos);
                 s->slot = local->slot;
+                s->value = value;
+                return s;
+            }
+            if (auto* global = dynamic_cast<TGlobalVar*>(target)) {
+                auto* s = program.Make<TAssignGlobalInt>(pos);
+                s->slot = global->slot;
                 s->value = value;
                 return s;
             }

@@ -390,10 +390,9 @@ int64_t TStrIndex::EvalInt(TRun& r) {
 
 // ---------------------------------------------------------------- operators
 
+// Integer operations on 64 bits; `type` decides the width of shifts.
 template <TOp op>
-int64_t TIntBinary<op>::EvalInt(TRun& run) {
-    const int64_t a = l->EvalInt(run);
-    const int64_t b = r->EvalInt(run);
+inline int64_t IntOp(TPos pos, const TType* type, int64_t a, int64_t b) {
     int64_t v = 0;
     if constexpr (op == TOp::Add) {
         if (__builtin_add_overflow(a, b, &v)) Fail(pos, QStringLiteral("Integer overflow"));
@@ -427,9 +426,18 @@ int64_t TIntBinary<op>::EvalInt(TRun& run) {
 }
 
 template <TOp op>
-int64_t TIntCompare<op>::EvalInt(TRun& run) {
+int64_t TIntBinary<op>::EvalInt(TRun& run) {
     const int64_t a = l->EvalInt(run);
-    const int64_t b = r->EvalInt(run);
+    return IntOp<op>(pos, type, a, r->EvalInt(run));
+}
+
+template <TOp op>
+int64_t TIntBinaryK<op>::EvalInt(TRun& run) {
+    return IntOp<op>(pos, type, l->EvalInt(run), k);
+}
+
+template <TOp op>
+inline int64_t IntCompareOp(int64_t a, int64_t b) {
     if constexpr (op == TOp::Eq) return a == b;
     if constexpr (op == TOp::Ne) return a != b;
     if constexpr (op == TOp::Lt) return a < b;
@@ -437,6 +445,17 @@ int64_t TIntCompare<op>::EvalInt(TRun& run) {
     if constexpr (op == TOp::Le) return a <= b;
     if constexpr (op == TOp::Ge) return a >= b;
     return 0;
+}
+
+template <TOp op>
+int64_t TIntCompare<op>::EvalInt(TRun& run) {
+    const int64_t a = l->EvalInt(run);
+    return IntCompareOp<op>(a, r->EvalInt(run));
+}
+
+template <TOp op>
+int64_t TIntCompareK<op>::EvalInt(TRun& run) {
+    return IntCompareOp<op>(l->EvalInt(run), k);
 }
 
 template <TOp op>
@@ -503,16 +522,20 @@ int64_t TSetCompare<op>::EvalInt(TRun& run) {
     return 0;
 }
 
-template struct TIntBinary<TOp::Add>;
-template struct TIntBinary<TOp::Sub>;
-template struct TIntBinary<TOp::Mul>;
-template struct TIntBinary<TOp::IntDiv>;
-template struct TIntBinary<TOp::Mod>;
-template struct TIntBinary<TOp::And>;
-template struct TIntBinary<TOp::Or>;
-template struct TIntBinary<TOp::Xor>;
-template struct TIntBinary<TOp::Shl>;
-template struct TIntBinary<TOp::Shr>;
+#define PASCAL_ARITHMETIC(T)        \
+    template struct T<TOp::Add>;    \
+    template struct T<TOp::Sub>;    \
+    template struct T<TOp::Mul>;    \
+    template struct T<TOp::IntDiv>; \
+    template struct T<TOp::Mod>;    \
+    template struct T<TOp::And>;    \
+    template struct T<TOp::Or>;     \
+    template struct T<TOp::Xor>;    \
+    template struct T<TOp::Shl>;    \
+    template struct T<TOp::Shr>;
+PASCAL_ARITHMETIC(TIntBinary)
+PASCAL_ARITHMETIC(TIntBinaryK)
+#undef PASCAL_ARITHMETIC
 #define PASCAL_COMPARISONS(T)   \
     template struct T<TOp::Eq>; \
     template struct T<TOp::Ne>; \
@@ -521,6 +544,7 @@ template struct TIntBinary<TOp::Shr>;
     template struct T<TOp::Le>; \
     template struct T<TOp::Ge>;
 PASCAL_COMPARISONS(TIntCompare)
+PASCAL_COMPARISONS(TIntCompareK)
 PASCAL_COMPARISONS(TFloatCompare)
 PASCAL_COMPARISONS(TStrCompare)
 #undef PASCAL_COMPARISONS
@@ -1074,6 +1098,12 @@ TFlow TAssignInt::Exec(TRun& r) {
 TFlow TAssignLocalInt::Exec(TRun& r) {
     const int64_t v = value->EvalInt(r);
     r.frame[slot].RawInt() = v;
+    return TFlow::Normal;
+}
+
+TFlow TAssignGlobalInt::Exec(TRun& r) {
+    const int64_t v = value->EvalInt(r);
+    r.globals[slot].RawInt() = v;
     return TFlow::Normal;
 }
 

@@ -224,6 +224,19 @@ struct TIntCompare : TExpr {
     TExpr* r = nullptr;
     int64_t EvalInt(TRun& run) override;
 };
+// The same with a constant right operand, the common case in loops.
+template <TOp op>
+struct TIntBinaryK : TExpr {
+    TExpr* l = nullptr;
+    int64_t k = 0;
+    int64_t EvalInt(TRun& run) override;
+};
+template <TOp op>
+struct TIntCompareK : TExpr {
+    TExpr* l = nullptr;
+    int64_t k = 0;
+    int64_t EvalInt(TRun& run) override;
+};
 template <TOp op>
 struct TFloatBinary : TExpr {
     TExpr* l = nullptr;
@@ -423,6 +436,11 @@ struct TAssignInt : TStmt {
     TFlow Exec(TRun& r) override;
 };
 struct TAssignLocalInt : TStmt {
+    int slot = 0;
+    TExpr* value = nullptr;
+    TFlow Exec(TRun& r) override;
+};
+struct TAssignGlobalInt : TStmt {
     int slot = 0;
     TExpr* value = nullptr;
     TFlow Exec(TRun& r) override;
