@@ -79,6 +79,7 @@ void TCustomAbstractAction::ApplyChecked(TCustomAbstractAction* Action, bool Val
 }
 
 void TCustomAbstractAction::SetHint(const QString& Value) {
+    FHint = Value;
     setToolTip(Value);
     setStatusTip(Value);
 }

@@ -91,7 +91,8 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& Value) { setText(Value); }
-    QString Hint() const { return toolTip(); }
+    // Shown as tool tip and status tip.
+    QString Hint() const { return FHint; }
     void SetHint(const QString& Value);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
@@ -131,6 +132,7 @@ private:
 
     void Triggered();
 
+    QString FHint;
     int FImageIndex = -1;
     bool FAutoCheck = false;
     QPointer<TCustomVxActionList> FActionList;

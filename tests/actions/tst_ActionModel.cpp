@@ -209,8 +209,10 @@ TEST(ActionExecute, CheckActionFlipsOnceAndShowsItsState) {
     Action->trigger();
     EXPECT_TRUE(Action->Checked());
     Action->OnPrepare = nullptr;
+    Action->FalseHint.clear();
     Action->trigger();
     EXPECT_FALSE(Action->Checked());
+    EXPECT_EQ(Action->Hint(), "");
     EXPECT_EQ(Log.last(), "false");
 }
 
