@@ -313,11 +313,6 @@ void TChecker::Hint(TPos pos, const QString& text) {
                          pos.file > 0 ? program.files[size_t(pos.file)] : QString(), text});
 }
 
-void TChecker::Warning(TPos pos, const QString& text) {
-    FMessages.push_back({TMessage::Kind::Warning, pos.line, pos.col,
-                         pos.file > 0 ? program.files[size_t(pos.file)] : QString(), text});
-}
-
 void TChecker::Error(TPos pos, const QString& text) { throw TCompileError{pos, text}; }
 
 void TChecker::Incompatible(TPos pos, const TType* from, const TType* to) {

@@ -73,7 +73,6 @@ public:
     void Rollback(size_t mark);
 
     void Hint(TPos pos, const QString& text);
-    void Warning(TPos pos, const QString& text);
     [[noreturn]] void Error(TPos pos, const QString& text);
 
     // Declarations.

@@ -278,23 +278,6 @@ void TExpr::EvalValue(TRun& r, TValue& out) {
     EvalInto(r, this, out);
 }
 
-QString TProc::Heading() const {
-    QString s = (result ? QStringLiteral("function ") : QStringLiteral("procedure ")) + name;
-    if (!params.empty()) {
-        QStringList parts;
-        for (const TParam& p : params) {
-            QString mode;
-            if (p.mode == TParamMode::Var) mode = QStringLiteral("var ");
-            if (p.mode == TParamMode::Const) mode = QStringLiteral("const ");
-            if (p.mode == TParamMode::Out) mode = QStringLiteral("out ");
-            parts << mode + p.name + QStringLiteral(": ") + p.type->Shown();
-        }
-        s += QLatin1Char('(') + parts.join(QStringLiteral("; ")) + QLatin1Char(')');
-    }
-    if (result) s += QStringLiteral(": ") + result->Shown();
-    return s;
-}
-
 // ---------------------------------------------------------------- variables
 
 TValue* TVarAccess::Ref(TRun& r) {

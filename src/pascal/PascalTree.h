@@ -83,8 +83,6 @@ struct TProc {
             if (!p.defaultValue) ++n;
         return n;
     }
-    // The declaration as text, for messages: "procedure X(a: Integer)".
-    QString Heading() const;
 };
 
 // A compiled program: its nodes, types, routines, globals and main block.

@@ -1,6 +1,5 @@
 #include "PascalValue.h"
 
-#include <QStringList>
 #include <cmath>
 
 namespace pascal {
@@ -112,30 +111,6 @@ const TSetBits& TValue::AsSet() const {
     static const TSetBits empty;
     if (FKind == Kind::Reference) return FRef->AsSet();
     return FKind == Kind::Set ? FSet : empty;
-}
-
-QString TValue::ToDebugString() const {
-    switch (FKind) {
-        case Kind::Empty:
-            return QStringLiteral("<empty>");
-        case Kind::String:
-            return QLatin1Char('\'') + FStr + QLatin1Char('\'');
-        case Kind::Set: {
-            QStringList parts;
-            for (int i = 0; i < 256; ++i)
-                if (FSet.test(size_t(i))) parts << QString::number(i);
-            return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
-        }
-        case Kind::Aggregate: {
-            QStringList parts;
-            for (const TValue& v : *FItems) parts << v.ToDebugString();
-            return QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        case Kind::Reference:
-            return FRef->ToDebugString();
-        default:
-            return AsString();
-    }
 }
 
 }  // namespace pascal

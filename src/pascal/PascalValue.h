@@ -96,9 +96,6 @@ public:
     TValue& Item(int i) { return (*FItems)[i]; }
     const TValue& Item(int i) const { return (*FItems)[i]; }
 
-    // Debug text: "42", "'text'", "[0,3]", "(1, 2)".
-    QString ToDebugString() const;
-
     // Raw access for the interpreter, which knows the kind from the type.
     int64_t& RawInt() { return FInt; }
     double& RawFloat() { return FFloat; }
