@@ -1,6 +1,5 @@
 #include "PascalInterpreter.h"
 
-#include <QStringList>
 #include <cmath>
 
 namespace pascal {
