@@ -15,28 +15,17 @@
 
 #include "EbmlWriter.h"
 #include "FixFile.h"
+#include "TestPrograms.h"
 
 namespace {
 
 using namespace ebml;
 using namespace ebml::mkv;
 
-QString SourceDir() {
-    return QStringLiteral(VARNOCK_SOURCE_ROOT);
-}
-
 void WriteText(const QString& path, const QByteArray& text) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
-}
-
-bool RunProgram(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
 }
 
 int TrackCount(const QString& path) {
@@ -129,9 +118,8 @@ class RealFix : public FixCommand {
 protected:
     static void SetUpTestSuite() {
         made = new QTemporaryDir;
-        const QString script = SourceDir() + "/samples/make-gap-sample";
-        ASSERT_TRUE(RunProgram(script, {made->filePath("jump.mkv"), "--at", "20000"}));
-        ASSERT_TRUE(RunProgram(script, {made->filePath("clean.mkv"), "--by", "0"}));
+        ASSERT_TRUE(MakeGapSample(made->filePath("jump.mkv"), {"--at", "20000"}));
+        ASSERT_TRUE(MakeGapSample(made->filePath("clean.mkv"), {"--by", "0"}));
     }
     static void TearDownTestSuite() { delete made; }
     QString Video(const char* name) const {

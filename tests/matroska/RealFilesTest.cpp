@@ -6,23 +6,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "TestPrograms.h"
 #include "uMatroska.h"
 
 namespace {
 
-QString SourceDir() { return QStringLiteral(VARNOCK_SOURCE_ROOT); }
 QString ExternalDir() { return SourceDir() + "/../shared/testdata/external"; }
-
-bool RunProgram(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 std::vector<double> TimestampValues(const QString& path) {
     QFile file(path);
@@ -131,10 +122,8 @@ class MadeFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new QTemporaryDir;
-        const QString script = SourceDir() + "/samples/make-gap-sample";
-        const auto make = [&](const QString& name, const QStringList& options) {
-            ASSERT_TRUE(RunProgram(script, QStringList{folder->filePath(name)} + options))
-                << name.toStdString();
+        const auto make = [](const QString& name, const QStringList& options) {
+            ASSERT_TRUE(MakeGapSample(folder->filePath(name), options)) << name.toStdString();
         };
         make("jump.mkv", {"--at", "20000", "--by", "10000"});
         // mkvmerge starts a Cluster at each key frame (every 2 s here) and after 5 s

@@ -14,13 +14,10 @@
 
 #include "EbmlWriter.h"
 #include "MkvmergeOutput.h"
+#include "TestPrograms.h"
 #include "uMatroska.h"
 
 namespace {
-
-QString SourceDir() {
-    return QStringLiteral(VARNOCK_SOURCE_ROOT);
-}
 
 void WriteText(const QString& path, const QByteArray& text) {
     QFile file(path);
@@ -360,14 +357,6 @@ TEST_F(FakeRepair, NothingRunsWithoutGapsTracksOrProgram) {
 // ---------------------------------------------------------------------------
 // Real mkvmerge on real files
 
-bool RunProgram(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
 QByteArray Sha256(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -418,10 +407,8 @@ class RealRepair : public TrashedFiles {
 protected:
     static void SetUpTestSuite() {
         made = new QTemporaryDir;
-        const QString script = SourceDir() + "/samples/make-gap-sample";
-        const auto make = [&script](const QString& name, const QStringList& options) {
-            ASSERT_TRUE(RunProgram(script, QStringList{made->filePath(name)} + options))
-                << name.toStdString();
+        const auto make = [](const QString& name, const QStringList& options) {
+            ASSERT_TRUE(MakeGapSample(made->filePath(name), options)) << name.toStdString();
         };
         make("jump.mkv", {"--at", "20000", "--by", "10000"});
         make("late_start.mkv", {"--at", "0", "--by", "5000"});

@@ -1,0 +1,13 @@
+#pragma once
+// Running the real programs the tests lean on: ffmpeg, mkvmerge, mkvextract and
+// the project's own sample maker.
+
+#include <QString>
+#include <QStringList>
+
+// The project's source folder (its scripts, samples and test data).
+QString SourceDir();
+// Runs a program to its end, its output passed through; true when it exited with 0.
+bool RunProgram(const QString& program, const QStringList& arguments);
+// Makes a Matroska file with a timestamp jump (samples/make-gap-sample and its options).
+bool MakeGapSample(const QString& path, const QStringList& options = {});
