@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "ActionsTestEnvironment.h"
+#include "IsolatedHome.h"
 #include "uScriptAction.h"
 #include "uSuperAction.h"
 
@@ -16,7 +16,7 @@ namespace {
 class ActionPrefs : public testing::Test {
 protected:
     void SetUp() override {
-        ActionsTest::WipeConfiguration();
+        IsolatedHome::WipeConfiguration();
         Window = std::make_unique<QWidget>();
         gp = new TOrvanePreferences(Window.get(), Program.filePath("varnock"));
         gp->titre = "Varnock";
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         Window.reset();
-        ActionsTest::WipeConfiguration();
+        IsolatedHome::WipeConfiguration();
     }
 
     template <class TAction>

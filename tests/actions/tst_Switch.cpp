@@ -11,7 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "ActionsTestEnvironment.h"
+#include "IsolatedHome.h"
 #include "uScriptAction.h"
 #include "uSuperAction.h"
 #include "uWndComponent.h"
@@ -248,7 +248,7 @@ TEST_F(Switches, EmptyCommandLineFiresItsEvent) {
 
 TEST_F(Switches, CommandLineRunsOnceAfterTheShowAndTheLoadedPreferences) {
     QTemporaryDir Program;
-    ActionsTest::WipeConfiguration();
+    IsolatedHome::WipeConfiguration();
     auto* gp = new TOrvanePreferences(Window.get(), Program.filePath("varnock"));
     gp->titre = "Varnock";
     QStringList Log;

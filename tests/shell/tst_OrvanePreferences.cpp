@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "ShellTestEnvironment.h"
+#include "IsolatedHome.h"
 #include "uPreferences.h"
 #include "uSavePrefs.h"
 
@@ -62,15 +62,15 @@ private:
 
 class OrvanePrefs : public testing::Test {
 protected:
-    void SetUp() override { ShellTest::WipeConfiguration(); }
+    void SetUp() override { IsolatedHome::WipeConfiguration(); }
     void TearDown() override {
         End();
-        ShellTest::WipeConfiguration();
+        IsolatedHome::WipeConfiguration();
     }
 
     QString Program() const { return App.filePath("varnock"); }
     QString IniFile() const { return App.filePath("Varnock.ini"); }
-    static QString RegFile() { return ShellTest::ConfigFolder() + "/Orvane/Varnock.conf"; }
+    static QString RegFile() { return IsolatedHome::ConfigFolder() + "/Orvane/Varnock.conf"; }
 
     void SaveInRegistry(const QString& ExeName) {
         TRegPreferencesMan Store(kRoot, true);
@@ -157,7 +157,7 @@ TEST_F(OrvanePrefs, StartDetectsTheModeLoadsAndDeletesNothing) {
         EXPECT_EQ(QFile::exists(IniFile()), C.Ini);
         EXPECT_EQ(QFile::exists(RegFile()), !C.RegExeName.isEmpty());
         QFile::remove(IniFile());
-        ShellTest::WipeConfiguration();
+        IsolatedHome::WipeConfiguration();
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(OrvanePrefs, ChangeOfModeDeletesTheOtherPlaces) {
         EXPECT_EQ(QFile::exists(IniFile()), C.IniAfter);
         EXPECT_EQ(QFile::exists(RegFile()), C.RegAfter);
         QFile::remove(IniFile());
-        ShellTest::WipeConfiguration();
+        IsolatedHome::WipeConfiguration();
     }
 }
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "ShellTestEnvironment.h"
+#include "IsolatedHome.h"
 #include "uPreferences.h"
 
 namespace {
@@ -15,13 +15,13 @@ const QString kRoot = "Software\\Orvane\\Varnock";
 
 class RegStore : public testing::Test {
 protected:
-    void SetUp() override { ShellTest::WipeConfiguration(); }
-    void TearDown() override { ShellTest::WipeConfiguration(); }
+    void SetUp() override { IsolatedHome::WipeConfiguration(); }
+    void TearDown() override { IsolatedHome::WipeConfiguration(); }
 
     static std::unique_ptr<TRegPreferencesMan> Open(const QString& Root = kRoot) {
         return std::make_unique<TRegPreferencesMan>(Root, true);
     }
-    static QString MakerFolder() { return ShellTest::ConfigFolder() + "/Orvane"; }
+    static QString MakerFolder() { return IsolatedHome::ConfigFolder() + "/Orvane"; }
     static QString ProgramFile(const QString& Program) {
         return MakerFolder() + "/" + Program + ".conf";
     }
@@ -138,7 +138,7 @@ TEST_F(RegStore, MakerKeyGoesOnlyWithItsLastProgram) {
     EXPECT_TRUE(DeleteRegPrefs("OtherTool"));
     EXPECT_FALSE(QFileInfo(MakerFolder()).exists());
     EXPECT_TRUE(DeleteRegPrefs("Varnock"));  // no maker key: nothing to do
-    EXPECT_TRUE(QFileInfo(ShellTest::ConfigFolder()).isDir());
+    EXPECT_TRUE(QFileInfo(IsolatedHome::ConfigFolder()).isDir());
 }
 
 TEST_F(RegStore, NoStoreKeepsNothing) {

@@ -1,4 +1,4 @@
-#include "ShellTestEnvironment.h"
+#include "IsolatedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,13 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-class ShellEnvironment : public testing::Environment {
+class IsolatedHomeEnvironment : public testing::Environment {
 public:
     void SetUp() override {
         // A home of our own before anything asks where the configuration is;
@@ -20,16 +21,17 @@ public:
         Home = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(Home->isValid());
         qputenv("HOME", Home->path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
         QStandardPaths::setTestModeEnabled(true);
         static int Argc = 1;
-        static char Name[] = "shell_tests";
+        static char Name[] = "varnock_tests";
         static char* Argv[] = {Name, nullptr};
         App = std::make_unique<QApplication>(Argc, Argv);
 
         const QSettings Probe(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Varnock");
         if (!Probe.fileName().startsWith(Home->path() + "/")) {
-            fprintf(stderr, "configuration outside the test home: %s\n",
-                    qPrintable(Probe.fileName()));
+            std::fprintf(stderr, "configuration outside the test home: %s\n",
+                         qPrintable(Probe.fileName()));
             std::abort();
         }
     }
@@ -42,12 +44,12 @@ public:
     std::unique_ptr<QApplication> App;
 };
 
-ShellEnvironment* const Environment =
-    static_cast<ShellEnvironment*>(testing::AddGlobalTestEnvironment(new ShellEnvironment));
+IsolatedHomeEnvironment* const Environment = static_cast<IsolatedHomeEnvironment*>(
+    testing::AddGlobalTestEnvironment(new IsolatedHomeEnvironment));
 
 }  // namespace
 
-namespace ShellTest {
+namespace IsolatedHome {
 
 QString ConfigFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -60,4 +62,4 @@ void WipeConfiguration() {
     QDir(Folder).removeRecursively();
 }
 
-}  // namespace ShellTest
+}  // namespace IsolatedHome
