@@ -90,7 +90,7 @@ TEST_F(ProcessRunner, OutputArrivesInOrderInSmallChunks) {
 
 TEST_F(ProcessRunner, ARejectedChunkFailsTheRunButReadingGoesOn) {
     const ChildRun run = RunShell(QStringLiteral("printf first; sleep 0.2; printf second"),
-                             [](int index) { return index != 0; });
+                                  [](int index) { return index != 0; });
     EXPECT_FALSE(run.result);
     EXPECT_EQ(run.Output(), "firstsecond");
     EXPECT_TRUE(run.exit.Normal);
