@@ -3,13 +3,12 @@
 // -DVARNOCK_FUZZ=ON under clang; otherwise with a plain main that replays the
 // files named on its command line, so that a failing input can be re-run anywhere.
 
-#include "uMatroska.h"
-
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cstdint>
 #include <cstdio>
+
+#include "uMatroska.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir folder;
