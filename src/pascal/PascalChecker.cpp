@@ -839,7 +839,7 @@ TExpr* TChecker::Field(TExpr* record, const TToken& name) {
         Error(name.pos,
               QStringLiteral("Unknown field '%1' of '%2'").arg(name.text, record->type->Shown()));
     auto* f = program.Make<TFieldAccess>(name.pos);
-    f->record = record;
+    f->whole = record;
     f->index = index;
     f->type = record->type->fields[size_t(index)].type;
     f->readOnly = record->readOnly;
@@ -868,7 +868,7 @@ TExpr* TChecker::Index(TExpr* base, TExpr* index, TPos pos) {
             Error(index->pos, QStringLiteral("Constant expression violates subrange bounds"));
     }
     auto* a = program.Make<TArrayIndex>(pos);
-    a->array = base;
+    a->whole = base;
     a->index = index;
     a->lo = t->lo;
     a->count = t->Count();

@@ -293,32 +293,33 @@ TValue* TGlobalVar::Ref(TRun& r) { return r.globals + slot; }
 int64_t TGlobalVar::EvalInt(TRun& r) { return r.globals[slot].RawInt(); }
 QString TGlobalVar::EvalStr(TRun& r) { return r.globals[slot].RawString(); }
 
-TValue TFieldAccess::Fetch(TRun& r) {
-    TValue whole;
-    record->EvalValue(r, whole);
-    return std::move(whole.Item(index));
+int64_t TPartAccess::EvalInt(TRun& r) {
+    return whole->IsLValue() ? Ref(r)->RawInt() : Fetch(r).RawInt();
 }
-TValue* TFieldAccess::Ref(TRun& r) { return &record->Ref(r)->Item(index); }
-int64_t TFieldAccess::EvalInt(TRun& r) {
-    return record->IsLValue() ? Ref(r)->RawInt() : Fetch(r).RawInt();
-}
-double TFieldAccess::EvalFloat(TRun& r) {
+double TPartAccess::EvalFloat(TRun& r) {
     if (type->IsOrdinal()) return double(EvalInt(r));
-    return record->IsLValue() ? Ref(r)->RawFloat() : Fetch(r).RawFloat();
+    return whole->IsLValue() ? Ref(r)->RawFloat() : Fetch(r).RawFloat();
 }
-QString TFieldAccess::EvalStr(TRun& r) {
+QString TPartAccess::EvalStr(TRun& r) {
     if (type->tag == TType::Tag::Char) return TExpr::EvalStr(r);
-    return record->IsLValue() ? Ref(r)->RawString() : Fetch(r).RawString();
+    return whole->IsLValue() ? Ref(r)->RawString() : Fetch(r).RawString();
 }
-void TFieldAccess::EvalSet(TRun& r, TSetBits& out) {
-    out = record->IsLValue() ? Ref(r)->RawSet() : Fetch(r).RawSet();
+void TPartAccess::EvalSet(TRun& r, TSetBits& out) {
+    out = whole->IsLValue() ? Ref(r)->RawSet() : Fetch(r).RawSet();
 }
-void TFieldAccess::EvalValue(TRun& r, TValue& out) {
-    if (record->IsLValue())
+void TPartAccess::EvalValue(TRun& r, TValue& out) {
+    if (whole->IsLValue())
         out = *Ref(r);
     else
         out = Fetch(r);
 }
+
+TValue TFieldAccess::Fetch(TRun& r) {
+    TValue value;
+    whole->EvalValue(r, value);
+    return std::move(value.Item(index));
+}
+TValue* TFieldAccess::Ref(TRun& r) { return &whole->Ref(r)->Item(index); }
 
 int TArrayIndex::Position(TRun& r) {
     const int64_t i = index->EvalInt(r) - lo;
@@ -326,34 +327,14 @@ int TArrayIndex::Position(TRun& r) {
     return int(i);
 }
 TValue TArrayIndex::Fetch(TRun& r) {
-    TValue whole;
-    array->EvalValue(r, whole);
+    TValue value;
+    whole->EvalValue(r, value);
     const int i = Position(r);
-    return std::move(whole.Item(i));
+    return std::move(value.Item(i));
 }
 TValue* TArrayIndex::Ref(TRun& r) {
-    TValue* a = array->Ref(r);
+    TValue* a = whole->Ref(r);
     return &a->Item(Position(r));
-}
-int64_t TArrayIndex::EvalInt(TRun& r) {
-    return array->IsLValue() ? Ref(r)->RawInt() : Fetch(r).RawInt();
-}
-double TArrayIndex::EvalFloat(TRun& r) {
-    if (type->IsOrdinal()) return double(EvalInt(r));
-    return array->IsLValue() ? Ref(r)->RawFloat() : Fetch(r).RawFloat();
-}
-QString TArrayIndex::EvalStr(TRun& r) {
-    if (type->tag == TType::Tag::Char) return TExpr::EvalStr(r);
-    return array->IsLValue() ? Ref(r)->RawString() : Fetch(r).RawString();
-}
-void TArrayIndex::EvalSet(TRun& r, TSetBits& out) {
-    out = array->IsLValue() ? Ref(r)->RawSet() : Fetch(r).RawSet();
-}
-void TArrayIndex::EvalValue(TRun& r, TValue& out) {
-    if (array->IsLValue())
-        out = *Ref(r);
-    else
-        out = Fetch(r);
 }
 
 int64_t TStrIndex::EvalInt(TRun& r) {

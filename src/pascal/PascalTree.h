@@ -153,33 +153,32 @@ struct TGlobalVar : TVarAccess {
     QString EvalStr(TRun& r) override;
 };
 
-struct TFieldAccess : TExpr {
-    TExpr* record = nullptr;
-    int index = 0;
-    TValue* Ref(TRun& r) override;
-    bool IsLValue() const override { return record->IsLValue(); }
+// A part of a record or array value: read in place when the whole is a
+// variable, else taken from a copy of the whole.
+struct TPartAccess : TExpr {
+    TExpr* whole = nullptr;
+    bool IsLValue() const override { return whole->IsLValue(); }
     int64_t EvalInt(TRun& r) override;
     double EvalFloat(TRun& r) override;
     QString EvalStr(TRun& r) override;
     void EvalSet(TRun& r, TSetBits& out) override;
     void EvalValue(TRun& r, TValue& out) override;
-    TValue Fetch(TRun& r);
+    virtual TValue Fetch(TRun& r) = 0;
 };
 
-struct TArrayIndex : TExpr {
-    TExpr* array = nullptr;
+struct TFieldAccess : TPartAccess {
+    int index = 0;
+    TValue* Ref(TRun& r) override;
+    TValue Fetch(TRun& r) override;
+};
+
+struct TArrayIndex : TPartAccess {
     TExpr* index = nullptr;
     int64_t lo = 0;
     int64_t count = 0;
     int Position(TRun& r);
     TValue* Ref(TRun& r) override;
-    bool IsLValue() const override { return array->IsLValue(); }
-    int64_t EvalInt(TRun& r) override;
-    double EvalFloat(TRun& r) override;
-    QString EvalStr(TRun& r) override;
-    void EvalSet(TRun& r, TSetBits& out) override;
-    void EvalValue(TRun& r, TValue& out) override;
-    TValue Fetch(TRun& r);
+    TValue Fetch(TRun& r) override;
 };
 
 // s[i]: a Char, from 1.
