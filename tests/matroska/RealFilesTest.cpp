@@ -13,7 +13,7 @@
 
 namespace {
 
-QString ExternalDir() { return SourceDir() + "/../shared/testdata/external"; }
+QString ExternalDir() { return QStringLiteral(VARNOCK_EXTERNAL_TESTDATA); }
 
 std::vector<double> TimestampValues(const QString& path) {
     QFile file(path);
@@ -81,6 +81,8 @@ protected:
 };
 
 TEST_F(RealFiles, ExternalFilesGiveTheOutcomeOfTheRules) {
+    if (ExternalDir().isEmpty() || !QDir(ExternalDir()).exists())
+        GTEST_SKIP() << "no external sample files; configure with -DVARNOCK_EXTERNAL_TESTDATA=DIR";
     struct Case {
         const char* file;
         bool ok;
