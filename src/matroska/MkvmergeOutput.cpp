@@ -27,20 +27,26 @@ std::optional<int> LinePercentage(const QByteArray& Line) {
 }  // namespace
 
 TMkvmergeNews TMkvmergeOutputReader::Read(const QByteArray& Chunk) {
+    // mkvmerge echoes file names in its messages, so only a line that begins
+    // with the word is an error: "'Error-log.mkv': Using the demultiplexer" is none.
     TMkvmergeNews news;
-    const QByteArray joined = FTail + Chunk;
-    news.Error = joined.contains(ErrorWord);
-    FTail = joined.right(ErrorWordLength - 1);
-
     FLine += Chunk;
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i < FLine.size(); ++i) {
         if (FLine[i] != '\r' && FLine[i] != '\n') continue;
-        if (auto value = LinePercentage(FLine.mid(lineStart, i - lineStart))) news.Progress = value;
+        const QByteArray line = FLine.mid(lineStart, i - lineStart);
+        if (!FLineStartJudged && line.startsWith(ErrorWord)) news.Error = true;
+        FLineStartJudged = false;
+        if (auto value = LinePercentage(line)) news.Progress = value;
         lineStart = i + 1;
     }
     FLine.remove(0, lineStart);
-    // A percentage already complete need not wait for its line's end.
+    // An error already recognisable need not wait for its line's end.
+    if (!FLineStartJudged && FLine.size() >= ErrorWordLength) {
+        news.Error = news.Error || FLine.startsWith(ErrorWord);
+        FLineStartJudged = true;
+    }
+    // Nor does a percentage already complete.
     if (auto value = LinePercentage(FLine)) news.Progress = value;
     if (FLine.size() > MaxKeptLine) FLine = FLine.right(MaxKeptLine);
     return news;

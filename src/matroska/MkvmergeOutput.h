@@ -7,7 +7,7 @@
 
 // What one chunk told.
 struct TMkvmergeNews {
-    bool Error = false;           // "Error" appeared: the run fails
+    bool Error = false;           // a line began with "Error": the run fails
     std::optional<int> Progress;  // the latest "Progress: N%" completed, if any
 };
 
@@ -19,5 +19,6 @@ public:
 
 private:
     QByteArray FLine;  // the line not yet ended by a carriage return or line feed
-    QByteArray FTail;  // the last bytes of the output so far
+    // The start of that line has been judged (an error reported or ruled out).
+    bool FLineStartJudged = false;
 };

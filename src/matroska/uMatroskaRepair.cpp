@@ -13,6 +13,10 @@ namespace {
 
 constexpr int FirstTimestampsVersion = 17;
 
+// mkvmerge would otherwise speak the user's language, and its output is read
+// for the English words "Progress" and "Error".
+const QStringList EnglishMessages = {QStringLiteral("--ui-language"), QStringLiteral("en_US")};
+
 int MajorVersion(const QByteArray& VersionText) {
     bool ok = false;
     const int major = VersionText.left(VersionText.indexOf('.')).toInt(&ok);
@@ -72,8 +76,8 @@ bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QStr
     // A message cut between two chunks can slip past the receiver; mkvmerge's
     // status cannot, and a killed mkvmerge has left an unfinished file.
     TProcessExit exit;
-    if (!RunProcess(command.Program, command.Arguments, Analyser.TempFolder, OnMkvmergeOutput,
-                    &exit) ||
+    if (!RunProcess(command.Program, EnglishMessages + command.Arguments, Analyser.TempFolder,
+                    OnMkvmergeOutput, &exit) ||
         !MkvmergeSucceeded(exit)) {
         return false;
     }

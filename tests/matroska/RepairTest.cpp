@@ -71,6 +71,29 @@ TEST(MkvmergeOutput, ErrorFailsTheChunkThatCompletesIt) {
 
     TMkvmergeOutputReader other;
     EXPECT_FALSE(other.Read("Warning: 'a.mkv' track 1: error rate low\n").Error);  // case counts
+
+    // Reported once, as soon as the line's start shows it.
+    TMkvmergeOutputReader early;
+    EXPECT_TRUE(early.Read("Progress: 3%\rError: a long mess").Error);
+    EXPECT_FALSE(early.Read("age goes on\r\n").Error);
+}
+
+TEST(MkvmergeOutput, FileNamesInTheOutputAreNoErrors) {
+    const QByteArray quiet[] = {
+        "'/films/Error-log.mkv': Using the demultiplexer for the format 'Matroska'.\n",
+        "The file '/films/Error_fixed.mkv' has been opened for writing.\n",
+        "Warning: 'Error.mkv': odd\r\n",
+        " Error: indented\n",
+    };
+    for (const QByteArray& chunk : quiet) {
+        TMkvmergeOutputReader reader;
+        EXPECT_FALSE(reader.Read(chunk).Error) << chunk.constData();
+    }
+    // A line may begin in one chunk and be cut anywhere after.
+    TMkvmergeOutputReader cut;
+    EXPECT_FALSE(cut.Read("'/films/Err").Error);
+    EXPECT_FALSE(cut.Read("or.mkv': Using\nProgress: 10%\r\nE").Error);
+    EXPECT_TRUE(cut.Read("rror: no space left\n").Error);
 }
 
 // ---------------------------------------------------------------------------
@@ -330,7 +353,9 @@ TEST_F(FakeRepair, MkvmergeGetsTheArgumentsAsTheyStand) {
         ASSERT_TRUE(Repair(*analyser, Destination(), mkvmerge));
         QFile arguments(QDir(root.path()).filePath("arguments.txt"));
         ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(arguments.readAll()), expected.join('\n') + '\n');
+        // Its messages in English, whatever the user's language, so that they can be read.
+        EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
+                  "--ui-language\nen_US\n" + expected.join('\n') + '\n');
         EXPECT_EQ(expected.first(), QLatin1String(option));
         EXPECT_EQ(expected.last(), video);
     }
@@ -471,6 +496,13 @@ TEST_F(RealRepair, OneGapIsCutOut) {
     const double cut = GapsLength(*Analyse(path));
     EXPECT_NEAR(cut, 12000, 2000);
     const auto repaired = RepairAndCheck(path, cut);
+    EXPECT_TRUE(repaired->Gaps.empty());
+}
+
+TEST_F(RealRepair, AFileNamedAfterAnErrorIsRepaired) {
+    // mkvmerge names the file in its messages.
+    const QString path = Video("jump.mkv", "Error-log.mkv");
+    const auto repaired = RepairAndCheck(path, GapsLength(*Analyse(path)));
     EXPECT_TRUE(repaired->Gaps.empty());
 }
 

@@ -1,0 +1,877 @@
+#include "uMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "VxShellSnippets.h"
+#include "VxSnippets.h"
+#include "uAppliManStandIn.h"
+#include "uDos.h"
+#include "uLinkEdit.h"
+#include "uMatroska.h"
+#include "uPSScript.h"
+#include "uPreferences.h"
+#include "uTextGauges.h"
+
+namespace {
+
+// Sizes are design values for 120 pixels per inch.
+int Design(int Size) { return qRound(Size * 96.0 / 120.0); }
+
+QFont ArialFont(int DesignPixels, bool Bold = false) {
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPixelSize(Design(DesignPixels));
+    Font.setBold(Bold);
+    return Font;
+}
+
+const QString Category = QStringLiteral("Orvane");
+const QString MkvExtension = QStringLiteral(".mkv");
+
+// The picture slots of the image list that the actions use.
+enum TImage { imQuit = 3, imParentFolder = 4, imAbort = 5, imOpen = 8, imPaste = 11, imFix = 17 };
+constexpr int ImageCount = 18;
+
+// A picture of our own for a desktop whose icon theme lacks one: a rounded
+// tile in the action's colour with its sign.
+QIcon DrawnIcon(const QColor& Color, const QString& Sign) {
+    QPixmap Picture(24, 24);
+    Picture.fill(Qt::transparent);
+    QPainter Painter(&Picture);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(Color.darker(140));
+    Painter.setBrush(Color);
+    Painter.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPixelSize(15);
+    Font.setBold(true);
+    Painter.setFont(Font);
+    Painter.setPen(Qt::white);
+    Painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, Sign);
+    return QIcon(Picture);
+}
+
+QIcon ThemeIcon(const QStringList& Names, const QColor& Color, const QString& Sign) {
+    for (const QString& Name : Names)
+        if (QIcon::hasThemeIcon(Name)) return QIcon::fromTheme(Name);
+    return DrawnIcon(Color, Sign);
+}
+
+TImageList MakeImageList() {
+    TImageList Images(ImageCount);
+    Images[imQuit] = ThemeIcon({"application-exit"}, QColor(160, 40, 40), "Q");
+    Images[imParentFolder] =
+        ThemeIcon({"folder-open", "folder-visiting", "folder"}, QColor(200, 150, 40), "F");
+    Images[imAbort] = ThemeIcon({"process-stop"}, QColor(200, 30, 30), "X");
+    Images[imOpen] = ThemeIcon({"document-open"}, QColor(60, 110, 190), "O");
+    Images[imPaste] = ThemeIcon({"edit-paste"}, QColor(90, 140, 60), "V");
+    Images[imFix] = ThemeIcon({"system-run", "tools-check-spelling"}, QColor(110, 60, 150), "R");
+    return Images;
+}
+
+// Every action of the list shows the picture of its slot, whichever of the
+// two, the slot or the list's pictures, was set first.
+void ShowImages(TCustomVxActionList* List) {
+    for (QAction* Action : List->Actions()) {
+        auto* Own = qobject_cast<TCustomAbstractAction*>(Action);
+        if (!Own || Own->ImageIndex() < 0) continue;
+        Own->setIcon(List->Images.value(Own->ImageIndex()));
+    }
+}
+
+// The extension of a file name with its dot, ASCII letters lower-cased: the
+// part from the last "." after the last folder separator.
+QString LowerExtension(const QString& Path) {
+    const qsizetype Slash = Path.lastIndexOf(u'/');
+    const qsizetype Dot = Path.lastIndexOf(u'.');
+    if (Dot < 0 || Dot < Slash) return QString();
+    QString Ext = Path.mid(Dot);
+    for (QChar& C : Ext)
+        if (C >= u'A' && C <= u'Z') C = QChar(C.unicode() + (u'a' - u'A'));
+    return Ext;
+}
+
+bool IsMkvName(const QString& Path) { return LowerExtension(Path) == MkvExtension; }
+
+bool IsExistingFile(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path).isFile(); }
+
+QToolButton* ToolButton(QWidget* Parent, const QString& Name) {
+    auto* Button = new QToolButton(Parent);
+    Button->setObjectName(Name);
+    Button->setAutoRaise(true);
+    Button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Button->setIconSize(QSize(24, 24));
+    Button->setFixedSize(32, 32);
+    return Button;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void TActionButtonLink::Bind(QAction* Action) {
+    Unbind();
+    FAction = Action;
+    if (Action) {
+        FChanged = QObject::connect(Action, &QAction::changed, FButton, [this]() { Update(); });
+        FClicked = QObject::connect(FButton, &QPushButton::clicked, Action, &QAction::trigger);
+    }
+    Update();
+}
+
+void TActionButtonLink::Unbind() {
+    QObject::disconnect(FChanged);
+    QObject::disconnect(FClicked);
+}
+
+void TActionButtonLink::Update() {
+    // The button never shows a picture.
+    FButton->setIcon(QIcon());
+    if (!FAction) {
+        FButton->setText(QString());
+        FButton->setToolTip(QString());
+        FButton->setEnabled(false);
+        return;
+    }
+    FButton->setText(FAction->text());
+    FButton->setToolTip(FAction->toolTip());
+    FButton->setEnabled(FAction->isEnabled());
+}
+
+QString MkvmergeProgramName() {
+#if defined(Q_OS_WIN)
+    return QStringLiteral("mkvmerge.exe");
+#else
+    return QStringLiteral("mkvmerge");
+#endif
+}
+
+QString FixedFileName(const QString& FileName) {
+    const qsizetype Slash = FileName.lastIndexOf(u'/');
+    const qsizetype Dot = FileName.lastIndexOf(u'.');
+    const QString Base = Dot > Slash ? FileName.left(Dot) : FileName;
+    return Base + QStringLiteral("_fixed.mkv");
+}
+
+// ---------------------------------------------------------------------------
+// Creation and teardown
+
+TForm1::TForm1(QWidget* Parent, TPSScript* ScriptEngine) : QMainWindow(Parent) {
+    setObjectName(QStringLiteral("Form1"));
+    CreateComponents();
+    CreateActions();
+    BindToolBar();
+    FormCreate(ScriptEngine);
+}
+
+TForm1::~TForm1() {
+    // The events point at this window.
+    OnAnalyseProgress = nullptr;
+    OnGapFound = nullptr;
+    OnMkvmergeOutput = nullptr;
+    FMkv.reset();
+}
+
+void TForm1::CreateComponents() {
+    setFont(ArialFont(13));
+    resize(Design(725), Design(466));
+    setAcceptDrops(true);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(40);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    tbOpen = ToolButton(ToolBar1, QStringLiteral("tbOpen"));
+    ToolBar1->addWidget(tbOpen);
+    sep = new QWidget(ToolBar1);
+    sep->setObjectName(QStringLiteral("sep"));
+    auto* SepLayout = new QHBoxLayout(sep);
+    SepLayout->setContentsMargins(0, 0, 0, 0);
+    SepLayout->setSpacing(8);
+    tbPaste = ToolButton(sep, QStringLiteral("tbPaste"));
+    tbParentFolder = ToolButton(sep, QStringLiteral("tbParentFolder"));
+    SepLayout->addWidget(tbPaste);
+    SepLayout->addWidget(tbParentFolder);
+    SepLayout->addStretch();
+    // The panel takes the room left, so that the buttons after it stand at the
+    // right edge.
+    sep->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolBar1->addWidget(sep);
+    tbHelp = ToolButton(ToolBar1, QStringLiteral("tbHelp"));
+    tbScript = ToolButton(ToolBar1, QStringLiteral("tbScript"));
+    tbAbout = ToolButton(ToolBar1, QStringLiteral("tbAbout"));
+    tbOptions = ToolButton(ToolBar1, QStringLiteral("tbOptions"));
+    tbQuit = ToolButton(ToolBar1, QStringLiteral("tbQuit"));
+    for (QToolButton* Button : {tbHelp, tbScript, tbAbout, tbOptions, tbQuit})
+        ToolBar1->addWidget(Button)->setVisible(false);
+
+    auto* Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("Client"));
+    auto* Column = new QVBoxLayout(Client);
+    Column->setContentsMargins(Design(16), 0, Design(16), Design(8));
+    Column->setSpacing(Design(8));
+
+    Bevel1 = new QFrame(Client);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Column->addWidget(Bevel1);
+
+    StaticText1 = new QLabel(QStringLiteral("Open a .mkv file for analysis"), Client);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setFont(ArialFont(20, true));
+    QPalette Purple = StaticText1->palette();
+    Purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    StaticText1->setPalette(Purple);
+    // A long name is cut at the window's edge rather than widening it.
+    StaticText1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StaticText1->setTextFormat(Qt::PlainText);
+    Column->addWidget(StaticText1);
+
+    gauge = new TTextGauge(Client);
+    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge->SetLoading(true);
+    gauge->SetCaption(QStringLiteral("%d"));
+    gauge->SetTextKind(tkPercentDone);
+    gauge->SetAlertValue(120);
+    gauge->SetCustomText(false);
+    gauge->SetLoading(false);
+    gauge->setFixedSize(Design(561), Design(20));
+    gauge->setVisible(false);
+    // Hidden, the gauge keeps its room, so that the report does not jump.
+    QSizePolicy GaugeRoom = gauge->sizePolicy();
+    GaugeRoom.setRetainSizeWhenHidden(true);
+    gauge->setSizePolicy(GaugeRoom);
+    Column->addWidget(gauge);
+
+    leComment = new TLinkEdit(Client);
+    leComment->setObjectName(QStringLiteral("leComment"));
+    leComment->setFrameShape(QFrame::NoFrame);
+    leComment->setReadOnly(true);
+    leComment->setFont(ArialFont(17));
+    QPalette Face = leComment->palette();
+    Face.setColor(QPalette::Base, palette().color(QPalette::Button));
+    Face.setColor(QPalette::Text, Qt::black);
+    leComment->setPalette(Face);
+    leComment->SetUrlColor(QColor(0, 0, 128));
+    leComment->SetMailColor(QColor(0, 0, 128));
+    leComment->SetLinkColor(QColor(0, 0, 128));
+    leComment->SetUseInternalCursor(false);
+    // File names hold no blanks to break at.
+    leComment->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    leComment->setMinimumSize(Design(400), Design(160));
+    leComment->OnCustomLinkClick = [this](const QString& Link) { leCommentCustomLinkClick(Link); };
+    leComment->OnCustomLinkHint = [this](const QString& Link, QString& Hint) {
+        leCommentCustomLinkHint(Link, Hint);
+    };
+    Column->addWidget(leComment, 1);
+
+    auto* ButtonRow = new QHBoxLayout;
+    ButtonRow->addStretch();
+    MainBtn = new QPushButton(Client);
+    MainBtn->setObjectName(QStringLiteral("MainBtn"));
+    MainBtn->setFont(ArialFont(20, true));
+    MainBtn->setFixedSize(Design(150), Design(50));
+    MainBtn->setFocusPolicy(Qt::TabFocus);
+    ButtonRow->addWidget(MainBtn);
+    Column->addLayout(ButtonRow);
+    FMainBtnLink = std::make_unique<TActionButtonLink>(MainBtn);
+    setCentralWidget(Client);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusText = new QLabel(QStringLiteral("Visit Orvane's website"), StatusBar1);
+    StatusText->setAlignment(Qt::AlignCenter);
+    StatusText->setCursor(Qt::PointingHandCursor);
+    StatusText->setMinimumWidth(Design(600));
+    StatusBar1->addPermanentWidget(StatusText, 1);
+    setStatusBar(StatusBar1);
+
+    od = new QFileDialog(this, QStringLiteral("Load a MKV file"), DefaultVideoFolder());
+    od->setObjectName(QStringLiteral("od"));
+    od->setFileMode(QFileDialog::ExistingFile);
+    od->setAcceptMode(QFileDialog::AcceptOpen);
+    od->setDefaultSuffix(QStringLiteral("mkv"));
+    od->setNameFilters({QStringLiteral("mkv Files (*.mkv)"), QStringLiteral("all Files (*.*)")});
+    od->selectNameFilter(QStringLiteral("mkv Files (*.mkv)"));
+    od->setOption(QFileDialog::ReadOnly, false);
+    od->setSizeGripEnabled(true);
+}
+
+void TForm1::CreateActions() {
+    ilmain = MakeImageList();
+    al = new TVxActionList(this);
+    al->setObjectName(QStringLiteral("al"));
+    al->Images = ilmain;
+
+    const auto Setup = [this](TCustomAbstractAction* Action, const QString& Name,
+                              const QString& Caption, const QString& ScriptName,
+                              const QString& Switch, const QString& Hint) {
+        Action->SetName(Name);
+        Action->InternalId = Name;
+        Action->Category = Category;
+        Action->SetCaption(Caption);
+        Action->ScriptName = ScriptName;
+        Action->Switch = Switch;
+        Action->SetHint(Hint);
+        Action->SetActionList(al);
+    };
+
+    waOpenFile = new TWidestringAction(this);
+    Setup(waOpenFile, "waOpenFile", "Open...", "OpenFile", "o",
+          "Open a .mkv file for analysis\nand possibly to fix it.");
+    waOpenFile->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    waOpenFile->SetImageIndex(imOpen);
+    waOpenFile->OnPrepare = [this](QString& Name) { return waOpenFilePrepare(Name); };
+    waOpenFile->OnApply = [this](const QString& Name) { waOpenFileApply(Name); };
+
+    naPasteFile = new TNopeAction(this);
+    Setup(naPasteFile, "naPasteFile", "PasteFile", "PasteFile", "v",
+          "Paste a .mkv file from the clipboard");
+    naPasteFile->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    naPasteFile->SetImageIndex(imPaste);
+    naPasteFile->OnApply = [this]() { naPasteFileApply(); };
+
+    naAbort = new TNopeAction(this);
+    Setup(naAbort, "naAbort", "Esc", "Abort", "esc", "Abort analysing or fixing.");
+    naAbort->SetShortCut(QKeySequence(Qt::Key_Escape));
+    naAbort->SetImageIndex(imAbort);
+    naAbort->OnApply = [this]() { naAbortApply(); };
+
+    waOpenParentFolder = new TWidestringAction(this);
+    Setup(waOpenParentFolder, "waOpenParentFolder", "OpenParentFolder", "OpenParentFolder", "p",
+          "Open the parent folder of the .mkv file");
+    waOpenParentFolder->SetShortCut(QKeySequence(Qt::Key_F8));
+    waOpenParentFolder->SetImageIndex(imParentFolder);
+    waOpenParentFolder->Variables = QStringLiteral("aWidestring");
+    waOpenParentFolder->OnPrepare = [this](QString& Name) {
+        return waOpenParentFolderPrepare(Name);
+    };
+    waOpenParentFolder->OnApply = [this](const QString& Name) { waOpenParentFolderApply(Name); };
+
+    waFichiermkvmerge = new TWidestringAction(this);
+    Setup(waFichiermkvmerge, "waFichiermkvmerge", "Fichiermkvmerge", "Fichiermkvmerge", "k",
+          "Gives the full name and path of the mkvmerge file \nused to fix the gaps of .mkv "
+          "videos. ");
+    waFichiermkvmerge->ApplyWhenLoad = true;
+    waFichiermkvmerge->Variables = QStringLiteral("aWidestring");
+    waFichiermkvmerge->OnDefault = [this](QString& D) { return waFichiermkvmergeDefault(D); };
+    waFichiermkvmerge->OnApply = [this](const QString& Path) { waFichiermkvmergeApply(Path); };
+
+    waSaveFolder = new TWidestringAction(this);
+    Setup(waSaveFolder, "waSaveFolder", "SaveFolder", "SaveFolder", "sv",
+          "indicate the folder where to save the  _fixed.mkv files, \nat least if it has not "
+          "been requested that they shall be saved in the same folder as the original file.");
+    waSaveFolder->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    waSaveFolder->ApplyWhenLoad = true;
+    waSaveFolder->Variables = QStringLiteral("aWidestring");
+    waSaveFolder->Comments = QStringList{QStringLiteral("See also SameFolder")};
+    waSaveFolder->OnDefault = [this](QString& D) { return waSaveFolderDefault(D); };
+
+    baSameFolder = new TBooleanAction(this);
+    Setup(baSameFolder, "baSameFolder", "Same Folder", "SameFolder", "sf",
+          "If True, the files created will be saved in the same folder as the original .mkv "
+          "file");
+    baSameFolder->ApplyWhenLoad = true;
+    baSameFolder->Variables = QStringLiteral("aBoolean");
+    baSameFolder->DefaultValue = true;
+    baSameFolder->Value = true;
+    baSameFolder->SetCheckedState(true);
+
+    naFix = new TNopeAction(this);
+    Setup(naFix, "naFix", "Fix", "Fix", "x",
+          "Fix the .mkv file that has been analyzed, using settings from SaveFolder and "
+          "SameFolder");
+    naFix->SetShortCut(QKeySequence(Qt::Key_F2));
+    naFix->SetImageIndex(imFix);
+    naFix->IncludePrefs = false;
+    naFix->OnApply = [this]() { naFixApply(); };
+
+    waTempFolder = new TWidestringAction(this);
+    Setup(waTempFolder, "waTempFolder", "TempFolder", "TempFolder", "tf",
+          "Temporary folder where to save the timecode files used by mkvmerge to remain sync. "
+          "These files will be deleted after proceeding, if no error occured.");
+    waTempFolder->ApplyWhenLoad = true;
+    waTempFolder->Variables = QStringLiteral("aWidestring");
+    waTempFolder->Comments = QStringList{
+        QStringLiteral("Once the application has been closed, you may delete these files of "
+                       "type *_track?.txt")};
+    waTempFolder->OnDefault = [this](QString& D) { return waTempFolderDefault(D); };
+
+    iaTolerance = new TIntegerAction(this);
+    Setup(iaTolerance, "iaTolerance", "Tolerance", "Tolerance", "tol",
+          "Value of timestamp gaps accepted without fixing");
+    iaTolerance->ApplyWhenLoad = true;
+    iaTolerance->Variables = QStringLiteral("aInteger");
+    iaTolerance->DefaultValue = 500;
+    iaTolerance->Value = 500;
+    iaTolerance->Comments = QStringList{QStringLiteral(
+        "By default it's 500. Do not set a value less than 100 else a lot of little artifacts "
+        "will be considered as gaps, inducing too much useless or even harmful corrections.")};
+
+    baEnchainer = new TBooleanAction(this);
+    Setup(baEnchainer, "baEnchainer", "Move on", "Move on", "e",
+          "If True then fixing the .mkv file starts automatically after analysis without "
+          "further notice");
+    baEnchainer->ApplyWhenLoad = true;
+    baEnchainer->Variables = QStringLiteral("aBoolean");
+    baEnchainer->SetAutoCheck(true);
+
+    ShowImages(al);
+}
+
+void TForm1::BindToolBar() {
+    tbOpen->setDefaultAction(waOpenFile);
+    tbPaste->setDefaultAction(naPasteFile);
+    tbParentFolder->setDefaultAction(waOpenParentFolder);
+}
+
+void TForm1::FormCreate(TPSScript* ScriptEngine) {
+    FScriptEngine = ScriptEngine;
+    if (ScriptEngine) {
+        // Rectangles (the saved window bounds) are declared before any list
+        // chains its actions in front, so that every declaration can use them.
+        TPSScript::TCompileEvent Previous = ScriptEngine->CompileHandler;
+        ScriptEngine->CompileHandler = [Previous](TPSScript& Sender) {
+            if (Previous) Previous(Sender);
+            Sender.Engine().RegisterType(QStringLiteral("TRect"),
+                                         QStringLiteral("record Left, Top, Right, Bottom: "
+                                                        "Integer; end;"));
+        };
+    }
+    gp = new TOrvanePreferences(this);
+    gp->setObjectName(QStringLiteral("gp"));
+    gp->titre = QStringLiteral("Varnock");
+    gp->version = TVxAppliManStandIn::FullTitle() + QStringLiteral(" by  Orvane");
+    gp->OnLoadPrefs = [this](TOrvanePreferences* Prefs) { gpLoadPrefs(Prefs); };
+    gp->OnSavePrefs = [this](TOrvanePreferences* Prefs) { gpSavePrefs(Prefs); };
+
+    am = new TVxAppliManStandIn(this, ScriptEngine);
+    am->Images = ilmain;
+    am->Loaded();
+    am->naQuit->SetImageIndex(imQuit);
+    ShowImages(am);
+    tbQuit->setDefaultAction(am->naQuit);
+    for (QAction* Action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(Action) == tbQuit) Action->setVisible(true);
+
+    setWindowTitle(TVxAppliManStandIn::FullTitle());
+
+    OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
+    OnGapFound = [this](int64_t Start, int64_t End) { GapFound(Start, End); };
+    OnMkvmergeOutput = [this](const QByteArray& Chunk) { return MkvmergeOutput(Chunk); };
+    setAcceptDrops(true);
+    ShowWelcome();
+
+    if (ScriptEngine) al->SetPascalScript(ScriptEngine);
+    al->SetSwitch(am->SwitchParser);
+    am->SwitchParser->DefaultAction = waOpenFile;
+    am->SwitchParser->OnActivate = [this](QObject* Sender) { applicationActivate(Sender); };
+}
+
+void TForm1::gpLoadPrefs(TOrvanePreferences* Prefs) {
+    Prefs->OpenSection(objectName());
+    am->LoadFromPrefs(Prefs);
+    al->LoadFromPrefs(Prefs);
+    Prefs->CloseSection();
+}
+
+void TForm1::gpSavePrefs(TOrvanePreferences* Prefs) {
+    Prefs->OpenSection(objectName());
+    al->SaveToPrefs(Prefs);
+    am->SaveToPrefs(Prefs);
+    Prefs->CloseSection();
+}
+
+bool TForm1::event(QEvent* Event) {
+    // The status bar always shows its own text; hints appear as tool tips.
+    if (Event->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(Event);
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+    naAbortApply();
+    // Nothing new starts once the window goes.
+    FPendingFile.clear();
+    Event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+bool TForm1::waFichiermkvmergeDefault(QString& Default) {
+    Default = DefaultMkvmergePath();
+    return true;
+}
+
+bool TForm1::waSaveFolderDefault(QString& Default) {
+    Default = DefaultVideoFolder();
+    return true;
+}
+
+bool TForm1::waTempFolderDefault(QString& Default) {
+    Default = SystemTempFolder();
+    if (!Default.endsWith(u'/')) Default += u'/';
+    return true;
+}
+
+void TForm1::waFichiermkvmergeApply(const QString& Path) {
+    const QFileInfo Program(Path);
+    FMkvmergeFound =
+        !Path.isEmpty() && Program.isFile() && Program.fileName().toLower() == MkvmergeProgramName();
+    naFix->setEnabled(FMkvmergeFound);
+}
+
+// ---------------------------------------------------------------------------
+// Display states
+
+void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown) {
+    leComment->SetRichText(Text);
+    FMainBtnLink->Bind(ButtonAction);
+    // An abort hides the button until the run it stopped has returned.
+    MainBtn->show();
+    if (GaugeShown) {
+        gauge->SetProgress(0);
+        gauge->setVisible(true);
+    } else {
+        gauge->setVisible(false);
+    }
+}
+
+void TForm1::ShowWelcome() {
+    ShowState(QStringLiteral(
+                  "<Size 10>Open a <i>.mkv</i>  file for analysis and possibly fix the timestamp "
+                  "gaps that could hang its playback.<br><br>You may use the button <link "
+                  "open>Open</link> to select a file, or drag and drop one from a folder, or "
+                  "else <link paste>paste</link> it  (with CTRL+V) or lthe Paste Button if the "
+                  "file has been copied to the clipboard.<br><br>The analysis will start "
+                  "immediately, and may last until a few minutes."),
+              waOpenFile, false);
+}
+
+void TForm1::ShowAnalysing() {
+    ShowState(QStringLiteral("<br><br>Please wait during analysis of the file<br><b>") +
+                  FMkv->FileName +
+                  QStringLiteral("</b><br><br><br><br>You may abort it by typing the key  <link "
+                                 "esc>Esc</link> on the keyboard or by clicking on the button "
+                                 "<link esc>Esc</link> below."),
+              naAbort, true);
+}
+
+void TForm1::MissingMkvmergeText(QString& Text) const {
+    Text = QStringLiteral("<br><br>The file <i>") + MkvmergeProgramName() +
+           QStringLiteral("</i> was not found by <i>Varnock</i>.<br>It is not possible to "
+                          "launch repair of the video <i>") +
+           QFileInfo(FMkv->FileName).fileName() +
+           QStringLiteral("</i>.<br>Check if it is présent and indicate its localization in the "
+                          "Settings (F10)");
+}
+
+void TForm1::ShowReport() {
+    gauge->setVisible(false);
+    QString Missing;
+    if (!FMkvmergeFound) MissingMkvmergeText(Missing);
+    const int32_t G = FMkv->GapCount;
+    QString Text = QString::fromLatin1(CountText(FMkv->ClusterCount)) +
+                   QStringLiteral(" clusters have been analysed.<br>");
+    if (G == 0)
+        Text += QStringLiteral("<br><color Green><B>*** There is no gap ***</B></color>.");
+    else if (G == 1)
+        Text += QStringLiteral("<br><color red><B>=> There is a gap</B></color>:");
+    else
+        Text += QStringLiteral("<br><color red><B>=> There are  ") + QString::number(G) +
+                QStringLiteral(" gaps ###</B></color>:");
+    Text += QStringLiteral("<size 8>");
+    for (size_t I = 0; I < FMkv->Gaps.size(); ++I) {
+        Text += I % 3 == 0 ? QStringLiteral("<br>") : QStringLiteral("    ");
+        Text += FMkv->Gaps[I]->Description();
+    }
+    Text += QStringLiteral("<br></size>");
+    if (G == 0)
+        Text += QStringLiteral(
+            "<br><br>Varnock has not found any incorrect timestamp gap to be fixed.");
+    else if (!FMkvmergeFound)
+        Text += Missing;
+    else if (G == 1)
+        Text += QStringLiteral("<br><br>Click on <link fix>Fix</link> to fix it.");
+    else
+        Text += QStringLiteral("<br><br>Click on <link fix>Repair</link> to fix it.");
+    ShowState(Text, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
+}
+
+void TForm1::ShowAnalysisError() {
+    ShowState(QStringLiteral("<br><br>An <color Maroon>error</color> occured while analysing the "
+                             "file <b>") +
+                  FMkv->FileName +
+                  QStringLiteral("</b><br>Maybe this file does not comply with the "
+                                 "specifications of .mkv videos, or contains errors that Varnock "
+                                 "cannot fix."),
+              am->naQuit, false);
+}
+
+void TForm1::ShowAnalysisAborted() {
+    ShowState(QStringLiteral("Analysis has been aborted by the user.."), am->naQuit, false);
+    MainBtn->show();
+}
+
+void TForm1::ShowOpenError(const QString& FileName) {
+    ShowState(QStringLiteral("<br><br>An <color Maroon>error</color> occured while opening the "
+                             "file <b>") +
+                  FileName +
+                  QStringLiteral("</b><br>Verify if actually it exits, or if it is not locked by "
+                                 "another application "),
+              am->naQuit, false);
+}
+
+void TForm1::ShowCreating() {
+    ShowState(QStringLiteral("<br><br>Please wait during creation of the file<br><b>") +
+                  FDestination +
+                  QStringLiteral("</b>.<br><br><br><br>You may abort it by typing the key <link "
+                                 "esc>Esc</link> on the keyboard or by clicking on the button "
+                                 "<link esc>Esc</link> below."),
+              naAbort, true);
+}
+
+void TForm1::ShowCreated() {
+    ShowState(QStringLiteral("<br><br>The file <link dest>") + FDestination +
+                  QStringLiteral("</link> has been created.<br><br>You may click on the link to "
+                                 "reach it."),
+              am->naQuit, false);
+}
+
+void TForm1::ShowFixError() {
+    ShowState(QStringLiteral("<br><br>An unexpected <color Maroon>error</color> occured while "
+                             "creating the file <b>") +
+                  FDestination +
+                  QStringLiteral("</b>.<br><br>Check if you have a correct and recent version of "
+                                 "mkvmerge."),
+              am->naQuit, false);
+}
+
+void TForm1::ShowFixAborted() {
+    ShowState(QStringLiteral("Fixing has been aborted by the user."), am->naQuit, false);
+    MainBtn->show();
+}
+
+// ---------------------------------------------------------------------------
+// The workflow
+
+bool TForm1::waOpenFilePrepare(QString& FileName) {
+    const bool Confirmed = od->exec() == QDialog::Accepted;
+    FileName = od->selectedFiles().value(0);
+    return Confirmed && IsMkvName(FileName);
+}
+
+void TForm1::waOpenFileApply(const QString& FileName) {
+    // The analyser of a run is never freed under it: the file waits.
+    if (FRunning) {
+        FPendingFile = FileName;
+        return;
+    }
+    StaticText1->setText(FileName);
+    StaticText1->setToolTip(FileName);
+    waOpenParentFolder->setEnabled(IsExistingFile(FileName));
+    FMkv.reset();
+    FAnalysed = false;
+    FMkv = std::make_unique<TAnalyseFichierMKV>(FileName);
+    if (OpenFailed) {
+        FMkv.reset();
+        ShowOpenError(FileName);
+        return;
+    }
+    RunAnalysis();
+}
+
+void TForm1::RunAnalysis() {
+    FRunning = true;
+    ShowAnalysing();
+    const bool Analysed = FMkv->Analyse(waTempFolder->Value, iaTolerance->Value);
+    FRunning = false;
+    const bool Aborted = AbortAnalysis;
+    if (Aborted) {
+        ShowAnalysisAborted();
+    } else if (Analysed) {
+        FAnalysed = true;
+        ShowReport();
+    } else {
+        ShowAnalysisError();
+    }
+    // A file given meanwhile replaces this one before any automatic repair.
+    if (!FPendingFile.isEmpty()) {
+        OpenPendingFile();
+        return;
+    }
+    if (baEnchainer->Value && !Aborted && Analysed && FMkv->GapCount > 0) naFix->trigger();
+}
+
+void TForm1::naFixApply() {
+    // One run at a time, and only a file analysed to its end has gaps to cut.
+    if (FRunning || !FMkv || !FAnalysed) return;
+    if (baSameFolder->Value) {
+        FDestination = FixedFileName(FMkv->FileName);
+    } else {
+        QString Folder = waSaveFolder->Value;
+        if (!Folder.endsWith(u'/')) Folder += u'/';
+        FDestination = Folder + QFileInfo(FMkv->FileName).fileName();
+    }
+    FDestination = UniqueFileName(FDestination);
+    RunFix();
+}
+
+void TForm1::RunFix() {
+    FRunning = true;
+    FOutputReader = TMkvmergeOutputReader();
+    ShowCreating();
+    const bool Repaired = Repair(*FMkv, FDestination, waFichiermkvmerge->Value);
+    FRunning = false;
+    if (AbortRepair)
+        ShowFixAborted();
+    else if (Repaired)
+        ShowCreated();
+    else
+        ShowFixError();
+    OpenPendingFile();
+}
+
+void TForm1::OpenPendingFile() {
+    if (FPendingFile.isEmpty()) return;
+    const QString FileName = FPendingFile;
+    FPendingFile.clear();
+    waOpenFileApply(FileName);
+}
+
+void TForm1::AnalysisProgress(float Percent) {
+    // Halves to even, the default rounding mode.
+    gauge->SetProgress(static_cast<int>(std::nearbyint(Percent)));
+}
+
+void TForm1::GapFound(int64_t StartTimecode, int64_t EndTimecode) {
+    if (FMkv) RecordGap(*FMkv, StartTimecode, EndTimecode);
+}
+
+bool TForm1::MkvmergeOutput(const QByteArray& Chunk) {
+    const TMkvmergeNews News = FOutputReader.Read(Chunk);
+    if (News.Progress) {
+        gauge->setVisible(true);
+        gauge->SetProgress(*News.Progress);
+    }
+    return !News.Error;
+}
+
+void TForm1::naAbortApply() {
+    // With nothing running there is nothing to wait for: the button stays.
+    if (FRunning) MainBtn->hide();
+    AbortAnalysis = true;
+    AbortRepair = true;
+    if (FScriptEngine) FScriptEngine->Engine().Abort();
+    KillProcess();
+}
+
+void TForm1::DropFiles(const QStringList& Names) {
+    for (const QString& Name : Names) {
+        if (!IsMkvName(Name)) continue;
+        waOpenFile->SetValue(Name);
+        return;
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* Event) {
+    // Only what can be opened is welcome, so that the pointer tells.
+    for (const QUrl& Url : Event->mimeData()->urls())
+        if (Url.isLocalFile() && IsMkvName(Url.toLocalFile())) {
+            Event->acceptProposedAction();
+            return;
+        }
+}
+
+void TForm1::dropEvent(QDropEvent* Event) {
+    QStringList Names;
+    for (const QUrl& Url : Event->mimeData()->urls())
+        if (Url.isLocalFile()) Names << Url.toLocalFile();
+    Event->acceptProposedAction();
+    // The drop ends before the analysis runs, so that the file manager that
+    // dragged is not kept waiting.
+    QMetaObject::invokeMethod(this, [this, Names]() { DropFiles(Names); }, Qt::QueuedConnection);
+}
+
+void TForm1::naPasteFileApply() {
+    QString Name;
+    if (ClipboardFileWithExt(MkvExtension, Name)) waOpenFile->SetValue(Name);
+}
+
+void TForm1::applicationActivate(QObject*) {
+    QString Name;
+    const bool Pasteable = ClipboardFileWithExt(MkvExtension, Name);
+    naPasteFile->setEnabled(Pasteable);
+    naPasteFile->SetHint(Pasteable ? QStringLiteral("Paste the file  ") + Name +
+                                         QStringLiteral(" from the clipboard")
+                                   : QStringLiteral("There is no .mkv file in the clipboard"));
+    const bool Opened = IsExistingFile(StaticText1->text());
+    waOpenParentFolder->setEnabled(Opened);
+    waOpenParentFolder->SetHint(Opened ? QStringLiteral("Open the parent folder of the .mkv file")
+                                       : QStringLiteral("No .mkv file has been opened."));
+}
+
+bool TForm1::waOpenParentFolderPrepare(QString& FileName) {
+    FileName = StaticText1->text();
+    return IsExistingFile(FileName);
+}
+
+void TForm1::waOpenParentFolderApply(const QString& FileName) { ShowInExplorer(this, FileName); }
+
+void TForm1::leCommentCustomLinkClick(const QString& Link) {
+    if (Link == u"open")
+        waOpenFile->trigger();
+    else if (Link == u"paste")
+        naPasteFile->trigger();
+    else if (Link == u"esc")
+        naAbort->trigger();
+    else if (Link == u"fix")
+        naFix->trigger();
+    else if (Link == u"dest")
+        ShowInExplorer(this, FDestination);
+}
+
+void TForm1::leCommentCustomLinkHint(const QString& Link, QString& Hint) {
+    if (Link == u"open") {
+        Hint = QStringLiteral("You may also click here to open a file");
+    } else if (Link == u"paste") {
+        QString Name;
+        Hint = ClipboardFileWithExt(MkvExtension, Name)
+                   ? QStringLiteral("You may also click here to paste a file") + Name +
+                         QStringLiteral(" from the clipboard.")
+                   : QStringLiteral("There is no . mkv file in the clipboard");
+    } else if (Link == u"esc") {
+        Hint = QStringLiteral("You may also abort the analysis by clicking here.");
+    } else if (Link == u"fix") {
+        Hint = QStringLiteral("You may also launch the repair process by clicking here.");
+    } else if (Link == u"dest") {
+        Hint = QStringLiteral(
+            "Click here to open the parent folder of the .mkv file that is going to be created.");
+    } else {
+        Hint.clear();
+    }
+}

@@ -1,0 +1,180 @@
+#pragma once
+// The main window: the user names a Matroska file, the window analyses it at
+// once, shows the report of its gaps, and repairs it through mkvmerge on
+// request. Every command is an action of its list, so the tool bar, the keys,
+// the report's links, the command line and scripts all go the same way.
+
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "MkvmergeOutput.h"
+#include "uScriptAction.h"
+#include "uSuperAction.h"
+
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class TAnalyseFichierMKV;
+class TLinkEdit;
+class TOrvanePreferences;
+class TPSScript;
+class TTextGauge;
+class TVxAppliManStandIn;
+
+// Keeps a push button's caption, hint and enabled state equal to those of the
+// action it is bound to, and clicks it through the action.
+class TActionButtonLink {
+public:
+    explicit TActionButtonLink(QPushButton* Button) : FButton(Button) {}
+    ~TActionButtonLink() { Unbind(); }
+    TActionButtonLink(const TActionButtonLink&) = delete;
+    TActionButtonLink& operator=(const TActionButtonLink&) = delete;
+
+    void Bind(QAction* Action);
+    QAction* Action() const { return FAction; }
+
+private:
+    void Unbind();
+    void Update();
+
+    QPushButton* FButton;
+    QPointer<QAction> FAction;
+    QMetaObject::Connection FChanged;
+    QMetaObject::Connection FClicked;
+};
+
+// The platform's name of the mkvmerge program file.
+QString MkvmergeProgramName();
+// The name with its extension replaced by "_fixed.mkv".
+QString FixedFileName(const QString& FileName);
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // ScriptEngine, when given, learns the window's actions and TRect.
+    explicit TForm1(QWidget* Parent = nullptr, TPSScript* ScriptEngine = nullptr);
+    ~TForm1() override;
+
+    // Components
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* tbOpen = nullptr;
+    QWidget* sep = nullptr;
+    QToolButton* tbPaste = nullptr;
+    QToolButton* tbParentFolder = nullptr;
+    QToolButton* tbHelp = nullptr;
+    QToolButton* tbScript = nullptr;
+    QToolButton* tbAbout = nullptr;
+    QToolButton* tbOptions = nullptr;
+    QToolButton* tbQuit = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    TTextGauge* gauge = nullptr;
+    TLinkEdit* leComment = nullptr;
+    QPushButton* MainBtn = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusText = nullptr;
+    QFileDialog* od = nullptr;
+    TVxActionList* al = nullptr;
+    TOrvanePreferences* gp = nullptr;
+    TVxAppliManStandIn* am = nullptr;
+    TImageList ilmain;
+
+    // The window's actions
+    TWidestringAction* waOpenFile = nullptr;
+    TNopeAction* naPasteFile = nullptr;
+    TNopeAction* naAbort = nullptr;
+    TWidestringAction* waOpenParentFolder = nullptr;
+    TWidestringAction* waFichiermkvmerge = nullptr;
+    TWidestringAction* waSaveFolder = nullptr;
+    TBooleanAction* baSameFolder = nullptr;
+    TNopeAction* naFix = nullptr;
+    TWidestringAction* waTempFolder = nullptr;
+    TIntegerAction* iaTolerance = nullptr;
+    TBooleanAction* baEnchainer = nullptr;
+
+    // The analyser of the file opened last, or none.
+    TAnalyseFichierMKV* Mkv() const { return FMkv.get(); }
+    const QString& Destination() const { return FDestination; }
+    bool MkvmergeFound() const { return FMkvmergeFound; }
+    // An analysis or a repair is under way.
+    bool Running() const { return FRunning; }
+    // A file given during a run, opened when the run ends.
+    const QString& PendingFile() const { return FPendingFile; }
+    QAction* MainAction() const { return FMainBtnLink->Action(); }
+
+    // Handlers
+    bool waOpenFilePrepare(QString& FileName);
+    void waOpenFileApply(const QString& FileName);
+    void naPasteFileApply();
+    void naAbortApply();
+    void naFixApply();
+    bool waOpenParentFolderPrepare(QString& FileName);
+    void waOpenParentFolderApply(const QString& FileName);
+    bool waFichiermkvmergeDefault(QString& Default);
+    bool waSaveFolderDefault(QString& Default);
+    bool waTempFolderDefault(QString& Default);
+    void waFichiermkvmergeApply(const QString& Path);
+    void gpLoadPrefs(TOrvanePreferences* Prefs);
+    void gpSavePrefs(TOrvanePreferences* Prefs);
+    void leCommentCustomLinkClick(const QString& Link);
+    void leCommentCustomLinkHint(const QString& Link, QString& Hint);
+    void applicationActivate(QObject* Sender);
+    // The names dropped on the window, in their order.
+    void DropFiles(const QStringList& Names);
+
+    void RunAnalysis();
+    void RunFix();
+
+    // Display states
+    void ShowWelcome();
+    void ShowAnalysing();
+    void ShowReport();
+    void ShowAnalysisError();
+    void ShowAnalysisAborted();
+    void ShowOpenError(const QString& FileName);
+    void ShowCreating();
+    void ShowCreated();
+    void ShowFixError();
+    void ShowFixAborted();
+
+protected:
+    bool event(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+
+private:
+    void CreateComponents();
+    void CreateActions();
+    void BindToolBar();
+    void FormCreate(TPSScript* ScriptEngine);
+
+    void AnalysisProgress(float Percent);
+    void GapFound(int64_t StartTimecode, int64_t EndTimecode);
+    bool MkvmergeOutput(const QByteArray& Chunk);
+
+    // Sets the report's text, binds the main button and hides the gauge or
+    // shows it at 0.
+    void ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown);
+    void MissingMkvmergeText(QString& Text) const;
+    // After a run: the file given meanwhile, if any, is opened now.
+    void OpenPendingFile();
+
+    std::unique_ptr<TAnalyseFichierMKV> FMkv;
+    QString FDestination;
+    bool FMkvmergeFound = false;
+    bool FRunning = false;
+    // The analysis of FMkv ran to its end: only then is there something to fix.
+    bool FAnalysed = false;
+    QString FPendingFile;
+    TMkvmergeOutputReader FOutputReader;
+    std::unique_ptr<TActionButtonLink> FMainBtnLink;
+    QPointer<TPSScript> FScriptEngine;
+};

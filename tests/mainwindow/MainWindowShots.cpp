@@ -1,0 +1,96 @@
+// Pictures of the main window in the states a user meets on the bundled
+// sample: the welcome, the report with its gap, the repair running and the
+// created file. For looking at the window (under Xvfb, or offscreen).
+//
+//   mainwindow-shots OUT_FOLDER
+//
+// Writes OUT_FOLDER/welcome.png, report.png, repairing.png and created.png;
+// exits with 1 when a state was not reached.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "uAppliManStandIn.h"
+#include "uMain.h"
+#include "uMatroska.h"
+#include "uPreferences.h"
+#include "uTextGauges.h"
+
+namespace {
+
+bool Save(QWidget& Window, const QString& Path) {
+    QCoreApplication::processEvents();
+    // The whole window with its frame where a window system draws one.
+    QPixmap Picture;
+    if (QScreen* Screen = Window.screen(); Screen && QGuiApplication::platformName() == u"xcb")
+        Picture = Screen->grabWindow(0, Window.frameGeometry().x(), Window.frameGeometry().y(),
+                                     Window.frameGeometry().width(),
+                                     Window.frameGeometry().height());
+    if (Picture.isNull()) Picture = Window.grab();
+    const bool Saved = Picture.save(Path);
+    std::fprintf(stderr, "%s %s\n", Saved ? "wrote" : "could not write", qPrintable(Path));
+    return Saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication App(argc, argv);
+    if (App.arguments().size() != 2) {
+        std::fprintf(stderr, "usage: mainwindow-shots OUT_FOLDER\n");
+        return 2;
+    }
+    const QString Out = App.arguments().at(1);
+    QDir().mkpath(Out);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+
+    // A home of its own, so that no preferences are read or written.
+    QTemporaryDir Home;
+    qputenv("HOME", Home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", QDir(Home.path()).filePath("data").toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    const QString Sample = Home.filePath("gap.mkv");
+    QFile::copy(QStringLiteral(VARNOCK_SOURCE_ROOT "/samples/gap.mkv"), Sample);
+    // mkvmerge, slowed down so that the repair can be seen running.
+    const QString Slow = Home.filePath("bin/mkvmerge");
+    QDir().mkpath(Home.filePath("bin"));
+    {
+        QFile Script(Slow);
+        Script.open(QIODevice::WriteOnly);
+        Script.write("#!/bin/sh\n[ \"$1\" = --version ] && exec mkvmerge --version\n"
+                     "printf 'Progress: 45%%\\r'; sleep 2; exec mkvmerge \"$@\"\n");
+        Script.close();
+        QFile::setPermissions(Slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    TForm1 Form;
+    PrefsNoneChosen = true;
+    Form.am->SwitchParser->Arguments.clear();
+    Form.show();
+    if (!QTest::qWaitForWindowExposed(&Form)) return 1;
+    QTest::qWait(300);
+    bool Ok = Save(Form, Out + "/welcome.png");
+
+    Form.waFichiermkvmerge->SetValue(Slow);
+    Form.waOpenFile->SetValue(Sample);
+    Ok = Form.MainAction() == Form.naFix && Save(Form, Out + "/report.png") && Ok;
+
+    bool Running = false;
+    QTimer::singleShot(1000, &Form, [&]() {
+        Running = Form.Running() && Form.gauge->isVisible();
+        Ok = Save(Form, Out + "/repairing.png") && Ok;
+    });
+    Form.naFix->trigger();
+    Ok = Running && QFileInfo(Form.Destination()).isFile() && Save(Form, Out + "/created.png") &&
+         Ok;
+    return Ok ? 0 : 1;
+}

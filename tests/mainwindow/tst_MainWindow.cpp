@@ -1,0 +1,521 @@
+// The main window driven as a user drives it: through its actions, keys,
+// drops, the clipboard and its command line, with the real analysis, the real
+// mkvmerge or a stand-in for it, and preferences kept in a home of the tests'
+// own.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <memory>
+
+#include "EbmlWriter.h"
+#include "IsolatedHome.h"
+#include "TestPrograms.h"
+#include "uAppliManStandIn.h"
+#include "uLinkEdit.h"
+#include "uMain.h"
+#include "uMatroska.h"
+#include "uPSScript.h"
+#include "uTextGauges.h"
+
+// Readable texts in the failures.
+void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
+
+namespace {
+
+using namespace ebml;
+using namespace ebml::mkv;
+
+// Video every 40 ms in one-second Clusters, starting at each of Starts (ms).
+QByteArray VideoFile(const std::vector<uint64_t>& Starts) {
+    std::vector<QByteArray> Children{Info(1000000, double(Starts.back() + 1000)),
+                                     mkv::Tracks({Track(1, Video, 40000000)})};
+    for (uint64_t Start : Starts) Children.push_back(VideoCluster(Start, 1, 40, 960));
+    return File(Children);
+}
+
+void WriteText(const QString& Path, const QByteArray& Text) {
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    File.write(Text);
+}
+
+// A script that stands in for mkvmerge: it answers --version, notes its
+// process id, then runs Body with $out set to the file after --output.
+QString FakeMkvmerge(const QString& Folder, const QByteArray& Body) {
+    QDir().mkpath(Folder);
+    const QString Path = QDir(Folder).filePath("mkvmerge");
+    WriteText(Path,
+              "#!/bin/sh\n"
+              "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake') 64-bit\"; exit 0; "
+              "fi\n"
+              "echo $$ > \"$(dirname \"$0\")/pid\"\n"
+              "out=\"\"; prev=\"\"\n"
+              "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n" +
+                  Body + "\n");
+    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return Path;
+}
+
+// Stands for the desktop's way of opening a folder.
+class UrlOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl& Url) { Opened << Url; }
+};
+
+const QByteArray WritesTheFile = "printf 'Progress: 100%%\\r'; : > \"$out\"; exit 0";
+
+QString Link(const QString& Name, const QString& Text) {
+    return "<link " + Name + ">" + Text + "</link>";
+}
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        IsolatedHome::WipeConfiguration();
+        ASSERT_TRUE(QDir().mkpath(Temp()));
+        ASSERT_TRUE(QDir().mkpath(Videos()));
+        QGuiApplication::clipboard()->clear();
+        Form = std::make_unique<TForm1>();
+        // No question about the preferences when the window goes, and no
+        // command line but the test's.
+        PrefsNoneChosen = true;
+        Form->am->SwitchParser->Arguments.clear();
+        Form->show();
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        QCoreApplication::processEvents();
+        Form->waTempFolder->SetValue(Temp() + "/");
+    }
+    void TearDown() override { Form.reset(); }
+
+    QString Temp() const { return Root.filePath("temp"); }
+    QString Videos() const { return Root.filePath("videos"); }
+    QString Video(const QString& Name, const std::vector<uint64_t>& Starts) const {
+        return WriteFile(Videos(), Name, VideoFile(Starts));
+    }
+    QString Report() const { return Form->leComment->RichText(); }
+    QString MainCaption() const { return Form->MainBtn->text(); }
+
+    // Runs Step once, from inside the next analysis, at its first progress.
+    void DuringAnalysis(std::function<void()> Step) {
+        auto Original = OnAnalyseProgress;
+        auto Once = std::make_shared<std::function<void()>>(std::move(Step));
+        OnAnalyseProgress = [Original, Once](float Percent) {
+            Original(Percent);
+            if (!*Once) return;
+            auto Run = std::move(*Once);
+            *Once = nullptr;
+            Run();
+        };
+    }
+
+    QTemporaryDir Root;
+    std::unique_ptr<TForm1> Form;
+};
+
+TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
+    EXPECT_TRUE(Report().startsWith("<Size 10>Open a <i>.mkv</i>  file for analysis"));
+    EXPECT_EQ(MainCaption(), "Open...");
+    EXPECT_FALSE(Form->gauge->isVisible());
+    EXPECT_EQ(Form->StaticText1->text(), "Open a .mkv file for analysis");
+    EXPECT_EQ(Form->windowTitle(), TVxAppliManStandIn::FullTitle());
+    // The computed defaults, applied at the first show.
+    EXPECT_EQ(Form->waFichiermkvmerge->Value, DefaultMkvmergePath());
+    EXPECT_TRUE(Form->MkvmergeFound());
+    EXPECT_TRUE(Form->naFix->isEnabled());
+    EXPECT_EQ(Form->iaTolerance->Value, 500);
+    EXPECT_TRUE(Form->baSameFolder->Value);
+    EXPECT_FALSE(Form->baEnchainer->Value);
+    EXPECT_TRUE(Form->waTempFolder->DefaultValue.endsWith('/'));
+
+    // The list in its order, with the keys and switches users rely on.
+    QStringList Names;
+    for (QAction* Action : Form->al->Actions()) Names << Action->objectName();
+    EXPECT_EQ(Names, QStringList({"waOpenFile", "naPasteFile", "naAbort", "waOpenParentFolder",
+                                  "waFichiermkvmerge", "waSaveFolder", "baSameFolder", "naFix",
+                                  "waTempFolder", "iaTolerance", "baEnchainer"}));
+    EXPECT_EQ(Form->waOpenFile->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(Form->naAbort->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(Form->naFix->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(Form->baEnchainer->ScriptName, "Move on");
+    // Every action with a picture shows it, the quit action of the stand-in too.
+    for (TCustomAbstractAction* Action : {static_cast<TCustomAbstractAction*>(Form->waOpenFile),
+                                          static_cast<TCustomAbstractAction*>(Form->naFix),
+                                          static_cast<TCustomAbstractAction*>(Form->am->naQuit)})
+        EXPECT_FALSE(Action->icon().isNull()) << Action->objectName().toStdString();
+    EXPECT_EQ(Form->tbQuit->defaultAction(), Form->am->naQuit);
+    EXPECT_TRUE(Form->tbQuit->isVisible());
+    EXPECT_FALSE(Form->tbHelp->isVisible());
+    // The quit button stands at the right edge.
+    EXPECT_GT(Form->tbQuit->geometry().right(), Form->ToolBar1->width() - 48);
+}
+
+TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
+    const QString Sample = Videos() + "/gap.mkv";
+    ASSERT_TRUE(QFile::copy(SourceDir() + "/samples/gap.mkv", Sample));
+    Form->waOpenFile->SetValue(Sample);
+
+    EXPECT_EQ(Form->StaticText1->text(), Sample);
+    EXPECT_EQ(Report(),
+              "13 clusters have been analysed.<br>"
+              "<br><color red><B>=> There is a gap</B></color>:<size 8>"
+              "<br><color Maroon>00:00:18.021-00:00:30.011</color><br></size>"
+              "<br><br>Click on " +
+                  Link("fix", "Fix") + " to fix it.");
+    EXPECT_EQ(MainCaption(), "Fix");
+    EXPECT_TRUE(Form->MainBtn->isEnabled());
+    EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
+
+    // Fix through the report's link.
+    Form->leComment->OnCustomLinkClick("fix");
+    const QString Fixed = Videos() + "/gap_fixed.mkv";
+    EXPECT_EQ(Form->Destination(), Fixed);
+    EXPECT_EQ(Report(), "<br><br>The file " + Link("dest", Fixed) +
+                            " has been created.<br><br>You may click on the link to reach it.");
+    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(Form->gauge->Progress(), 100);
+    EXPECT_FALSE(Form->gauge->isVisible());
+
+    TAnalyseFichierMKV Repaired(Fixed);
+    ASSERT_FALSE(OpenFailed);
+    EXPECT_TRUE(Repaired.Analyse(Temp(), 500));
+    EXPECT_EQ(Repaired.GapCount, 0);
+}
+
+TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
+    WriteText(Videos() + "/text.mkv", "plain text, no Matroska at all\n");
+    const QString Missing = Videos() + "/missing.mkv";
+    const QString NoGap = Video("smooth.mkv", {0, 1000, 2000});
+    const QString FourGaps = Video("four.mkv", {0, 10000, 20000, 30000, 40000});
+
+    Form->waOpenFile->SetValue(Missing);
+    EXPECT_EQ(Report(), "<br><br>An <color Maroon>error</color> occured while opening the file <b>" +
+                            Missing +
+                            "</b><br>Verify if actually it exits, or if it is not locked by "
+                            "another application ");
+    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(Form->Mkv(), nullptr);
+    EXPECT_FALSE(Form->waOpenParentFolder->isEnabled());
+
+    Form->waOpenFile->SetValue(Videos() + "/text.mkv");
+    EXPECT_TRUE(Report().startsWith("<br><br>An <color Maroon>error</color> occured while "
+                                    "analysing the file <b>" +
+                                    Videos() + "/text.mkv</b><br>Maybe"));
+    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
+
+    Form->baEnchainer->SetValue(true);  // no repair without a gap
+    Form->waOpenFile->SetValue(NoGap);
+    EXPECT_EQ(Report(),
+              "3 clusters have been analysed.<br>"
+              "<br><color Green><B>*** There is no gap ***</B></color>.<size 8><br></size>"
+              "<br><br>Varnock has not found any incorrect timestamp gap to be fixed.");
+    EXPECT_EQ(MainCaption(), "Quit");
+    Form->baEnchainer->SetValue(false);
+
+    Form->waOpenFile->SetValue(FourGaps);
+    EXPECT_EQ(Report(),
+              "5 clusters have been analysed.<br>"
+              "<br><color red><B>=> There are  4 gaps ###</B></color>:<size 8>"
+              "<br><color Maroon>00:00:00.000-00:00:10.000</color>"
+              "    <color Maroon>00:00:10.000-00:00:20.000</color>"
+              "    <color Maroon>00:00:20.000-00:00:30.000</color>"
+              "<br><color Maroon>00:00:30.000-00:00:40.000</color><br></size>"
+              "<br><br>Click on " +
+                  Link("fix", "Repair") + " to fix it.");
+    EXPECT_EQ(MainCaption(), "Fix");
+
+    // Without mkvmerge nothing can start the repair.
+    Form->waFichiermkvmerge->SetValue(Root.filePath("nowhere/mkvmerge"));
+    EXPECT_FALSE(Form->MkvmergeFound());
+    Form->waOpenFile->SetValue(FourGaps);
+    EXPECT_TRUE(Report().endsWith(
+        "<br></size><br><br>The file <i>mkvmerge</i> was not found by <i>Varnock</i>.<br>It is "
+        "not possible to launch repair of the video <i>four.mkv</i>.<br>Check if it is présent "
+        "and indicate its localization in the Settings (F10)"));
+    EXPECT_EQ(MainCaption(), "Fix");
+    EXPECT_FALSE(Form->MainBtn->isEnabled());
+    QTest::keyClick(Form.get(), Qt::Key_F2);
+    EXPECT_TRUE(Report().endsWith("(F10)"));
+    // A file of another name is no mkvmerge either.
+    const QString Other = FakeMkvmerge(Root.filePath("bin"), WritesTheFile);
+    ASSERT_TRUE(QFile::rename(Other, Root.filePath("bin/mkvmerge2")));
+    Form->waFichiermkvmerge->SetValue(Root.filePath("bin/mkvmerge2"));
+    EXPECT_FALSE(Form->naFix->isEnabled());
+}
+
+TEST_F(MainWindow, DestinationsOfTheRepair) {
+    const QString Film = Video("film.mkv", {0, 10000});
+    const QString Out = Root.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(Out));
+    Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
+    ASSERT_TRUE(Form->naFix->isEnabled());
+
+    // Same folder off: the save folder, the name as it is, made unique.
+    Form->baSameFolder->SetValue(false);
+    Form->waSaveFolder->SetValue(Out);
+    WriteText(Out + "/film.mkv", "taken");
+    Form->waOpenFile->SetValue(Film);
+    QTest::keyClick(Form.get(), Qt::Key_F2);
+    EXPECT_EQ(Form->Destination(), Out + "/film_001.mkv");
+    EXPECT_TRUE(QFileInfo::exists(Out + "/film_001.mkv"));
+    EXPECT_EQ(MainCaption(), "Quit");
+
+    // Move on: the repair follows the analysis, beside the file.
+    Form->baSameFolder->SetValue(true);
+    Form->baEnchainer->SetValue(true);
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_EQ(Form->Destination(), Videos() + "/film_fixed.mkv");
+    EXPECT_TRUE(Report().contains(Link("dest", Videos() + "/film_fixed.mkv")));
+
+    // A failing mkvmerge ends in the repair error.
+    Form->baEnchainer->SetValue(false);
+    Form->waFichiermkvmerge->SetValue(
+        FakeMkvmerge(Root.filePath("bad"), "echo 'Error: no space left on device'; exit 2"));
+    Form->naFix->trigger();
+    EXPECT_EQ(Form->Destination(), Videos() + "/film_fixed_001.mkv");
+    EXPECT_TRUE(Report().startsWith("<br><br>An unexpected <color Maroon>error</color> occured "
+                                    "while creating the file <b>" +
+                                    Videos() + "/film_fixed_001.mkv</b>."));
+}
+
+TEST_F(MainWindow, FixNeedsAFileAnalysedToItsEnd) {
+    Form->naFix->trigger();
+    EXPECT_TRUE(Report().startsWith("<Size 10>Open a"));
+    Form->waOpenFile->SetValue(Videos() + "/missing.mkv");
+    QTest::keyClick(Form.get(), Qt::Key_F2);
+    EXPECT_TRUE(Report().contains("occured while opening"));
+}
+
+TEST_F(MainWindow, EscAbortsTheAnalysis) {
+    const QString Film = Video("film.mkv", {0, 1000, 2000, 3000, 10000});
+    Form->baEnchainer->SetValue(true);
+    bool ButtonHidden = false;
+    DuringAnalysis([&]() {
+        QTest::keyClick(Form.get(), Qt::Key_Escape);
+        ButtonHidden = Form->MainBtn->isHidden();
+    });
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_TRUE(ButtonHidden);
+    EXPECT_EQ(Report(), "Analysis has been aborted by the user..");
+    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_TRUE(Form->MainBtn->isVisible());
+    // No repair follows, and there is nothing to fix.
+    EXPECT_TRUE(Form->Destination().isEmpty());
+    Form->naFix->trigger();
+    EXPECT_EQ(Report(), "Analysis has been aborted by the user..");
+
+    // Esc with nothing running changes nothing.
+    QTest::keyClick(Form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(Form->MainBtn->isVisible());
+}
+
+TEST_F(MainWindow, EscDuringTheRepairEndsMkvmerge) {
+    const QString Film = Video("film.mkv", {0, 10000});
+    const QString Bin = Root.filePath("bin");
+    Form->waFichiermkvmerge->SetValue(
+        FakeMkvmerge(Bin, "printf 'Progress: 10%%\\r'; : > \"$out\"; exec sleep 60"));
+    Form->waOpenFile->SetValue(Film);
+    bool Creating = false;
+    int GaugeAtEsc = -1;
+    QTimer::singleShot(700, Form.get(), [&]() {
+        Creating = Report().startsWith("<br><br>Please wait during creation of the file<br><b>") &&
+                   MainCaption() == "Esc";
+        GaugeAtEsc = Form->gauge->isVisible() ? Form->gauge->Progress() : -1;
+        // The button of the running state aborts too.
+        QTest::mouseClick(Form->MainBtn, Qt::LeftButton);
+    });
+    QElapsedTimer Clock;
+    Clock.start();
+    Form->naFix->trigger();
+    EXPECT_LT(Clock.elapsed(), 30000);
+    EXPECT_TRUE(Creating);
+    EXPECT_EQ(GaugeAtEsc, 10);
+    EXPECT_EQ(Report(), "Fixing has been aborted by the user.");
+    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_TRUE(Form->MainBtn->isVisible());
+    QFile PidFile(Bin + "/pid");
+    ASSERT_TRUE(PidFile.open(QIODevice::ReadOnly));
+    const pid_t Pid = PidFile.readAll().trimmed().toInt();
+    ASSERT_GT(Pid, 0);
+    EXPECT_NE(::kill(Pid, 0), 0) << "mkvmerge still runs";
+}
+
+TEST_F(MainWindow, ClosingDuringAnAnalysisStopsIt) {
+    const QString Film = Video("film.mkv", {0, 1000, 2000, 3000, 10000});
+    DuringAnalysis([&]() { Form->close(); });
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(Form->Running());
+    EXPECT_EQ(Report(), "Analysis has been aborted by the user..");
+}
+
+TEST_F(MainWindow, ASecondFileWaitsForTheRunningAnalysis) {
+    const QString First = Video("first.mkv", {0, 1000, 2000, 3000, 10000});
+    const QString Second = Video("second.mkv", {0, 1000});
+    TAnalyseFichierMKV* Running = nullptr;
+    DuringAnalysis([&]() {
+        Running = Form->Mkv();
+        Form->waOpenFile->SetValue(Second);
+        // The analyser in use stays.
+        EXPECT_EQ(Form->Mkv(), Running);
+        EXPECT_EQ(Form->PendingFile(), Second);
+    });
+    Form->waOpenFile->SetValue(First);
+    EXPECT_EQ(Form->StaticText1->text(), Second);
+    EXPECT_EQ(Form->Mkv()->FileName, Second);
+    EXPECT_TRUE(Form->PendingFile().isEmpty());
+    EXPECT_TRUE(Report().startsWith("2 clusters have been analysed."));
+}
+
+TEST_F(MainWindow, DropsOpenTheFirstMkvFile) {
+    const QString Upper = Video("B.MKV", {0, 1000});
+    const QString Lower = Video("c.mkv", {0, 1000, 2000});
+    WriteText(Videos() + "/a.txt", "text");
+    const auto Drop = [&](const QStringList& Files) {
+        QMimeData Data;
+        QList<QUrl> Urls;
+        for (const QString& File : Files) Urls << QUrl::fromLocalFile(File);
+        Data.setUrls(Urls);
+        const QPoint Where = Form->leComment->geometry().center();
+        QDragEnterEvent Enter(Where, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        Enter.ignore();
+        QApplication::sendEvent(Form.get(), &Enter);
+        EXPECT_EQ(Enter.isAccepted(), Files.size() > 1);
+        QDropEvent DropEvent(Where, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form.get(), &DropEvent);
+        QCoreApplication::processEvents();
+    };
+    Drop({Videos() + "/a.txt"});
+    EXPECT_TRUE(Report().startsWith("<Size 10>Open a"));
+    Drop({Videos() + "/a.txt", Upper, Lower});
+    EXPECT_EQ(Form->StaticText1->text(), Upper);
+    EXPECT_TRUE(Report().startsWith("2 clusters have been analysed."));
+}
+
+TEST_F(MainWindow, PasteOpensACopiedMkvFile) {
+    const QString Film = Video("film.mkv", {0, 1000, 2000});
+    Form->applicationActivate(nullptr);
+    EXPECT_FALSE(Form->naPasteFile->isEnabled());
+    EXPECT_EQ(Form->naPasteFile->Hint(), "There is no .mkv file in the clipboard");
+    EXPECT_EQ(Form->waOpenParentFolder->Hint(), "No .mkv file has been opened.");
+
+    auto* Data = new QMimeData;
+    Data->setUrls({QUrl::fromLocalFile(Videos() + "/notes.txt"), QUrl::fromLocalFile(Film)});
+    QGuiApplication::clipboard()->setMimeData(Data);
+    Form->applicationActivate(nullptr);
+    EXPECT_TRUE(Form->naPasteFile->isEnabled());
+    EXPECT_EQ(Form->naPasteFile->Hint(), "Paste the file  " + Film + " from the clipboard");
+    QString Hint;
+    Form->leComment->OnCustomLinkHint("paste", Hint);
+    EXPECT_EQ(Hint, "You may also click here to paste a file" + Film + " from the clipboard.");
+
+    QTest::keyClick(Form.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Form->StaticText1->text(), Film);
+    EXPECT_TRUE(Report().startsWith("3 clusters have been analysed."));
+    Form->applicationActivate(nullptr);
+    EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
+    EXPECT_EQ(Form->waOpenParentFolder->Hint(), "Open the parent folder of the .mkv file");
+}
+
+TEST_F(MainWindow, LinkHints) {
+    const std::pair<const char*, const char*> Cases[] = {
+        {"open", "You may also click here to open a file"},
+        {"paste", "There is no . mkv file in the clipboard"},
+        {"esc", "You may also abort the analysis by clicking here."},
+        {"fix", "You may also launch the repair process by clicking here."},
+        {"dest",
+         "Click here to open the parent folder of the .mkv file that is going to be created."},
+        {"Fix", ""},
+        {"other", ""},
+    };
+    for (const auto& [Name, Expected] : Cases) {
+        QString Hint = "left over";
+        Form->leComment->OnCustomLinkHint(Name, Hint);
+        EXPECT_EQ(Hint, Expected) << Name;
+    }
+}
+
+TEST_F(MainWindow, TheParentFolderOpensWhereNoFileManagerAnswers) {
+    // No file manager answers without a session bus.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    UrlOpener Opener;
+    QDesktopServices::setUrlHandler("file", &Opener, "Open");
+    const QString Film = Video("film.mkv", {0, 1000});
+    Form->waOpenFile->SetValue(Film);
+    QTest::keyClick(Form.get(), Qt::Key_F8);
+    for (int Turn = 0; Turn < 250 && Opener.Opened.isEmpty(); ++Turn) QTest::qWait(20);
+    EXPECT_EQ(Opener.Opened, QList<QUrl>{QUrl::fromLocalFile(Videos())});
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+TEST_F(MainWindow, TheScriptEngineLearnsRectanglesAndTheActions) {
+    TPSScript Engine;
+    TForm1 WithEngine(nullptr, &Engine);
+    PrefsNoneChosen = true;
+    EXPECT_TRUE(Engine.Engine().Compile(
+        "var R: TRect; begin R.Left := 1; R.Bottom := R.Left + 2; Tolerance(800); end."))
+        << Engine.Engine().MessageTexts().join('\n').toStdString();
+    ASSERT_TRUE(Engine.Engine().Run()) << Engine.Engine().RunError().toStdString();
+    EXPECT_EQ(WithEngine.iaTolerance->Value, 800);
+}
+
+// The program as a user's script starts it: open, repair and quit, with
+// preferences kept in a home of its own.
+TEST(MainWindowProgram, OpensRepairsAndQuitsFromTheCommandLine) {
+    QTemporaryDir Home;
+    const QString Program = QStringLiteral(VARNOCK_PROGRAM);
+    ASSERT_TRUE(QDir().mkpath(Home.filePath(".config/Orvane")));
+    // Preferences already kept for this program: no question at exit.
+    WriteText(Home.filePath(".config/Orvane/Varnock.conf"),
+              "[General]\nExeName=" + QFileInfo(Program).absoluteFilePath().toUtf8() + "\n");
+    const QString Film = Home.filePath("my film.mkv");
+    ASSERT_TRUE(QFile::copy(SourceDir() + "/samples/gap.mkv", Film));
+
+    QProcess Varnock;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("HOME", Home.path());
+    Environment.remove("XDG_CONFIG_HOME");
+    Environment.remove("XDG_DATA_HOME");
+    Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    Varnock.setProcessEnvironment(Environment);
+    Varnock.setProcessChannelMode(QProcess::ForwardedChannels);
+    Varnock.start(Program, {"/o=" + Film, "/x", "/quit"});
+    ASSERT_TRUE(Varnock.waitForFinished(120000));
+    EXPECT_EQ(Varnock.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Varnock.exitCode(), 0);
+
+    const QString Fixed = Home.filePath("my film_fixed.mkv");
+    ASSERT_TRUE(QFileInfo(Fixed).isFile());
+    TAnalyseFichierMKV Repaired(Fixed);
+    EXPECT_TRUE(Repaired.Analyse(Home.path() + "/", 500));
+    EXPECT_EQ(Repaired.GapCount, 0);
+    // The settings were saved at exit.
+    QFile Conf(Home.filePath(".config/Orvane/Varnock.conf"));
+    ASSERT_TRUE(Conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Conf.readAll().contains("Tolerance=500"));
+}
+
+}  // namespace
+
+#include "tst_MainWindow.moc"
