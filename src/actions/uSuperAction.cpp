@@ -233,8 +233,13 @@ void TVxSwitch::ParseParam(const QString& Argument) {
     QString Text = Argument;
     const QChar First = Argument.isEmpty() ? QChar() : Argument.at(0);
 #ifndef Q_OS_WIN
-    // Here a file name begins with "/" too.
-    const bool FileName = First == u'/' && QFileInfo(Argument).isFile();
+    // Here a file name begins with "/" too: an existing file, or a name whose
+    // switch part holds a folder separator, so that a missing file still
+    // reaches the open action under the name the user gave.
+    const qsizetype SwitchEnd = Argument.indexOf(u'=');
+    const QString SwitchPart = SwitchEnd < 0 ? Argument : Argument.left(SwitchEnd);
+    const bool FileName =
+        First == u'/' && (SwitchPart.indexOf(u'/', 1) >= 0 || QFileInfo(Argument).isFile());
 #else
     const bool FileName = false;
 #endif

@@ -115,7 +115,10 @@ TEST_F(Switches, GrammarOfTheArguments) {
         {{"/tol=1", "", "/fix"}, true, {"Tolerance|1|2"}, false},
         // A file name that begins with "/" is no switch.
         {{FilmName}, true, {"OpenFile|" + FilmName + "|3"}, false},
-        {{"/no/such/film.mkv"}, true, {"OpenFile||2"}, false},
+        {{"/no/such/film.mkv"}, true, {"OpenFile|/no/such/film.mkv|3"}, false},
+        {{"/media/x=y.mkv"}, true, {"OpenFile|/media/x=y.mkv|3"}, false},
+        {{"/o=/media/film.mkv"}, true, {"OpenFile|/media/film.mkv|2"}, false},
+        {{"/sv=/media/out", "/quit"}, true, {"SaveFolder|/media/out|2"}, true},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Arguments.join(' ').toStdString());
