@@ -165,6 +165,14 @@ TLinkEdit::TLinkEdit(QWidget* parent)
     viewport()->setMouseTracking(true);
 }
 
+void TLinkEdit::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    FDefAttributes.FontName = font().family();
+    FDefAttributes.Size = FontPointSize();
+    if (!FRichText.isEmpty()) SetRichText(FRichText);
+}
+
 int TLinkEdit::FontPointSize() const { return qRound(QFontInfo(font()).pointSizeF()); }
 
 QColor TLinkEdit::NamedColor(const QString& upperName) const {

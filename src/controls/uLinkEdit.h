@@ -81,6 +81,8 @@ public:
     QColor NamedColor(const QString& upperName) const;
 
 protected:
+    // A font set after creation becomes the font of the texts that follow.
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -164,6 +164,23 @@ TEST(LinkEditFormatting, FontNameIsUpperCasedAndEndTagRestoresTheControlsFont) {
     EXPECT_EQ(FormatAt(edit, 4).fontFamilies().toStringList(), QStringList{edit.font().family()});
 }
 
+TEST(LinkEditFormatting, FontSetAfterCreationIsTheTextsFont) {
+    TLinkEdit edit;
+    edit.SetRichText("before");
+    QFont font("Courier New");
+    font.setPixelSize(40);
+    edit.setFont(font);
+    const int points = qRound(QFontInfo(edit.font()).pointSizeF());
+    ASSERT_NE(points, qRound(QFontInfo(QFont()).pointSizeF()));
+    // The text shown is drawn again in the new font, and so is the next one.
+    EXPECT_EQ(FormatAt(edit, 0).fontPointSize(), points);
+    edit.SetRichText("plain<size 8>small</size>again");
+    EXPECT_EQ(FormatAt(edit, 0).fontPointSize(), points);
+    EXPECT_EQ(FormatAt(edit, 0).fontFamilies().toStringList(), QStringList{edit.font().family()});
+    EXPECT_EQ(FormatAt(edit, 5).fontPointSize(), 8);
+    EXPECT_EQ(FormatAt(edit, 10).fontPointSize(), points);
+}
+
 TEST(LinkEditFormatting, LineBreakAlignsTheLineItEnds) {
     TLinkEdit edit;
     edit.SetRichText("first<br center>second<br right>third<br>fourth<br left>");
