@@ -50,7 +50,8 @@ void ShowInExplorer(QWidget* ParentWindow, const QString& Path) {
         return;
     }
     QDBusMessage Call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     Call << QStringList{QUrl::fromLocalFile(QFileInfo(Path).absoluteFilePath()).toString()}
          << QString();

@@ -540,8 +540,8 @@ bool TForm1::waTempFolderDefault(QString& Default) {
 
 void TForm1::waFichiermkvmergeApply(const QString& Path) {
     const QFileInfo Program(Path);
-    FMkvmergeFound =
-        !Path.isEmpty() && Program.isFile() && Program.fileName().toLower() == MkvmergeProgramName();
+    FMkvmergeFound = !Path.isEmpty() && Program.isFile() &&
+                     Program.fileName().toLower() == MkvmergeProgramName();
     naFix->setEnabled(FMkvmergeFound);
 }
 
@@ -583,11 +583,13 @@ void TForm1::ShowAnalysing() {
 
 void TForm1::MissingMkvmergeText(QString& Text) const {
     Text = QStringLiteral("<br><br>The file <i>") + MkvmergeProgramName() +
-           QStringLiteral("</i> was not found by <i>Varnock</i>.<br>It is not possible to "
-                          "launch repair of the video <i>") +
+           QStringLiteral(
+               "</i> was not found by <i>Varnock</i>.<br>It is not possible to "
+               "launch repair of the video <i>") +
            QFileInfo(FMkv->FileName).fileName() +
-           QStringLiteral("</i>.<br>Check if it is présent and indicate its localization in the "
-                          "Settings (F10)");
+           QStringLiteral(
+               "</i>.<br>Check if it is présent and indicate its localization in the "
+               "Settings (F10)");
 }
 
 void TForm1::ShowReport() {
@@ -814,7 +816,8 @@ void TForm1::dropEvent(QDropEvent* Event) {
     Event->acceptProposedAction();
     // The drop ends before the analysis runs, so that the file manager that
     // dragged is not kept waiting.
-    QMetaObject::invokeMethod(this, [this, Names]() { DropFiles(Names); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, Names]() { DropFiles(Names); }, Qt::QueuedConnection);
 }
 
 void TForm1::naPasteFileApply() {

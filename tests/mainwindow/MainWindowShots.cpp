@@ -31,9 +31,9 @@ bool Save(QWidget& Window, const QString& Path) {
     // The whole window with its frame where a window system draws one.
     QPixmap Picture;
     if (QScreen* Screen = Window.screen(); Screen && QGuiApplication::platformName() == u"xcb")
-        Picture = Screen->grabWindow(0, Window.frameGeometry().x(), Window.frameGeometry().y(),
-                                     Window.frameGeometry().width(),
-                                     Window.frameGeometry().height());
+        Picture =
+            Screen->grabWindow(0, Window.frameGeometry().x(), Window.frameGeometry().y(),
+                               Window.frameGeometry().width(), Window.frameGeometry().height());
     if (Picture.isNull()) Picture = Window.grab();
     const bool Saved = Picture.save(Path);
     std::fprintf(stderr, "%s %s\n", Saved ? "wrote" : "could not write", qPrintable(Path));
@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
     {
         QFile Script(Slow);
         Script.open(QIODevice::WriteOnly);
-        Script.write("#!/bin/sh\n[ \"$1\" = --version ] && exec mkvmerge --version\n"
-                     "printf 'Progress: 45%%\\r'; sleep 2; exec mkvmerge \"$@\"\n");
+        Script.write(
+            "#!/bin/sh\n[ \"$1\" = --version ] && exec mkvmerge --version\n"
+            "printf 'Progress: 45%%\\r'; sleep 2; exec mkvmerge \"$@\"\n");
         Script.close();
         QFile::setPermissions(Slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         Ok = Save(Form, Out + "/repairing.png") && Ok;
     });
     Form.naFix->trigger();
-    Ok = Running && QFileInfo(Form.Destination()).isFile() && Save(Form, Out + "/created.png") &&
-         Ok;
+    Ok =
+        Running && QFileInfo(Form.Destination()).isFile() && Save(Form, Out + "/created.png") && Ok;
     return Ok ? 0 : 1;
 }

@@ -209,18 +209,20 @@ TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
     const QString FourGaps = Video("four.mkv", {0, 10000, 20000, 30000, 40000});
 
     Form->waOpenFile->SetValue(Missing);
-    EXPECT_EQ(Report(), "<br><br>An <color Maroon>error</color> occured while opening the file <b>" +
-                            Missing +
-                            "</b><br>Verify if actually it exits, or if it is not locked by "
-                            "another application ");
+    EXPECT_EQ(Report(),
+              "<br><br>An <color Maroon>error</color> occured while opening the file <b>" +
+                  Missing +
+                  "</b><br>Verify if actually it exits, or if it is not locked by "
+                  "another application ");
     EXPECT_EQ(MainCaption(), "Quit");
     EXPECT_EQ(Form->Mkv(), nullptr);
     EXPECT_FALSE(Form->waOpenParentFolder->isEnabled());
 
     Form->waOpenFile->SetValue(Videos() + "/text.mkv");
-    EXPECT_TRUE(Report().startsWith("<br><br>An <color Maroon>error</color> occured while "
-                                    "analysing the file <b>" +
-                                    Videos() + "/text.mkv</b><br>Maybe"));
+    EXPECT_TRUE(
+        Report().startsWith("<br><br>An <color Maroon>error</color> occured while "
+                            "analysing the file <b>" +
+                            Videos() + "/text.mkv</b><br>Maybe"));
     EXPECT_EQ(MainCaption(), "Quit");
     EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
 
@@ -294,9 +296,10 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
         FakeMkvmerge(Root.filePath("bad"), "echo 'Error: no space left on device'; exit 2"));
     Form->naFix->trigger();
     EXPECT_EQ(Form->Destination(), Videos() + "/film_fixed_001.mkv");
-    EXPECT_TRUE(Report().startsWith("<br><br>An unexpected <color Maroon>error</color> occured "
-                                    "while creating the file <b>" +
-                                    Videos() + "/film_fixed_001.mkv</b>."));
+    EXPECT_TRUE(
+        Report().startsWith("<br><br>An unexpected <color Maroon>error</color> occured "
+                            "while creating the file <b>" +
+                            Videos() + "/film_fixed_001.mkv</b>."));
 }
 
 TEST_F(MainWindow, FixNeedsAFileAnalysedToItsEnd) {
