@@ -519,6 +519,35 @@ TEST(MainWindowProgram, OpensRepairsAndQuitsFromTheCommandLine) {
     EXPECT_TRUE(Conf.readAll().contains("Tolerance=500"));
 }
 
+TEST(MainWindowProgram, APortableCopyWritesItsIniFileAtExit) {
+    // A copy of the program with an ini file beside it keeps its settings there.
+    QTemporaryDir Folder;
+    const QString Program = Folder.filePath("varnock");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOCK_PROGRAM), Program));
+    QFile::setPermissions(Program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteText(Folder.filePath("Varnock.ini"), "");
+
+    QProcess Varnock;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("HOME", Folder.path());
+    Environment.remove("XDG_CONFIG_HOME");
+    Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    Varnock.setProcessEnvironment(Environment);
+    Varnock.setProcessChannelMode(QProcess::ForwardedChannels);
+    Varnock.start(Program, {"/tol=700", "/quit"});
+    ASSERT_TRUE(Varnock.waitForFinished(60000));
+    EXPECT_EQ(Varnock.exitCode(), 0);
+
+    QFile Ini(Folder.filePath("Varnock.ini"));
+    ASSERT_TRUE(Ini.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = Ini.readAll();
+    ASSERT_GT(Bytes.size(), 2);
+    const QString Text = QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(Bytes.constData() + 2), (Bytes.size() - 2) / 2);
+    EXPECT_TRUE(Text.contains("[Form1]")) << Text.toStdString();
+    EXPECT_TRUE(Text.contains("Tolerance=700")) << Text.toStdString();
+}
+
 }  // namespace
 
 #include "tst_MainWindow.moc"
