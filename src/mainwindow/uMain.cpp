@@ -155,6 +155,35 @@ void TActionButtonLink::Update() {
     FButton->setEnabled(FAction->isEnabled());
 }
 
+TStaticText::TStaticText(const QString& Caption, QWidget* Parent) : QLabel(Parent) {
+    setTextFormat(Qt::PlainText);
+    // A long name never widens the window.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    SetCaption(Caption);
+}
+
+void TStaticText::SetCaption(const QString& Caption) {
+    FCaption = Caption;
+    ShowCaption();
+}
+
+void TStaticText::resizeEvent(QResizeEvent* Event) {
+    QLabel::resizeEvent(Event);
+    ShowCaption();
+}
+
+void TStaticText::changeEvent(QEvent* Event) {
+    QLabel::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange) ShowCaption();
+}
+
+void TStaticText::ShowCaption() {
+    const QString Shown =
+        fontMetrics().elidedText(FCaption, Qt::ElideMiddle, contentsRect().width());
+    setText(Shown);
+    setToolTip(Shown == FCaption ? QString() : FCaption);
+}
+
 QString MkvmergeProgramName() {
 #if defined(Q_OS_WIN)
     return QStringLiteral("mkvmerge.exe");
@@ -240,15 +269,12 @@ void TForm1::CreateComponents() {
     Bevel1->setFrameShadow(QFrame::Sunken);
     Column->addWidget(Bevel1);
 
-    StaticText1 = new QLabel(QStringLiteral("Open a .mkv file for analysis"), Client);
+    StaticText1 = new TStaticText(QStringLiteral("Open a .mkv file for analysis"), Client);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setFont(ArialFont(20, true));
     QPalette Purple = StaticText1->palette();
     Purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
     StaticText1->setPalette(Purple);
-    // A long name is cut at the window's edge rather than widening it.
-    StaticText1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    StaticText1->setTextFormat(Qt::PlainText);
     Column->addWidget(StaticText1);
 
     gauge = new TTextGauge(Client);
@@ -693,8 +719,7 @@ void TForm1::waOpenFileApply(const QString& FileName) {
         FPendingFile = FileName;
         return;
     }
-    StaticText1->setText(FileName);
-    StaticText1->setToolTip(FileName);
+    StaticText1->SetCaption(FileName);
     waOpenParentFolder->setEnabled(IsExistingFile(FileName));
     FMkv.reset();
     FAnalysed = false;
@@ -832,14 +857,14 @@ void TForm1::applicationActivate(QObject*) {
     naPasteFile->SetHint(Pasteable ? QStringLiteral("Paste the file  ") + Name +
                                          QStringLiteral(" from the clipboard")
                                    : QStringLiteral("There is no .mkv file in the clipboard"));
-    const bool Opened = IsExistingFile(StaticText1->text());
+    const bool Opened = IsExistingFile(StaticText1->Caption());
     waOpenParentFolder->setEnabled(Opened);
     waOpenParentFolder->SetHint(Opened ? QStringLiteral("Open the parent folder of the .mkv file")
                                        : QStringLiteral("No .mkv file has been opened."));
 }
 
 bool TForm1::waOpenParentFolderPrepare(QString& FileName) {
-    FileName = StaticText1->text();
+    FileName = StaticText1->Caption();
     return IsExistingFile(FileName);
 }
 

@@ -4,6 +4,7 @@
 // request. Every command is an action of its list, so the tool bar, the keys,
 // the report's links, the command line and scripts all go the same way.
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
@@ -16,7 +17,6 @@
 
 class QFileDialog;
 class QFrame;
-class QLabel;
 class QPushButton;
 class QStatusBar;
 class QToolBar;
@@ -50,6 +50,24 @@ private:
     QMetaObject::Connection FClicked;
 };
 
+// A one-line caption that is shortened in its middle where the window is too
+// narrow for it; the caption itself stays whole.
+class TStaticText : public QLabel {
+    Q_OBJECT
+public:
+    explicit TStaticText(const QString& Caption, QWidget* Parent = nullptr);
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& Caption);
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+
+private:
+    void ShowCaption();
+    QString FCaption;
+};
+
 // The platform's name of the mkvmerge program file.
 QString MkvmergeProgramName();
 // The name with its extension replaced by "_fixed.mkv".
@@ -74,7 +92,7 @@ public:
     QToolButton* tbOptions = nullptr;
     QToolButton* tbQuit = nullptr;
     QFrame* Bevel1 = nullptr;
-    QLabel* StaticText1 = nullptr;
+    TStaticText* StaticText1 = nullptr;
     TTextGauge* gauge = nullptr;
     TLinkEdit* leComment = nullptr;
     QPushButton* MainBtn = nullptr;

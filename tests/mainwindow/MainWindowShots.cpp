@@ -4,13 +4,16 @@
 //
 //   mainwindow-shots OUT_FOLDER
 //
-// Writes OUT_FOLDER/welcome.png, report.png, repairing.png and created.png;
-// exits with 1 when a state was not reached.
+// Writes OUT_FOLDER/welcome.png, report.png, repairing.png and created.png,
+// then two states of other files: nomkvmerge.png (four gaps, mkvmerge missing)
+// and openerror.png (a long name that cannot be opened); exits with 1 when a
+// state was not reached.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "EbmlWriter.h"
 #include "uAppliManStandIn.h"
 #include "uMain.h"
 #include "uMatroska.h"
@@ -93,5 +97,19 @@ int main(int argc, char** argv) {
     Form.naFix->trigger();
     Ok =
         Running && QFileInfo(Form.Destination()).isFile() && Save(Form, Out + "/created.png") && Ok;
+
+    using namespace ebml::mkv;
+    std::vector<QByteArray> Children{Info(1000000, 41000), Tracks({Track(1, Video, 40000000)})};
+    for (uint64_t Start : {0, 10000, 20000, 30000, 40000})
+        Children.push_back(VideoCluster(Start, 1, 40, 960));
+    const QString Four = WriteFile(Home.path(), "four gaps.mkv", File(Children));
+    Form.waFichiermkvmerge->SetValue(Home.filePath("nowhere/mkvmerge"));
+    Form.waOpenFile->SetValue(Four);
+    Ok = !Form.MainBtn->isEnabled() && Save(Form, Out + "/nomkvmerge.png") && Ok;
+
+    Form.waOpenFile->SetValue(
+        Home.filePath("a folder with a long name/and another one inside it/"
+                      "the recording of a very long evening that nobody kept.mkv"));
+    Ok = Form.Mkv() == nullptr && Save(Form, Out + "/openerror.png") && Ok;
     return Ok ? 0 : 1;
 }

@@ -137,7 +137,7 @@ TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
     EXPECT_TRUE(Report().startsWith("<Size 10>Open a <i>.mkv</i>  file for analysis"));
     EXPECT_EQ(MainCaption(), "Open...");
     EXPECT_FALSE(Form->gauge->isVisible());
-    EXPECT_EQ(Form->StaticText1->text(), "Open a .mkv file for analysis");
+    EXPECT_EQ(Form->StaticText1->Caption(), "Open a .mkv file for analysis");
     EXPECT_EQ(Form->windowTitle(), TVxAppliManStandIn::FullTitle());
     // The computed defaults, applied at the first show.
     EXPECT_EQ(Form->waFichiermkvmerge->Value, DefaultMkvmergePath());
@@ -175,7 +175,7 @@ TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
     ASSERT_TRUE(QFile::copy(SourceDir() + "/samples/gap.mkv", Sample));
     Form->waOpenFile->SetValue(Sample);
 
-    EXPECT_EQ(Form->StaticText1->text(), Sample);
+    EXPECT_EQ(Form->StaticText1->Caption(), Sample);
     EXPECT_EQ(Report(),
               "13 clusters have been analysed.<br>"
               "<br><color red><B>=> There is a gap</B></color>:<size 8>"
@@ -264,6 +264,17 @@ TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
     ASSERT_TRUE(QFile::rename(Other, Root.filePath("bin/mkvmerge2")));
     Form->waFichiermkvmerge->SetValue(Root.filePath("bin/mkvmerge2"));
     EXPECT_FALSE(Form->naFix->isEnabled());
+}
+
+TEST_F(MainWindow, ALongNameIsShortenedOnScreenOnly) {
+    const QString Long =
+        Videos() + "/" + QString("a very long folder name ").repeated(8) + "/x.mkv";
+    Form->waOpenFile->SetValue(Long);
+    EXPECT_EQ(Form->StaticText1->Caption(), Long);
+    EXPECT_NE(Form->StaticText1->text(), Long);
+    EXPECT_TRUE(Form->StaticText1->text().endsWith("/x.mkv"));
+    EXPECT_EQ(Form->StaticText1->toolTip(), Long);
+    EXPECT_TRUE(Report().contains("<b>" + Long + "</b>"));
 }
 
 TEST_F(MainWindow, DestinationsOfTheRepair) {
@@ -385,7 +396,7 @@ TEST_F(MainWindow, ASecondFileWaitsForTheRunningAnalysis) {
         EXPECT_EQ(Form->PendingFile(), Second);
     });
     Form->waOpenFile->SetValue(First);
-    EXPECT_EQ(Form->StaticText1->text(), Second);
+    EXPECT_EQ(Form->StaticText1->Caption(), Second);
     EXPECT_EQ(Form->Mkv()->FileName, Second);
     EXPECT_TRUE(Form->PendingFile().isEmpty());
     EXPECT_TRUE(Report().startsWith("2 clusters have been analysed."));
@@ -412,7 +423,7 @@ TEST_F(MainWindow, DropsOpenTheFirstMkvFile) {
     Drop({Videos() + "/a.txt"});
     EXPECT_TRUE(Report().startsWith("<Size 10>Open a"));
     Drop({Videos() + "/a.txt", Upper, Lower});
-    EXPECT_EQ(Form->StaticText1->text(), Upper);
+    EXPECT_EQ(Form->StaticText1->Caption(), Upper);
     EXPECT_TRUE(Report().startsWith("2 clusters have been analysed."));
 }
 
@@ -434,7 +445,7 @@ TEST_F(MainWindow, PasteOpensACopiedMkvFile) {
     EXPECT_EQ(Hint, "You may also click here to paste a file" + Film + " from the clipboard.");
 
     QTest::keyClick(Form.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Form->StaticText1->text(), Film);
+    EXPECT_EQ(Form->StaticText1->Caption(), Film);
     EXPECT_TRUE(Report().startsWith("3 clusters have been analysed."));
     Form->applicationActivate(nullptr);
     EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
