@@ -293,6 +293,14 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
     EXPECT_EQ(Form->Destination(), Out + "/film_001.mkv");
     EXPECT_TRUE(QFileInfo::exists(Out + "/film_001.mkv"));
     EXPECT_EQ(MainCaption(), "Quit");
+    // The link to the new file shows its folder (no file manager answers here).
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    UrlOpener Opener;
+    QDesktopServices::setUrlHandler("file", &Opener, "Open");
+    Form->leComment->OnCustomLinkClick("dest");
+    for (int Turn = 0; Turn < 250 && Opener.Opened.isEmpty(); ++Turn) QTest::qWait(20);
+    EXPECT_EQ(Opener.Opened, QList<QUrl>{QUrl::fromLocalFile(Out)});
+    QDesktopServices::unsetUrlHandler("file");
 
     // Move on: the repair follows the analysis, beside the file.
     Form->baSameFolder->SetValue(true);
