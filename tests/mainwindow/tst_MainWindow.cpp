@@ -113,6 +113,12 @@ protected:
     QString Video(const QString& Name, const std::vector<uint64_t>& Starts) const {
         return WriteFile(Videos(), Name, VideoFile(Starts));
     }
+    // A key as the user types it: to the widget that has the focus, the report
+    // when nothing else has.
+    void Key(Qt::Key Code, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        QWidget* Target = QApplication::focusWidget();
+        QTest::keyClick(Target ? Target : Form->leComment, Code, Modifiers);
+    }
     QString Report() const { return Form->leComment->RichText(); }
     QString MainCaption() const { return Form->MainBtn->text(); }
 
@@ -257,7 +263,7 @@ TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
         "and indicate its localization in the Settings (F10)"));
     EXPECT_EQ(MainCaption(), "Fix");
     EXPECT_FALSE(Form->MainBtn->isEnabled());
-    QTest::keyClick(Form.get(), Qt::Key_F2);
+    Key(Qt::Key_F2);
     EXPECT_TRUE(Report().endsWith("(F10)"));
     // A file of another name is no mkvmerge either.
     const QString Other = FakeMkvmerge(Root.filePath("bin"), WritesTheFile);
@@ -289,7 +295,7 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
     Form->waSaveFolder->SetValue(Out);
     WriteText(Out + "/film.mkv", "taken");
     Form->waOpenFile->SetValue(Film);
-    QTest::keyClick(Form.get(), Qt::Key_F2);
+    Key(Qt::Key_F2);
     EXPECT_EQ(Form->Destination(), Out + "/film_001.mkv");
     EXPECT_TRUE(QFileInfo::exists(Out + "/film_001.mkv"));
     EXPECT_EQ(MainCaption(), "Quit");
@@ -325,7 +331,7 @@ TEST_F(MainWindow, FixNeedsAFileAnalysedToItsEnd) {
     Form->naFix->trigger();
     EXPECT_TRUE(Report().startsWith("<Size 10>Open a"));
     Form->waOpenFile->SetValue(Videos() + "/missing.mkv");
-    QTest::keyClick(Form.get(), Qt::Key_F2);
+    Key(Qt::Key_F2);
     EXPECT_TRUE(Report().contains("occured while opening"));
 }
 
@@ -334,7 +340,7 @@ TEST_F(MainWindow, EscAbortsTheAnalysis) {
     Form->baEnchainer->SetValue(true);
     bool ButtonHidden = false;
     DuringAnalysis([&]() {
-        QTest::keyClick(Form.get(), Qt::Key_Escape);
+        Key(Qt::Key_Escape);
         ButtonHidden = Form->MainBtn->isHidden();
     });
     Form->waOpenFile->SetValue(Film);
@@ -348,7 +354,7 @@ TEST_F(MainWindow, EscAbortsTheAnalysis) {
     EXPECT_EQ(Report(), "Analysis has been aborted by the user..");
 
     // Esc with nothing running changes nothing.
-    QTest::keyClick(Form.get(), Qt::Key_Escape);
+    Key(Qt::Key_Escape);
     EXPECT_TRUE(Form->MainBtn->isVisible());
 }
 
@@ -452,7 +458,8 @@ TEST_F(MainWindow, PasteOpensACopiedMkvFile) {
     Form->leComment->OnCustomLinkHint("paste", Hint);
     EXPECT_EQ(Hint, "You may also click here to paste a file" + Film + " from the clipboard.");
 
-    QTest::keyClick(Form.get(), Qt::Key_V, Qt::ControlModifier);
+    Form->leComment->setFocus();
+    Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Form->StaticText1->Caption(), Film);
     EXPECT_TRUE(Report().startsWith("3 clusters have been analysed."));
     Form->applicationActivate(nullptr);
@@ -485,7 +492,7 @@ TEST_F(MainWindow, TheParentFolderOpensWhereNoFileManagerAnswers) {
     QDesktopServices::setUrlHandler("file", &Opener, "Open");
     const QString Film = Video("film.mkv", {0, 1000});
     Form->waOpenFile->SetValue(Film);
-    QTest::keyClick(Form.get(), Qt::Key_F8);
+    Key(Qt::Key_F8);
     for (int Turn = 0; Turn < 250 && Opener.Opened.isEmpty(); ++Turn) QTest::qWait(20);
     EXPECT_EQ(Opener.Opened, QList<QUrl>{QUrl::fromLocalFile(Videos())});
     QDesktopServices::unsetUrlHandler("file");
