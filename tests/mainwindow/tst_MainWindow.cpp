@@ -366,17 +366,23 @@ TEST_F(MainWindow, EscDuringTheRepairEndsMkvmerge) {
     Form->waOpenFile->SetValue(Film);
     bool Creating = false;
     int GaugeAtEsc = -1;
-    QTimer::singleShot(700, Form.get(), [&]() {
+    // Once mkvmerge has reported its progress, or after a while on a slow machine.
+    QElapsedTimer Clock;
+    Clock.start();
+    QTimer Poll;
+    Poll.setInterval(50);
+    QObject::connect(&Poll, &QTimer::timeout, [&]() {
+        if (Form->gauge->Progress() != 10 && Clock.elapsed() < 20000) return;
+        Poll.stop();
         Creating = Report().startsWith("<br><br>Please wait during creation of the file<br><b>") &&
                    MainCaption() == "Esc";
         GaugeAtEsc = Form->gauge->isVisible() ? Form->gauge->Progress() : -1;
         // The button of the running state aborts too.
         QTest::mouseClick(Form->MainBtn, Qt::LeftButton);
     });
-    QElapsedTimer Clock;
-    Clock.start();
+    Poll.start();
     Form->naFix->trigger();
-    EXPECT_LT(Clock.elapsed(), 30000);
+    EXPECT_LT(Clock.elapsed(), 40000);
     EXPECT_TRUE(Creating);
     EXPECT_EQ(GaugeAtEsc, 10);
     EXPECT_EQ(Report(), "Fixing has been aborted by the user.");
