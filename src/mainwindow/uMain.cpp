@@ -343,7 +343,6 @@ void TForm1::CreateComponents() {
     od->setDefaultSuffix(QStringLiteral("mkv"));
     od->setNameFilters({QStringLiteral("mkv Files (*.mkv)"), QStringLiteral("all Files (*.*)")});
     od->selectNameFilter(QStringLiteral("mkv Files (*.mkv)"));
-    od->setOption(QFileDialog::ReadOnly, false);
     od->setSizeGripEnabled(true);
 }
 
@@ -475,6 +474,13 @@ void TForm1::BindToolBar() {
     tbParentFolder->setDefaultAction(waOpenParentFolder);
 }
 
+void TForm1::BindToolButton(QToolButton* Button, QAction* Action) {
+    Button->setDefaultAction(Action);
+    // The tool bar shows a button through the action that holds its place.
+    for (QAction* Place : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(Place) == Button) Place->setVisible(Action != nullptr);
+}
+
 void TForm1::FormCreate(TPSScript* ScriptEngine) {
     FScriptEngine = ScriptEngine;
     if (ScriptEngine) {
@@ -500,9 +506,7 @@ void TForm1::FormCreate(TPSScript* ScriptEngine) {
     am->Loaded();
     am->naQuit->SetImageIndex(imQuit);
     ShowImages(am);
-    tbQuit->setDefaultAction(am->naQuit);
-    for (QAction* Action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(Action) == tbQuit) Action->setVisible(true);
+    BindToolButton(tbQuit, am->naQuit);
 
     setWindowTitle(TVxAppliManStandIn::FullTitle());
 

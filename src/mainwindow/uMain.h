@@ -144,6 +144,9 @@ public:
     void leCommentCustomLinkClick(const QString& Link);
     void leCommentCustomLinkHint(const QString& Link, QString& Hint);
     void applicationActivate(QObject* Sender);
+    // One of the five buttons at the right of the tool bar, shown once it has
+    // an action.
+    void BindToolButton(QToolButton* Button, QAction* Action);
     // The names dropped on the window, in their order.
     void DropFiles(const QStringList& Names);
 
