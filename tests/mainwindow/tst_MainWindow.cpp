@@ -523,7 +523,7 @@ TEST(MainWindowProgram, OpensRepairsAndQuitsFromTheCommandLine) {
     ASSERT_TRUE(QDir().mkpath(Home.filePath(".config/Orvane")));
     // Preferences already kept for this program: no question at exit.
     WriteText(Home.filePath(".config/Orvane/Varnock.conf"),
-              "[General]\nExeName=" + QFileInfo(Program).absoluteFilePath().toUtf8() + "\n");
+              "[General]\nExeName=" + QFileInfo(Program).canonicalFilePath().toUtf8() + "\n");
     const QString Film = Home.filePath("my film.mkv");
     ASSERT_TRUE(QFile::copy(SourceDir() + "/samples/gap.mkv", Film));
 
