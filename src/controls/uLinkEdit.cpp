@@ -159,10 +159,27 @@ TLinkEdit::TLinkEdit(QWidget* parent)
       FMailColor(kDefaultLinkColor),
       FLinkColor(kDefaultLinkColor) {
     FDefAttributes.Color = palette().color(QPalette::Text);
-    FDefAttributes.FontName = font().family();
-    FDefAttributes.Size = FontPointSize();
+    TakeFontAttributes();
     document()->setUndoRedoEnabled(false);
     viewport()->setMouseTracking(true);
+}
+
+void TLinkEdit::TakeFontAttributes() {
+    const QFont& current = font();
+    FDefAttributes.FontName = current.family();
+    FDefAttributes.Size = FontPointSize();
+    FDefAttributes.Style = {current.bold(), current.italic(), current.underline(),
+                            current.strikeOut()};
+}
+
+void TLinkEdit::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    // A font or colour given after construction is the text's from the next
+    // assignment on.
+    if (event->type() == QEvent::FontChange)
+        TakeFontAttributes();
+    else if (event->type() == QEvent::PaletteChange)
+        FDefAttributes.Color = palette().color(QPalette::Text);
 }
 
 int TLinkEdit::FontPointSize() const { return qRound(QFontInfo(font()).pointSizeF()); }

@@ -84,6 +84,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What an opening link tag saved; links do not nest.
@@ -92,6 +93,8 @@ private:
         TFontStyles Style;
     };
 
+    // Name, size and styles of the text without tags, from the font.
+    void TakeFontAttributes();
     void ReplaceText(const QString& plainText);
     void ApplyFormatting();
     void FormatRun(int from, int to);
