@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     Options.addHelpOption();
     const QCommandLineOption ScriptPng("script-png", "Write a picture of the script page.", "file");
     const QCommandLineOption HelpPng("help-png", "Write a picture of the help window.", "file");
+    const QCommandLineOption Shown("help-action", "The action the help window shows.", "name",
+                                   "OpenFile");
+    Options.addOption(Shown);
     Options.addOption(ScriptPng);
     Options.addOption(HelpPng);
     Options.process(App);
@@ -103,10 +106,14 @@ int main(int argc, char** argv) {
     THelpForm HelpForm;
     HelpForm.AddList(QStringLiteral("main"), &Manager);
     HelpForm.AddList(QStringLiteral("actions"), &Main);
-    HelpForm.pc->setCurrentIndex(1);
-    auto* Actions = HelpForm.ListBoxOn(1);
-    Actions->setCurrentItem(
-        Actions->findItems(QStringLiteral("OpenFile"), Qt::MatchStartsWith).value(0));
+    for (int Page = HelpForm.pc->count() - 1; Page >= 0; --Page) {
+        QListWidget* Box = HelpForm.ListBoxOn(Page);
+        const auto Found = Box->findItems(Options.value(Shown), Qt::MatchStartsWith);
+        if (Found.isEmpty()) continue;
+        HelpForm.pc->setCurrentIndex(Page);
+        Box->setCurrentItem(Found.first());
+        break;
+    }
 
     Window.show();
     Frame->ShowFrame();

@@ -22,7 +22,9 @@ public:
 
 QFont DesignFont(const QString& Family, int Pixels, bool Bold = false, bool Italic = false) {
     QFont Font(Family);
-    Font.setPixelSize(DesignPixels(Pixels));
+    // Points, which the highlighting editor needs too: the design's pixels
+    // at 120 pixels per inch.
+    Font.setPointSizeF(Pixels * 72.0 / 120.0);
     Font.setBold(Bold);
     Font.setItalic(Italic);
     return Font;

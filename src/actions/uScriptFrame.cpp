@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -19,7 +20,9 @@ const QStringList kFilters = {QStringLiteral("Text Files (*.txt)"),
 
 QFont DesignFont(const QString& Family, int Pixels) {
     QFont Font(Family);
-    Font.setPixelSize(DesignPixels(Pixels));
+    // Points, which the highlighting editor needs too: the design's pixels
+    // at 120 pixels per inch.
+    Font.setPointSizeF(Pixels * 72.0 / 120.0);
     return Font;
 }
 
@@ -80,6 +83,9 @@ void SetUpPascalEditor(QsciScintilla* Editor) {
     Editor->setTabWidth(2);
     Editor->setIndentationWidth(2);
     Editor->setMarginWidth(1, 0);
+    // A horizontal scroll bar only for lines that need it.
+    Editor->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1UL);
+    Editor->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTHTRACKING, 1UL);
 }
 
 // --- the recorder's target ---
@@ -154,6 +160,12 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     SetUpButton(BitBtn1, 22, 16, 75, 25);
     BitBtn2 = new QPushButton(QStringLiteral("Stop"), GroupBox1);
     SetUpButton(BitBtn2, 22, 56, 75, 25);
+    // The style's title takes the top of the box: the buttons go below it.
+    auto* Macros = new QVBoxLayout(GroupBox1);
+    for (QPushButton* Button : {BitBtn1, BitBtn2}) {
+        Button->setFixedSize(Button->size());
+        Macros->addWidget(Button, 0, Qt::AlignHCenter);
+    }
 
     connect(LoadBtn, &QPushButton::clicked, this, &TScriptFrame::LoadBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, &TScriptFrame::SaveBtnClick);
