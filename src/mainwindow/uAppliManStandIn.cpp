@@ -5,7 +5,7 @@
 
 #include "uVxAppliManStandIn.h"
 
-TVxAppliManStandIn::TVxAppliManStandIn(QWidget* Owner, TPSScript* Engine)
+TVxAppliManStandIn::TVxAppliManStandIn(QWidget* Owner, TVxScript* Engine)
     : TVxActionComponent(Owner), ScriptEngine(Engine), FMainWindow(Owner) {
     setObjectName(QStringLiteral("am"));
     SwitchParser = new TVxSwitch(this);

@@ -7,17 +7,17 @@
 #include "uSuperAction.h"
 #include "uWndComponent.h"
 
-class TPSScript;
+class TVxScript;
 
 class TVxAppliManStandIn : public TVxActionComponent {
     Q_OBJECT
 public:
     // Owner is the main window; ScriptEngine may be none.
-    TVxAppliManStandIn(QWidget* Owner, TPSScript* ScriptEngine);
+    TVxAppliManStandIn(QWidget* Owner, TVxScript* ScriptEngine);
 
     TNopeAction* naQuit = nullptr;
     TVxSwitch* SwitchParser = nullptr;
-    TPSScript* ScriptEngine = nullptr;
+    TVxScript* ScriptEngine = nullptr;
 
     // The program's name with its version and language.
     static QString FullTitle();

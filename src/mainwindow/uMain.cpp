@@ -26,7 +26,7 @@
 #include "uDos.h"
 #include "uLinkEdit.h"
 #include "uMatroska.h"
-#include "uPSScript.h"
+#include "uVxScript.h"
 #include "uPreferences.h"
 #include "uTextGauges.h"
 
@@ -202,7 +202,7 @@ QString FixedFileName(const QString& FileName) {
 // ---------------------------------------------------------------------------
 // Creation and teardown
 
-TForm1::TForm1(QWidget* Parent, TPSScript* ScriptEngine) : QMainWindow(Parent) {
+TForm1::TForm1(QWidget* Parent, TVxScript* ScriptEngine) : QMainWindow(Parent) {
     setObjectName(QStringLiteral("Form1"));
     CreateComponents();
     CreateActions();
@@ -362,7 +362,7 @@ void TForm1::CreateActions() {
         Action->ScriptName = ScriptName;
         Action->Switch = Switch;
         Action->SetHint(Hint);
-        Action->SetActionList(al);
+        al->AddAction(Action);
     };
 
     waOpenFile = new TWidestringAction(this);
@@ -481,13 +481,13 @@ void TForm1::BindToolButton(QToolButton* Button, QAction* Action) {
         if (ToolBar1->widgetForAction(Place) == Button) Place->setVisible(Action != nullptr);
 }
 
-void TForm1::FormCreate(TPSScript* ScriptEngine) {
+void TForm1::FormCreate(TVxScript* ScriptEngine) {
     FScriptEngine = ScriptEngine;
     if (ScriptEngine) {
         // Rectangles (the saved window bounds) are declared before any list
         // chains its actions in front, so that every declaration can use them.
-        TPSScript::TCompileEvent Previous = ScriptEngine->CompileHandler;
-        ScriptEngine->CompileHandler = [Previous](TPSScript& Sender) {
+        TVxScript::TCompileEvent Previous = ScriptEngine->CompileHandler;
+        ScriptEngine->CompileHandler = [Previous](TVxScript& Sender) {
             if (Previous) Previous(Sender);
             Sender.Engine().RegisterType(QStringLiteral("TRect"),
                                          QStringLiteral("record Left, Top, Right, Bottom: "

@@ -24,7 +24,7 @@ class QToolButton;
 class TAnalyseFichierMKV;
 class TLinkEdit;
 class TOrvanePreferences;
-class TPSScript;
+class TVxScript;
 class TTextGauge;
 class TVxAppliManStandIn;
 
@@ -77,7 +77,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // ScriptEngine, when given, learns the window's actions and TRect.
-    explicit TForm1(QWidget* Parent = nullptr, TPSScript* ScriptEngine = nullptr);
+    explicit TForm1(QWidget* Parent = nullptr, TVxScript* ScriptEngine = nullptr);
     ~TForm1() override;
 
     // Components
@@ -175,7 +175,7 @@ private:
     void CreateComponents();
     void CreateActions();
     void BindToolBar();
-    void FormCreate(TPSScript* ScriptEngine);
+    void FormCreate(TVxScript* ScriptEngine);
 
     void AnalysisProgress(float Percent);
     void GapFound(int64_t StartTimecode, int64_t EndTimecode);
@@ -197,5 +197,5 @@ private:
     QString FPendingFile;
     TMkvmergeOutputReader FOutputReader;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
-    QPointer<TPSScript> FScriptEngine;
+    QPointer<TVxScript> FScriptEngine;
 };

@@ -31,7 +31,7 @@
 #include "uLinkEdit.h"
 #include "uMain.h"
 #include "uMatroska.h"
-#include "uPSScript.h"
+#include "uVxScript.h"
 #include "uTextGauges.h"
 
 // Readable texts in the failures.
@@ -505,7 +505,7 @@ TEST_F(MainWindow, TheParentFolderOpensWhereNoFileManagerAnswers) {
 }
 
 TEST_F(MainWindow, TheScriptEngineLearnsRectanglesAndTheActions) {
-    TPSScript Engine;
+    TVxScript Engine;
     TForm1 WithEngine(nullptr, &Engine);
     PrefsNoneChosen = true;
     EXPECT_TRUE(Engine.Engine().Compile(
