@@ -221,6 +221,9 @@ public:
     int64_t LastTimecode = 0;
     int64_t ClusterTimecode = 0;
     int32_t OverlapCount = 0;
+    // Set for the frame-level check: a file without a video track is then read
+    // whole (its Clusters are not compared), instead of failing.
+    bool AcceptAudioOnly = false;
 
 protected:
     bool ScanFile();
