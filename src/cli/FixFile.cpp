@@ -139,6 +139,8 @@ void FixFile(FileReport& report, TAnalyseFichierMKV& analyser, const CliOptions&
     if (AbortRepair || Interrupted) {
         Fail(report, QStringLiteral("The repair was interrupted: mkvmerge was stopped.") +
                          UnfinishedFileNote(destination));
+    } else if (repaired && !QFileInfo::exists(destination)) {
+        Fail(report, QStringLiteral("mkvmerge ended without writing the repaired file."));
     } else if (!repaired) {
         Fail(report,
              QStringLiteral(

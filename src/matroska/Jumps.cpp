@@ -215,10 +215,13 @@ TMkvmergeCommand ClosingCommand(const TAnalyseFichierMKV& Analyser, const QStrin
         command.CommandLine += Option + QLatin1Char(' ') + track + Quoted(file) + QLatin1Char(' ');
         command.Arguments << Option << track + FullPath(file);
     }
-    command.CommandLine += QStringLiteral(" --output ") + Quoted(Destination) + QLatin1Char(' ') +
-                           Quoted(Analyser.FileName);
-    command.Arguments << QStringLiteral("--output") << FullPath(Destination)
-                      << FullPath(Analyser.FileName);
+    // mkvmerge laces frames by their default duration whatever the timestamp file
+    // says: a frame that a jump's closing leaves less than a frame after the one
+    // before would lose its place, and the tracks their sync.
+    command.CommandLine += QStringLiteral(" --disable-lacing --output ") + Quoted(Destination) +
+                           QLatin1Char(' ') + Quoted(Analyser.FileName);
+    command.Arguments << QStringLiteral("--disable-lacing") << QStringLiteral("--output")
+                      << FullPath(Destination) << FullPath(Analyser.FileName);
     return command;
 }
 
@@ -232,7 +235,7 @@ bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jump
     TProcessExit exit;
     if (!RunProcess(command.Program, command.Arguments, Analyser.TempFolder, OnMkvmergeOutput,
                     &exit) ||
-        !MkvmergeSucceeded(exit)) {
+        !MkvmergeSucceeded(exit) || !QFileInfo::exists(Destination)) {
         return false;
     }
     for (const auto& track : Analyser.Tracks) {
