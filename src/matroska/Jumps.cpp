@@ -91,7 +91,9 @@ int64_t FrameLength(const TTrack& Track) {
 
 TFrameCheck CheckFrames(const std::vector<std::unique_ptr<TTrack>>& Tracks, int32_t ToleranceMs) {
     TFrameCheck check;
-    const int64_t tolerance = static_cast<int64_t>(ToleranceMs) * NsPerMs;
+    // A stretch has a length: with a tolerance of 0, frames that follow each
+    // other without a pause make no jump.
+    const int64_t tolerance = std::max<int64_t>(static_cast<int64_t>(ToleranceMs) * NsPerMs, 1);
     const std::vector<TimelineTrack> timeline = TimelineTracks(Tracks);
 
     // Jumps: the frames of every timeline track in time order, and the end of
