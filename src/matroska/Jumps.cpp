@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "VxSnippets.h"
 #include "uDos.h"
@@ -34,20 +33,25 @@ int64_t LengthOutsideJumps(int64_t From, int64_t To, const std::vector<TTimeSpan
     return To - From - inside;
 }
 
-int64_t MedianDistance(const std::vector<int64_t>& Times) {
-    if (Times.size() < 2) return 0;
-    std::vector<int64_t> distances(Times.size() - 1);
-    for (size_t i = 1; i < Times.size(); ++i) distances[i - 1] = Times[i] - Times[i - 1];
+int64_t MedianDistance(const TTimecodeList& List) {
+    const size_t count = static_cast<size_t>(List.Count() - 1);
+    if (count < 2) return 0;
+    std::vector<int64_t> distances(count - 1);
+    for (size_t i = 1; i < count; ++i)
+        distances[i - 1] = List.Nanoseconds(i) - List.Nanoseconds(i - 1);
     const auto middle = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 2);
     std::nth_element(distances.begin(), middle, distances.end());
     return *middle;
 }
 
+// A timeline track's sorted timestamps, read in place.
 struct TimelineTrack {
     int Index;
     const TTrack* Track;
-    std::vector<int64_t> Times;
+    size_t Count;
     int64_t Length;
+
+    int64_t Time(size_t I) const { return Track->Timecodes.Nanoseconds(I); }
 };
 
 std::vector<TimelineTrack> TimelineTracks(const std::vector<std::unique_ptr<TTrack>>& Tracks) {
@@ -55,10 +59,8 @@ std::vector<TimelineTrack> TimelineTracks(const std::vector<std::unique_ptr<TTra
     for (size_t i = 0; i < Tracks.size(); ++i) {
         const TTrack& track = *Tracks[i];
         if (!IsTimelineTrack(track) || track.Timecodes.Count() <= 1) continue;
-        std::vector<int64_t> times = TrackTimestamps(track);
-        const int64_t length =
-            track.DefaultDuration > 0 ? track.DefaultDuration : MedianDistance(times);
-        timeline.push_back({static_cast<int>(i), &track, std::move(times), length});
+        timeline.push_back({static_cast<int>(i), &track,
+                            static_cast<size_t>(track.Timecodes.Count() - 1), FrameLength(track)});
     }
     return timeline;
 }
@@ -78,15 +80,13 @@ bool IsTimelineTrack(const TTrack& Track) {
 std::vector<int64_t> TrackTimestamps(const TTrack& Track) {
     const TTimecodeList& list = Track.Timecodes;
     std::vector<int64_t> times(static_cast<size_t>(list.Count() - 1));
-    // Exact: the list keeps whole nanoseconds, far below a double's precision.
-    for (int line = 1; line < list.Count(); ++line)
-        times[line - 1] = std::llround(list.Value(line) * NsPerMs);
+    for (size_t i = 0; i < times.size(); ++i) times[i] = list.Nanoseconds(i);
     return times;
 }
 
 int64_t FrameLength(const TTrack& Track) {
     if (Track.DefaultDuration > 0) return Track.DefaultDuration;
-    return MedianDistance(TrackTimestamps(Track));
+    return MedianDistance(Track.Timecodes);
 }
 
 TFrameCheck CheckFrames(const std::vector<std::unique_ptr<TTrack>>& Tracks, int32_t ToleranceMs) {
@@ -103,12 +103,12 @@ TFrameCheck CheckFrames(const std::vector<std::unique_ptr<TTrack>>& Tracks, int3
     for (;;) {
         int chosen = -1;
         for (size_t k = 0; k < timeline.size(); ++k) {
-            if (next[k] < timeline[k].Times.size() &&
-                (chosen < 0 || timeline[k].Times[next[k]] < timeline[chosen].Times[next[chosen]]))
+            if (next[k] < timeline[k].Count &&
+                (chosen < 0 || timeline[k].Time(next[k]) < timeline[chosen].Time(next[chosen])))
                 chosen = static_cast<int>(k);
         }
         if (chosen < 0) break;
-        const int64_t start = timeline[chosen].Times[next[chosen]++];
+        const int64_t start = timeline[chosen].Time(next[chosen]++);
         if (start - coveredEnd >= tolerance) check.Jumps.push_back({coveredEnd, start});
         coveredEnd = std::max(coveredEnd, start + timeline[chosen].Length);
     }
@@ -116,9 +116,9 @@ TFrameCheck CheckFrames(const std::vector<std::unique_ptr<TTrack>>& Tracks, int3
     // Drop-outs: a pause of one track alone, what the jumps do not explain.
     for (const TimelineTrack& track : timeline) {
         size_t firstJump = 0;
-        for (size_t i = 1; i < track.Times.size(); ++i) {
-            const int64_t from = track.Times[i - 1] + track.Length;
-            const int64_t to = track.Times[i];
+        for (size_t i = 1; i < track.Count; ++i) {
+            const int64_t from = track.Time(i - 1) + track.Length;
+            const int64_t to = track.Time(i);
             if (to - from < tolerance) continue;
             if (LengthOutsideJumps(from, to, check.Jumps, firstJump) >= tolerance)
                 check.Dropouts.push_back({track.Index, track.Track->TrackNumber, {from, to}});
@@ -133,7 +133,7 @@ TFrameCheck CheckFrames(const std::vector<std::unique_ptr<TTrack>>& Tracks, int3
 int64_t TimelineEnd(const std::vector<std::unique_ptr<TTrack>>& Tracks) {
     int64_t end = 0;
     for (const TimelineTrack& track : TimelineTracks(Tracks)) {
-        if (!track.Times.empty()) end = std::max(end, track.Times.back() + track.Length);
+        end = std::max(end, track.Time(track.Count - 1) + track.Length);
     }
     return end;
 }
@@ -191,7 +191,8 @@ bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TT
         // shift of the jumps passed so far.
         size_t jump = 0;
         int64_t back = 0;
-        for (const int64_t time : TrackTimestamps(track)) {
+        for (size_t f = 0; f + 1 < static_cast<size_t>(track.Timecodes.Count()); ++f) {
+            const int64_t time = track.Timecodes.Nanoseconds(f);
             while (jump < Jumps.size() && Jumps[jump].End <= time) back += Jumps[jump++].Length();
             const bool inside = jump < Jumps.size() && Jumps[jump].Start < time;
             text += MsNumberText((inside ? Jumps[jump].Start : time) - back) + "\r\n";
