@@ -184,6 +184,24 @@ const Case cases[] = {
      -1},
 };
 
+// Files from other people's tools without a picture: refused by the Cluster
+// comparison, read whole frame by frame.
+TEST(ExternalSoundOnlyFiles, AreReadFrameByFrame) {
+    const QString folder = QStringLiteral(VARNOCK_EXTERNAL_TESTDATA);
+    if (folder.isEmpty() || !QDir(folder).exists()) GTEST_SKIP() << "no external sample files";
+    QTemporaryDir dir;
+    for (const char* name : {"fq/aac.mkv", "fq/vorbis.mkv", "fq/sweep-with-DC.mkvmerge13.mka"}) {
+        const QString path = folder + "/" + name;
+        EXPECT_FALSE(Analyse(path, dir.path(), 500, false).ok) << name;
+        const Analysis frames = Analyse(path, dir.path(), 500, true);
+        ASSERT_TRUE(frames.ok) << name;
+        const TFrameCheck check = CheckFrames(frames.analyser->Tracks, 500);
+        EXPECT_TRUE(check.Jumps.empty()) << name;
+        EXPECT_TRUE(check.Dropouts.empty()) << name;
+        EXPECT_GT(TimelineEnd(frames.analyser->Tracks), 0) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MadeFile, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
