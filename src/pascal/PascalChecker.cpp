@@ -8,6 +8,9 @@ namespace pascal {
 
 namespace {
 
+// The most values one variable may hold (records and arrays count their items).
+constexpr int64_t kMaxCells = int64_t(1) << 24;
+
 bool IsTag(const TExpr* e, TType::Tag tag) { return e->type->tag == tag; }
 bool IsStringLike(const TExpr* e) {
     return IsTag(e, TType::Tag::String) || IsTag(e, TType::Tag::Char);
@@ -194,8 +197,8 @@ void TChecker::DeclareSystem() {
         {"Insert", TBuiltin::Insert},
         {"UpperCase", TBuiltin::UpperCase},
         {"LowerCase", TBuiltin::LowerCase},
-        {"AnsiUpperCase", TBuiltin::UpperCase},
-        {"AnsiLowerCase", TBuiltin::LowerCase},
+        {"AnsiUpperCase", TBuiltin::AnsiUpperCase},
+        {"AnsiLowerCase", TBuiltin::AnsiLowerCase},
         {"Trim", TBuiltin::Trim},
         {"TrimLeft", TBuiltin::TrimLeft},
         {"TrimRight", TBuiltin::TrimRight},
@@ -225,6 +228,8 @@ void TChecker::DeclareSystem() {
         {"CompareText", TBuiltin::CompareText},
         {"CompareStr", TBuiltin::CompareStr},
         {"SameText", TBuiltin::SameText},
+        {"AnsiCompareText", TBuiltin::AnsiCompareText},
+        {"AnsiSameText", TBuiltin::AnsiSameText},
         {"Sin", TBuiltin::Sin},
         {"Cos", TBuiltin::Cos},
         {"Exp", TBuiltin::Exp},
@@ -470,14 +475,24 @@ const TType* TChecker::OrdinalIndexType(const TType* t, TPos pos) {
 
 const TType* TChecker::ArrayType(const TType* index, const TType* element, TPos pos) {
     OrdinalIndexType(index, pos);
-    if (index->Count() <= 0 || index->Count() > (1 << 24) || index->hi - index->lo >= (1 << 24))
+    // hi - lo may not fit in 64 bits (array[Int64]): compare without overflow.
+    if (uint64_t(index->hi) - uint64_t(index->lo) >= uint64_t(kMaxCells))
         Error(pos, QStringLiteral("Array is too large"));
     TType* t = types.Make(TType::Tag::Array);
     t->index = index;
     t->base = element;
     t->lo = index->lo;
     t->hi = index->hi;
+    t->cells = t->Count() * element->cells;
+    if (t->cells > kMaxCells) Error(pos, QStringLiteral("Array is too large"));
     return t;
+}
+
+void TChecker::RecordDone(TType* record, TPos pos) {
+    int64_t cells = 0;
+    for (const TField& f : record->fields) cells += f.type->cells;
+    if (cells > kMaxCells) Error(pos, QStringLiteral("Record is too large"));
+    record->cells = std::max<int64_t>(cells, 1);
 }
 
 bool TChecker::SameFamily(const TType* a, const TType* b) const {
@@ -614,14 +629,17 @@ TExpr* TChecker::Binary(TBinaryOp bop, TExpr* l, TExpr* r, TPos pos) {
     switch (bop) {
         case TBinaryOp::Add:
             if (IsStringLike(l) && IsStringLike(r)) {
-                auto* c = program.Make<TConcat>(pos);
-                if (auto* lc = dynamic_cast<TConcat*>(l))
-                    c->parts = lc->parts;
-                else
+                // A chain a + b + c + ... grows one node, not a copy per operator.
+                auto* c = dynamic_cast<TConcat*>(l);
+                if (!c) {
+                    c = program.Make<TConcat>(pos);
                     c->parts.push_back(l->type->tag == TType::Tag::Char ? AsString(l) : l);
+                    c->type = types.str;
+                }
                 c->parts.push_back(r);
-                c->type = types.str;
                 c->sideEffects = l->sideEffects || r->sideEffects;
+                c->depth = std::max(c->depth, r->depth + 1);
+                if (c->depth > kMaxNesting) Error(pos, QStringLiteral("Expression too complex"));
                 e = c;
                 break;
             }
@@ -728,6 +746,12 @@ TExpr* TChecker::Binary(TBinaryOp bop, TExpr* l, TExpr* r, TPos pos) {
         Error(pos, QStringLiteral("Operator not applicable to operands of types '%1' and '%2'")
                        .arg(l->type->Shown(), r->type->Shown()));
     if (l->constant && r->constant) return Fold(e);
+    // Evaluating a long chain of operators recurses once per operator
+    // (a chain of concatenations is one node and counted above).
+    if (e != l) {
+        e->depth = std::max(l->depth, r->depth) + 1;
+        if (e->depth > kMaxNesting) Error(pos, QStringLiteral("Expression too complex"));
+    }
     return e;
 }
 
@@ -762,9 +786,10 @@ TExpr* TChecker::Negate(TExpr* e, TPos pos) {
     }
     if (!e->constant) return u;
     TExpr* folded = Fold(u);
-    // -5 is an Integer constant again, not an Int64.
-    const int64_t v = static_cast<TConst*>(folded)->value.RawInt();
-    if (u->kind == TUnary::Kind::IntNeg) return IntConst(v, pos);
+    // -5 is an Integer constant again, not an Int64. Folding fails on
+    // -Low(Int64), which is left to overflow at run time.
+    if (u->kind == TUnary::Kind::IntNeg && folded->constant)
+        return IntConst(static_cast<TConst*>(folded)->value.RawInt(), pos);
     return folded;
 }
 
@@ -895,6 +920,7 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
             if (!a->IsLValue() || a->readOnly)
                 Error(a->pos,
                       QStringLiteral("Variable required for var parameter '%1'").arg(prm.name));
+            CheckNotLoopCounter(a);
             const TType* s = a->type;
             const TType* t = prm.type;
             const bool same = s == t ||
@@ -994,6 +1020,7 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
         value(i);
         if (!args[i]->IsLValue() || args[i]->readOnly)
             Error(args[i]->pos, QStringLiteral("Variable required"));
+        CheckNotLoopCounter(args[i]);
     };
     const TType* result = types.voidType;
     bool procedure = false;
@@ -1056,6 +1083,8 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
             break;
         case TBuiltin::UpperCase:
         case TBuiltin::LowerCase:
+        case TBuiltin::AnsiUpperCase:
+        case TBuiltin::AnsiLowerCase:
         case TBuiltin::Trim:
         case TBuiltin::TrimLeft:
         case TBuiltin::TrimRight:
@@ -1195,10 +1224,13 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
         case TBuiltin::CompareText:
         case TBuiltin::CompareStr:
         case TBuiltin::SameText:
+        case TBuiltin::AnsiCompareText:
+        case TBuiltin::AnsiSameText:
             count(2, 2);
             str(0);
             str(1);
-            result = id == TBuiltin::SameText ? types.boolean : types.integer;
+            result = id == TBuiltin::SameText || id == TBuiltin::AnsiSameText ? types.boolean
+                                                                              : types.integer;
             break;
         case TBuiltin::Max:
         case TBuiltin::Min:
@@ -1236,6 +1268,20 @@ bool TChecker::SameVariable(const TExpr* a, const TExpr* b) const {
            x->indirect == y->indirect;
 }
 
+void TChecker::CheckNotLoopCounter(const TExpr* target) {
+    for (const auto& [counter, name] : FLoopCounters)
+        if (SameVariable(counter, target))
+            Error(target->pos,
+                  QStringLiteral("Illegal assignment to for-loop variable '%1'").arg(name));
+}
+
+void TChecker::BeginFor(TExpr* var, const QString& name) {
+    CheckNotLoopCounter(var);
+    FLoopCounters.emplace_back(var, name);
+}
+
+void TChecker::EndFor() { FLoopCounters.pop_back(); }
+
 TStmt* TChecker::Assign(TExpr* target, TExpr* value, TPos pos) {
     if (auto* si = dynamic_cast<TStrIndex*>(target)) {
         if (!si->str->IsLValue() || si->str->readOnly)
@@ -1248,6 +1294,7 @@ TStmt* TChecker::Assign(TExpr* target, TExpr* value, TPos pos) {
     }
     if (!target->IsLValue() || target->readOnly)
         Error(target->pos, QStringLiteral("Left side cannot be assigned to"));
+    CheckNotLoopCounter(target);
     value = Coerce(value, target->type, value->pos);
     switch (target->type->tag) {
         case TType::Tag::Integer:
@@ -1350,8 +1397,13 @@ TStmt* TChecker::Repeat(TBlock* body, TExpr* cond, TPos pos) {
 }
 
 TStmt* TChecker::For(TExpr* var, TExpr* from, TExpr* to, bool down, TStmt* body, TPos pos) {
-    if (!dynamic_cast<TVarAccess*>(var) || var->readOnly)
+    auto* access = dynamic_cast<TVarAccess*>(var);
+    if (!access || var->readOnly)
         Error(var->pos, QStringLiteral("For loop control variable must be a simple variable"));
+    // A var parameter or an enclosing routine's variable could be changed
+    // by a call from the loop's body.
+    if (access->indirect || access->where == TVarAccess::Where::Up)
+        Error(var->pos, QStringLiteral("Illegal counter variable"));
     if (!var->type->IsOrdinal()) Error(var->pos, QStringLiteral("Ordinal type required"));
     for (TExpr* e : {from, to}) {
         if (IsTag(e, TType::Tag::Void)) Error(e->pos, QStringLiteral("Expression expected"));
