@@ -542,6 +542,7 @@ TExpr* TChecker::AsString(TExpr* e) {
     u->e = e;
     u->type = types.str;
     u->sideEffects = e->sideEffects;
+    Nest(u, {e});
     return e->constant ? Fold(u) : u;
 }
 
@@ -563,6 +564,7 @@ TExpr* TChecker::Coerce(TExpr* e, const TType* t, TPos pos) {
         c->hi = t->hi;
         c->type = t;
         c->sideEffects = e->sideEffects;
+        Nest(c, {e});
         return c;
     };
     switch (t->tag) {
@@ -580,6 +582,7 @@ TExpr* TChecker::Coerce(TExpr* e, const TType* t, TPos pos) {
                 u->e = e;
                 u->type = types.flt;
                 u->sideEffects = e->sideEffects;
+                Nest(u, {e});
                 return e->constant ? Fold(u) : u;
             }
             break;
@@ -635,6 +638,7 @@ TExpr* TChecker::Binary(TBinaryOp bop, TExpr* l, TExpr* r, TPos pos) {
                     c = program.Make<TConcat>(pos);
                     c->parts.push_back(l->type->tag == TType::Tag::Char ? AsString(l) : l);
                     c->type = types.str;
+                    c->depth = c->parts[0]->depth + 1;
                 }
                 c->parts.push_back(r);
                 c->sideEffects = l->sideEffects || r->sideEffects;
@@ -760,6 +764,7 @@ TExpr* TChecker::Not(TExpr* e, TPos pos) {
     u->e = e;
     u->type = e->type;
     u->sideEffects = e->sideEffects;
+    Nest(u, {e});
     if (IsTag(e, TType::Tag::Boolean))
         u->kind = TUnary::Kind::BoolNot;
     else if (IsTag(e, TType::Tag::Integer))
@@ -774,6 +779,7 @@ TExpr* TChecker::Negate(TExpr* e, TPos pos) {
     auto* u = program.Make<TUnary>(pos);
     u->e = e;
     u->sideEffects = e->sideEffects;
+    Nest(u, {e});
     if (IsTag(e, TType::Tag::Integer)) {
         u->kind = TUnary::Kind::IntNeg;
         u->type = types.int64;
@@ -810,6 +816,7 @@ TExpr* TChecker::SetConstructor(std::vector<std::pair<TExpr*, TExpr*>> items, TP
         }
     }
     auto* c = program.Make<TSetConstructor>(pos);
+    for (const auto& [a, b] : items) Nest(c, {a, b});
     c->items = std::move(items);
     c->sideEffects = effects;
     if (!element) {
@@ -869,6 +876,7 @@ TExpr* TChecker::Field(TExpr* record, const TToken& name) {
     f->type = record->type->fields[size_t(index)].type;
     f->readOnly = record->readOnly;
     f->sideEffects = record->sideEffects;
+    Nest(f, {record});
     return record->constant ? Fold(f) : f;
 }
 
@@ -881,6 +889,7 @@ TExpr* TChecker::Index(TExpr* base, TExpr* index, TPos pos) {
         s->type = types.chr;
         s->sideEffects = base->sideEffects || index->sideEffects;
         s->readOnly = base->readOnly;
+        Nest(s, {base, index});
         return base->constant && index->constant ? Fold(s) : s;
     }
     if (!IsTag(base, TType::Tag::Array)) Error(pos, QStringLiteral("Array type required"));
@@ -900,6 +909,7 @@ TExpr* TChecker::Index(TExpr* base, TExpr* index, TPos pos) {
     a->type = t->base;
     a->readOnly = base->readOnly;
     a->sideEffects = base->sideEffects || index->sideEffects;
+    Nest(a, {base, index});
     return base->constant && index->constant ? Fold(a) : a;
 }
 
@@ -939,6 +949,7 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
     const TType* type = proc->result ? proc->result : types.voidType;
     if (proc->host) {
         auto* c = program.Make<THostCallExpr>(pos);
+        Nest(c, args);
         c->proc = proc;
         c->args = std::move(args);
         c->type = type;
@@ -946,6 +957,7 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
         return c;
     }
     auto* c = program.Make<TCallExpr>(pos);
+    Nest(c, args);
     c->proc = proc;
     c->args = std::move(args);
     c->type = type;
@@ -968,6 +980,7 @@ TExpr* TChecker::Typecast(const TType* type, TExpr* e, TPos pos) {
     if (type->IsOrdinal() && e->type->IsOrdinal()) {
         auto* c = program.Make<TOrdinalCast>(pos);
         c->e = e;
+        Nest(c, {e});
         c->type = type;
         c->sideEffects = e->sideEffects;
         return e->constant ? Fold(c) : c;
@@ -1247,6 +1260,7 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
             break;
     }
     auto* call = program.Make<TBuiltinCall>(pos);
+    Nest(call, args);
     call->id = id;
     call->type = result;
     bool allConstant = !procedure;
@@ -1266,6 +1280,16 @@ bool TChecker::SameVariable(const TExpr* a, const TExpr* b) const {
     auto* y = dynamic_cast<const TVarAccess*>(b);
     return x && y && x->where == y->where && x->slot == y->slot && x->levels == y->levels &&
            x->indirect == y->indirect;
+}
+
+void TChecker::Nest(TExpr* e, std::initializer_list<const TExpr*> operands) {
+    for (const TExpr* o : operands)
+        if (o) e->depth = std::max(e->depth, o->depth + 1);
+    if (e->depth > kMaxNesting) Error(e->pos, QStringLiteral("Expression too complex"));
+}
+
+void TChecker::Nest(TExpr* e, const std::vector<TExpr*>& operands) {
+    for (const TExpr* o : operands) Nest(e, {o});
 }
 
 void TChecker::CheckNotLoopCounter(const TExpr* target) {

@@ -159,6 +159,10 @@ private:
     bool SameVariable(const TExpr* a, const TExpr* b) const;
     // Refuses a change of `target` when it is the counter of an enclosing for loop.
     void CheckNotLoopCounter(const TExpr* target);
+    // Sets the depth of `e` above its operands: evaluating an expression
+    // recurses once per level, so a tree too deep is refused.
+    void Nest(TExpr* e, std::initializer_list<const TExpr*> operands);
+    void Nest(TExpr* e, const std::vector<TExpr*>& operands);
     [[noreturn]] void Incompatible(TPos pos, const TType* from, const TType* to);
 
     std::vector<TMessage>& FMessages;
