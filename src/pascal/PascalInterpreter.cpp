@@ -73,16 +73,43 @@ QString TrimPascal(const QString& s, bool left, bool right) {
     return s.mid(b, e - b);
 }
 
+// An integer as StrToInt reads it: blanks before it, a sign, decimal
+// digits or hexadecimal ones after "$" or "0x"; nothing after it.
 bool ParseInt(const QString& text, int64_t& v) {
-    const QString s = text.trimmed();
-    bool ok = false;
-    if (s.startsWith(QLatin1Char('$')))
-        v = s.mid(1).toLongLong(&ok, 16);
-    else if (s.startsWith(QLatin1Char('-')) && s.mid(1).startsWith(QLatin1Char('$')))
-        v = -s.mid(2).toLongLong(&ok, 16);
-    else
-        v = s.toLongLong(&ok, 10);
-    return ok;
+    QStringView s(text);
+    while (!s.isEmpty() && s.front().unicode() <= ' ') s = s.mid(1);
+    bool negative = false;
+    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
+        negative = s.front() == u'-';
+        s = s.mid(1);
+    }
+    unsigned base = 10;
+    if (s.startsWith(u'$')) {
+        base = 16;
+        s = s.mid(1);
+    } else if (s.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        s = s.mid(2);
+    }
+    if (s.isEmpty()) return false;
+    uint64_t magnitude = 0;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        unsigned digit = 99;
+        if (u >= u'0' && u <= u'9') digit = u - u'0';
+        if (base == 16 && u >= u'a' && u <= u'f') digit = u - u'a' + 10;
+        if (base == 16 && u >= u'A' && u <= u'F') digit = u - u'A' + 10;
+        if (digit >= base || magnitude > (UINT64_MAX - digit) / base) return false;
+        magnitude = magnitude * base + digit;
+    }
+    if (negative) {
+        if (magnitude > uint64_t(INT64_MAX) + 1) return false;
+        v = int64_t(0 - magnitude);
+    } else {
+        if (magnitude > uint64_t(INT64_MAX)) return false;
+        v = int64_t(magnitude);
+    }
+    return true;
 }
 
 QString SpecialFloat(double d) {
