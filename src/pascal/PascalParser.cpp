@@ -547,6 +547,8 @@ TStmt* TParser::ParseCase() {
     std::vector<TChecker::TCaseLabel> labels;
     std::vector<TStmt*> branches;
     TStmt* otherwise = nullptr;
+    // At least one branch with a label, as Pascal wants.
+    if (Is(TTok::kEnd) || Is(TTok::kElse)) Unexpected(QStringLiteral("Expression"));
     while (!Is(TTok::kEnd) && !Is(TTok::kElse) && !IsWord("otherwise")) {
         const int branch = int(branches.size());
         for (;;) {
