@@ -1252,6 +1252,21 @@ TFlow TAssignStr::Exec(TRun& r) {
 
 TFlow TAppendStr::Exec(TRun& r) {
     // All parts first: one may read the target, or fail and leave it as it was.
+    if (parts.size() == 1) {
+        TExpr* p = parts[0];
+        if (p->type->tag == TType::Tag::Char) {
+            const QChar c(char16_t(p->EvalInt(r)));
+            QString& s = target->Ref(r)->RawString();
+            CheckLength(pos, s.size() + 1);
+            s += c;
+        } else {
+            const QString tail = p->EvalStr(r);
+            QString& s = target->Ref(r)->RawString();
+            CheckLength(pos, s.size() + tail.size());
+            s += tail;
+        }
+        return TFlow::Normal;
+    }
     QString tail;
     for (TExpr* p : parts) {
         if (p->type->tag == TType::Tag::Char)
