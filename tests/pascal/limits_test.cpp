@@ -28,6 +28,11 @@ struct TScript {
                                    out << c.Arg(0).AsString();
                                    return true;
                                });
+            e.RegisterFunction(QStringLiteral("procedure ShowVar(var n: Integer; m: Integer);"),
+                               [this](TCall& c) {
+                                   out << QString::number(c.Arg(0).AsInteger());
+                                   return true;
+                               });
             e.RegisterFunction(QStringLiteral("function Quietly: Integer;"), [](TCall& c) {
                 c.SetResult(pascal::TValue::FromInteger(42));
                 return c.Fail(QStringLiteral("the device is gone"));
@@ -203,6 +208,24 @@ TEST(Limits, HostFailuresKeepTheirMessage) {
     TScript other("begin Throws(2); end.");
     EXPECT_FALSE(other.ran);
     EXPECT_EQ(other.Error(), "(1:7): Throws failed");
+}
+
+// A var argument is read when the host routine is called, after the
+// arguments that follow it, as a reference would be.
+TEST(Limits, HostVarArgumentsAreReadWhenTheCallHappens) {
+    TScript s(R"(
+var x: Integer;
+function Bump: Integer;
+begin
+  x := 5;
+  Result := 1;
+end;
+begin
+  x := 1;
+  ShowVar(x, Bump);
+end.)");
+    ASSERT_TRUE(s.ran) << s.Messages() << s.Error();
+    EXPECT_EQ(s.out, QStringList{"5"});
 }
 
 // The step limit ends an endless script even when it catches every error,
