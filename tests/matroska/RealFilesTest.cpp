@@ -96,8 +96,8 @@ TEST_F(RealFiles, ExternalFilesGiveTheOutcomeOfTheRules) {
         {"cellar/unknown_sized_non_master_element.mkv", true, 2},
         // A Void between the EBML header and the Segment.
         {"cellar/level_0_void.mkv", false, 0},
-        // mkclean left out the TimecodeScale: a Cluster timestamp cannot be placed.
-        {"cellar/crc_element_is_not_first.mkv", false, 1},
+        // mkclean left out the TimecodeScale: Matroska's default of 1 ms holds.
+        {"cellar/crc_element_is_not_first.mkv", true, 2},
         {"fq/avc.mkv", true, 1},
         {"fq/hevc.mkv", true, 1},
         {"fq/mpeg2.mkv", true, 1},
