@@ -17,7 +17,9 @@ QString WithoutExtension(const QString& File) {
     const QFileInfo info(File);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? File : info.dir().filePath(name.left(dot));
+    // Joined by hand: a name that is all extension (".mkv") leaves an empty
+    // name, which filePath would turn into the folder itself.
+    return dot < 0 ? File : info.path() + QLatin1Char('/') + name.left(dot);
 }
 
 QString MkvmergePath(const CliOptions& options) {
