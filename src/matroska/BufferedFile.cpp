@@ -1,6 +1,10 @@
 #include "BufferedFile.h"
 
-BufferedFile::BufferedFile(qint64 bufferSize) : FBuffer(static_cast<size_t>(bufferSize)) {}
+#include <algorithm>
+
+BufferedFile::BufferedFile(qint64 bufferSize, qint64 jumpReadSize)
+    : FBuffer(static_cast<size_t>(bufferSize)),
+      FJumpReadSize(std::min(jumpReadSize, bufferSize)) {}
 
 bool BufferedFile::open(const QString& fileName) {
     FFile.setFileName(fileName);
@@ -10,12 +14,13 @@ bool BufferedFile::open(const QString& fileName) {
 }
 
 bool BufferedFile::refill() {
+    const bool sequential = FPos == FBufferStart + FBufferLength;
     FBufferStart = FPos;
     FBufferLength = 0;
     if (FPos >= FSize) FSize = FFile.size();  // a recording may still be growing
     if (FPos < 0 || FPos >= FSize || !FFile.seek(FPos)) return false;
-    const qint64 got =
-        FFile.read(reinterpret_cast<char*>(FBuffer.data()), static_cast<qint64>(FBuffer.size()));
+    const qint64 wanted = sequential ? static_cast<qint64>(FBuffer.size()) : FJumpReadSize;
+    const qint64 got = FFile.read(reinterpret_cast<char*>(FBuffer.data()), wanted);
     FBufferLength = got > 0 ? got : 0;
     return FBufferLength > 0;
 }
