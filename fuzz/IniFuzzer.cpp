@@ -78,7 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TIniPreferencesMan Store(FileName, true);
     Store.OpenSection(QStringLiteral("Fuzz"), true);
     QString Text;
-    Check(Store.ReadString(QStringLiteral("Value"), Text) && Text == Value, "value changed");
+    const bool ValueRead = Store.ReadString(QStringLiteral("Value"), Text);
+    if (!ValueRead || Text != Value) {
+        std::fprintf(
+            stderr, "wrote %s\nread  %s\nfile:\n%s\n", Value.toUtf8().toHex().constData(),
+            Text.toUtf8().toHex().constData(),
+            Store.Lines().join(QStringLiteral("\n")).replace(QChar(), u'?').toUtf8().constData());
+    }
+    Check(ValueRead && Text == Value, "value changed");
     Check(Store.ReadString(QStringLiteral("Before"), Text) && Text == QStringLiteral("1"),
           "value before lost");
     Check(Store.ReadString(QStringLiteral("After"), Text) && Text == QStringLiteral("2"),

@@ -221,17 +221,29 @@ QString SaveDateText() {
 bool TPreferencesMan::WriteRect(const QString& Name, const TRect& R) {
     // A section that could not be opened must not be closed: that would move
     // the current section to its parent.
+    const QString Caller = FSectionPath;
     if (!OpenSection(Name, true)) return false;
     const bool Written = WriteRectMembers(*this, R);
     CloseSection();
+    ReturnToSection(Caller);
     return Written;
 }
 
 bool TPreferencesMan::ReadRect(const QString& Name, TRect& R) {
+    const QString Caller = FSectionPath;
     if (!OpenSection(Name, false)) return false;
     const bool Read = ReadRectMembers(*this, R);
     CloseSection();
+    ReturnToSection(Caller);
     return Read;
+}
+
+void TPreferencesMan::ReturnToSection(const QString& Path) {
+    // A name holding "\" opens more than one level, and one close does not
+    // undo it: the values after the rectangle would go to another section.
+    if (FSectionPath == Path) return;
+    FSectionPath.clear();
+    OpenSection(Path, true);
 }
 
 QString TPreferencesMan::ParentSectionPath() const {

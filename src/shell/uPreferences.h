@@ -57,6 +57,8 @@ public:
 protected:
     // The parent of the current section: its path up to the last "\".
     QString ParentSectionPath() const;
+    // Makes the section of that full path current again.
+    void ReturnToSection(const QString& Path);
 
     QString FSectionPath;
 };

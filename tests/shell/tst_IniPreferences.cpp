@@ -156,6 +156,19 @@ TEST_F(IniStore, RectanglesAreSubSections) {
               QStringList({"[Main\\Other]", "Left=5", "Top=6", "Right=7", "Bottom=8"}));
 }
 
+TEST_F(IniStore, ARectangleNamedWithABackslashLeavesTheCallerInItsSection) {
+    auto Store = Open();
+    ASSERT_TRUE(Store->OpenSection("Main", true));
+    ASSERT_TRUE(Store->WriteRect("A\\B", {1, 2, 3, 4}));
+    EXPECT_EQ(Store->SectionPath(), "Main");
+    TRect R;
+    EXPECT_TRUE(Store->ReadRect("a\\b", R));
+    EXPECT_EQ(R, (TRect{1, 2, 3, 4}));
+    EXPECT_EQ(Store->SectionPath(), "Main");
+    Store->WriteString("After", "x");
+    EXPECT_EQ(Store->Lines().mid(0, 4), QStringList({"[]", "", "[Main]", "After=x"}));
+}
+
 TEST_F(IniStore, PartlyWrittenRectangleReadsAsFailure) {
     Write({"[]", "[R]", "Top=1", "Left=2", "Bottom=4"});
     auto Store = Open();
