@@ -1,12 +1,10 @@
 // Feeds arbitrary bytes to the analysis: no input may crash it, hang it or make
 // it take memory out of proportion to the file. Built for libFuzzer with
-// -DVARNOCK_FUZZ=ON under clang; otherwise with a plain main that replays the
-// files named on its command line, so that a failing input can be re-run anywhere.
+// -DVARNOCK_FUZZ=ON under clang, and always as a replay program (FuzzReplay.cpp).
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
-#include <cstdio>
 
 #include "uMatroska.h"
 
@@ -21,20 +19,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     analyser.Analyse(folder.path(), 500);
     return 0;
 }
-
-#ifndef VARNOCK_LIBFUZZER
-int main(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        QFile file(QString::fromLocal8Bit(argv[i]));
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", argv[i]);
-            return 2;
-        }
-        const QByteArray bytes = file.readAll();
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                               static_cast<size_t>(bytes.size()));
-        std::printf("%s: done\n", argv[i]);
-    }
-    return 0;
-}
-#endif

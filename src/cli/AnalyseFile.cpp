@@ -1,10 +1,13 @@
 #include "AnalyseFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 #include "Jumps.h"
 #include "Terminal.h"
+#include "VxSnippets.h"
 #include "uMatroska.h"
 
 namespace {
@@ -70,11 +73,68 @@ bool FillFromAnalyser(FileReport& report, TAnalyseFichierMKV& analyser, const Cl
 
 }  // namespace
 
-FileReport AnalyseFile(const QString& file, const CliOptions& options, ProgressBar& progress,
-                       std::unique_ptr<TAnalyseFichierMKV>& analyser) {
+QStringList TimestampNames(const QStringList& files) {
+    // Compared without case: the names must differ on every file system.
+    QSet<QString> taken;
+    for (const QString& file : files) taken.insert(FileBaseName(file).toLower());
+    QSet<QString> given;
+    QStringList names;
+    for (const QString& file : files) {
+        const QString base = FileBaseName(file);
+        QString name = base;
+        // A numbered name is never another file's own name.
+        for (int number = 2;
+             given.contains(name.toLower()) || (name != base && taken.contains(name.toLower()));
+             ++number)
+            name = QStringLiteral("%1-%2").arg(base).arg(number);
+        given.insert(name.toLower());
+        names << name;
+    }
+    return names;
+}
+
+QString AnalysisFailureMessage(const TAnalyseFichierMKV& analyser) {
+    const QString at = QString::fromLatin1(CountText(analyser.FailurePosition));
+    switch (analyser.Failure) {
+        case TAnalyseFailure::NotMatroska:
+            return QStringLiteral("This is not a Matroska file.");
+        case TAnalyseFailure::NoInfo:
+            return QStringLiteral(
+                "The file is damaged: its Segment has no Info element (the file's timing).");
+        case TAnalyseFailure::NoTracks:
+            return QStringLiteral(
+                "The file is damaged: its Segment has no Tracks element (the list of tracks).");
+        case TAnalyseFailure::TooManyTracks:
+            return QStringLiteral(
+                       "The file is damaged: it declares more than %1 tracks (at byte %2).")
+                .arg(QString::fromLatin1(CountText(static_cast<int64_t>(MaxTrackCount))), at);
+        case TAnalyseFailure::NoVideoTrack:
+            return QStringLiteral(
+                "The file has no video track: gaps are measured on the video, so files with "
+                "audio only are not analysed.");
+        case TAnalyseFailure::CutOff:
+            return QStringLiteral(
+                       "The file is cut off at byte %1: a recording that was interrupted, or a "
+                       "copy that did not finish.")
+                .arg(at);
+        case TAnalyseFailure::Damaged:
+            return QStringLiteral("The file is damaged: the element at byte %1 cannot be read.")
+                .arg(at);
+        case TAnalyseFailure::TimestampFiles:
+            return QStringLiteral("The timestamp files could not be written to %1.")
+                .arg(QDir::toNativeSeparators(analyser.TempFolder));
+        case TAnalyseFailure::None:
+            break;
+    }
+    return QStringLiteral("The file could not be analysed.");
+}
+
+FileReport AnalyseFile(const QString& file, const QString& timestampName, const CliOptions& options,
+                       ProgressBar& progress, std::unique_ptr<TAnalyseFichierMKV>& analyser) {
     FileReport report;
     report.file = file;
     analyser = std::make_unique<TAnalyseFichierMKV>(QFileInfo(file).absoluteFilePath());
+    analyser->TimecodeBaseName = timestampName;
     if (OpenFailed || QFileInfo(file).isDir()) {
         report.failure = FileReport::Failure::Open;
         report.message = OpenErrorMessage(file);
@@ -100,13 +160,11 @@ FileReport AnalyseFile(const QString& file, const CliOptions& options, ProgressB
         report.message = QStringLiteral("The analysis was interrupted.");
     } else if (!analysed) {
         report.failure = FileReport::Failure::Analysis;
-        report.message = QStringLiteral(
-            "The file could not be analysed: it is not a Matroska file, or it is damaged "
-            "(see the README for what the analysis needs).");
+        report.message = AnalysisFailureMessage(*analyser);
     } else if (!FillFromAnalyser(report, *analyser, options)) {
         report.failure = FileReport::Failure::Analysis;
-        report.message = QStringLiteral("The timestamp files could not be written in %1.")
-                             .arg(options.tempFolder);
+        report.message = QStringLiteral("The timestamp files could not be written to %1.")
+                             .arg(QDir::toNativeSeparators(options.tempFolder));
     }
     return report;
 }

@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "VxSnippets.h"
 
@@ -43,13 +44,32 @@ bool ParseTolerance(const QString& text, int& tolerance) {
 
 bool IsFolder(const QString& path) { return QFileInfo(path).isDir(); }
 
+// mkvmerge runs in the temporary folder: a path with a folder in it is made
+// full from the folder the command was given in; a bare name is a program
+// there, else one on the PATH.
+QString ProgramPath(const QString& path) {
+    if (path.contains(QLatin1Char('/')) || QFileInfo(path).isFile())
+        return QFileInfo(path).absoluteFilePath();
+    const QString found = QStandardPaths::findExecutable(path);
+    return found.isEmpty() ? path : found;
+}
+
+bool TakesValue(const QString& name, bool fix) {
+    return name == QLatin1String("--tolerance") || name == QLatin1String("--temp-folder") ||
+           (fix &&
+            (name == QLatin1String("--output-folder") || name == QLatin1String("--mkvmerge")));
+}
+
 }  // namespace
 
 std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString& error) {
     CliOptions options;
     options.tempFolder = SystemTempFolder();
     QStringList rest = arguments.mid(1);
-    if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {
+    // After "--" everything is a file name, "--help" too.
+    const QStringList optionPart = rest.mid(0, rest.indexOf(QStringLiteral("--")));
+    if (optionPart.contains(QStringLiteral("--help")) ||
+        optionPart.contains(QStringLiteral("-h"))) {
         options.help = true;
         return options;
     }
@@ -74,25 +94,33 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
             onlyFiles = true;
             continue;
         }
-        if (argument == QLatin1String("--json")) {
-            options.json = true;
-            continue;
-        }
-        if (argument == QLatin1String("--precise")) {
-            options.precise = true;
-            continue;
-        }
         // The options that take a value, as "--name value" or "--name=value".
         QString name = argument;
         QString value;
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        if (equals > 0) name = argument.left(equals);
+        if (name == QLatin1String("--json") || name == QLatin1String("--precise")) {
+            if (equals > 0) {
+                error = QStringLiteral("%1 takes no value.").arg(name);
+                return std::nullopt;
+            }
+            (name == QLatin1String("--json") ? options.json : options.precise) = true;
+            continue;
+        }
+        if (!TakesValue(name, fix)) {
+            error = TakesValue(name, true)
+                        ? QStringLiteral("%1 is an option of the fix command.").arg(name)
+                        : QStringLiteral("unknown option '%1'.").arg(name);
+            return std::nullopt;
+        }
         if (equals > 0) {
-            name = argument.left(equals);
             value = argument.mid(equals + 1);
-        } else if (!rest.isEmpty()) {
+        } else if (!rest.isEmpty() && !rest.first().startsWith(QLatin1String("--"))) {
             value = rest.takeFirst();
         } else {
-            error = QStringLiteral("%1 needs a value.").arg(argument);
+            // An option in the value's place means the value was forgotten;
+            // "--name=--value" gives such a value all the same.
+            error = QStringLiteral("%1 needs a value.").arg(name);
             return std::nullopt;
         }
         if (name == QLatin1String("--tolerance")) {
@@ -106,7 +134,7 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
                 error = QStringLiteral("the temporary folder '%1' does not exist.").arg(value);
                 return std::nullopt;
             }
-            options.tempFolder = value;
+            options.tempFolder = QFileInfo(value).absoluteFilePath();
         } else if (fix && name == QLatin1String("--output-folder")) {
             if (!IsFolder(value)) {
                 error = QStringLiteral("the output folder '%1' does not exist.").arg(value);
@@ -114,10 +142,7 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
             }
             options.outputFolder = value;
         } else if (fix && name == QLatin1String("--mkvmerge")) {
-            options.mkvmergePath = value;
-        } else {
-            error = QStringLiteral("unknown option '%1'.").arg(name);
-            return std::nullopt;
+            options.mkvmergePath = ProgramPath(value);
         }
     }
     if (options.files.isEmpty()) {

@@ -20,7 +20,9 @@ QString WithoutExtension(const QString& File) {
     const QFileInfo info(File);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? File : info.dir().filePath(name.left(dot));
+    // Joined by hand: a name that is all extension (".mkv") leaves an empty
+    // name, which filePath would turn into the folder itself.
+    return dot < 0 ? File : info.path() + QLatin1Char('/') + name.left(dot);
 }
 
 QString MkvmergePath(const CliOptions& options) {
@@ -96,7 +98,8 @@ void Verify(FileReport& report, const CliOptions& options, ProgressBar& progress
         QDir(options.tempFolder).filePath(QStringLiteral("varnock-verify-XXXXXX")));
     if (folder.isValid()) again.tempFolder = folder.path();
     std::unique_ptr<TAnalyseFichierMKV> analyser;
-    const FileReport check = AnalyseFile(report.output, again, progress, analyser);
+    const FileReport check =
+        AnalyseFile(report.output, FileBaseName(report.output), again, progress, analyser);
     if (!check.ok()) {
         report.failure = FileReport::Failure::Verification;
         report.message =

@@ -33,9 +33,15 @@ void ProgressBar::Start(const QString& label) {
     Show(0);
 }
 
+int ProgressBar::WholePercent(double percent) {
+    // Clamped before the conversion: a share beyond int's range (a tiny
+    // Duration) has no integer value.
+    return std::isnan(percent) ? 0 : static_cast<int>(std::clamp(percent, 0.0, 100.0));
+}
+
 void ProgressBar::Show(double percent) {
     if (!FEnabled || !std::isfinite(percent)) return;
-    const int whole = std::clamp(static_cast<int>(percent), 0, 100);
+    const int whole = WholePercent(percent);
     if (whole == FShown) return;
     FShown = whole;
     constexpr int width = 30;

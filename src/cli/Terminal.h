@@ -12,6 +12,8 @@ public:
     void Start(const QString& label);
     void Show(double percent);
     void Finish();
+    // The whole percentage shown for a share, 0 to 100 whatever the share.
+    static int WholePercent(double percent);
 
 private:
     bool FEnabled;

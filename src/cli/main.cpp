@@ -57,13 +57,15 @@ int main(int argc, char* argv[]) {
     const bool fix = options->command == QLatin1String("fix");
     ProgressBar progress;
     std::vector<FileReport> reports;
-    for (const QString& file : options->files) {
+    const QStringList timestampNames = TimestampNames(options->files);
+    for (qsizetype i = 0; i < options->files.size(); ++i) {
+        const QString& file = options->files[i];
         if (Interrupted) {
             reports.push_back(NotAnalysed(file));
             continue;
         }
         std::unique_ptr<TAnalyseFichierMKV> analyser;
-        reports.push_back(AnalyseFile(file, *options, progress, analyser));
+        reports.push_back(AnalyseFile(file, timestampNames[i], *options, progress, analyser));
         if (fix && reports.back().ok()) FixFile(reports.back(), *analyser, *options, progress);
         if (!options->json) Print(stdout, PlainReport(reports.back()));
     }

@@ -42,10 +42,18 @@ void DrawPieSlice(QPainter& painter, const QRect& box, QPoint start, QPoint end)
     painter.drawPie(box, from, span);
 }
 
+// No gauge shows more characters than this; a caption asking for more padding
+// (%999999999d) would otherwise take gigabytes.
+constexpr int MaxPadding = 1000;
+
 QString FormatOneValue(const QRegularExpressionMatch& match, qint64 value) {
     const bool leftAligned = !match.captured(1).isEmpty();
-    const int width = match.captured(2).toInt();
-    const int precision = match.captured(3).toInt();
+    // Digits beyond int's range read as 0 by toInt; whatever they ask, capped.
+    const auto padding = [](const QString& digits) {
+        return digits.size() > 4 ? MaxPadding : std::min(digits.toInt(), MaxPadding);
+    };
+    const int width = padding(match.captured(2));
+    const int precision = padding(match.captured(3));
     const QChar type = match.captured(4).at(0).toLower();
     QString digits =
         type == u'x' ? QString::number(quint64(value), 16).toUpper() : QString::number(qAbs(value));

@@ -30,8 +30,8 @@ int SolveForX(qint64 Y, qint64 Z);
 int SolveForY(qint64 X, qint64 Z);
 
 // The caption as a format with one integer: %d, %u, %x with optional "-",
-// width and precision, and %%. Anything else is shown as written, so that no
-// caption can make the formatting misbehave.
+// width and precision (each at most 1000), and %%. Anything else is shown as
+// written, so that no caption can make the formatting misbehave.
 QString FormatGaugeValue(const QString& format, qint64 value);
 
 // An off-screen image that takes the size of another one.

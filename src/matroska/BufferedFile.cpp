@@ -1,6 +1,14 @@
 #include "BufferedFile.h"
 
-BufferedFile::BufferedFile(qint64 bufferSize) : FBuffer(static_cast<size_t>(bufferSize)) {}
+#include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+BufferedFile::BufferedFile(qint64 bufferSize, qint64 jumpReadSize)
+    : FBuffer(static_cast<size_t>(bufferSize)), FJumpReadSize(std::min(jumpReadSize, bufferSize)) {}
 
 bool BufferedFile::open(const QString& fileName) {
     FFile.setFileName(fileName);
@@ -10,12 +18,22 @@ bool BufferedFile::open(const QString& fileName) {
 }
 
 bool BufferedFile::refill() {
+    const bool sequential = FPos == FBufferStart + FBufferLength;
     FBufferStart = FPos;
     FBufferLength = 0;
     if (FPos >= FSize) FSize = FFile.size();  // a recording may still be growing
-    if (FPos < 0 || FPos >= FSize || !FFile.seek(FPos)) return false;
-    const qint64 got =
-        FFile.read(reinterpret_cast<char*>(FBuffer.data()), static_cast<qint64>(FBuffer.size()));
+    if (FPos < 0 || FPos >= FSize) return false;
+    const qint64 wanted = sequential ? static_cast<qint64>(FBuffer.size()) : FJumpReadSize;
+#ifdef Q_OS_UNIX
+    // One call where a seek and a read take two: a scan refills after every
+    // large frame it skips.
+    qint64 got;
+    do got = ::pread(FFile.handle(), FBuffer.data(), static_cast<size_t>(wanted), FPos);
+    while (got < 0 && errno == EINTR);
+#else
+    if (!FFile.seek(FPos)) return false;
+    const qint64 got = FFile.read(reinterpret_cast<char*>(FBuffer.data()), wanted);
+#endif
     FBufferLength = got > 0 ? got : 0;
     return FBufferLength > 0;
 }

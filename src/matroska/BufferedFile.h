@@ -1,8 +1,10 @@
 #pragma once
 // A read-only file behind one read buffer. Byte reads come from memory; a seek
 // inside the buffered window only moves the cursor, one outside it makes the
-// next read refill from the new position. Seeking past the end is allowed; the
-// next read there fails.
+// next read refill from the new position. A refill that follows the previous
+// window reads the whole buffer; one after a jump reads a small window, since
+// an element header is all that is wanted there, not the data that is skipped.
+// Seeking past the end is allowed; the next read there fails.
 
 #include <QFile>
 #include <QString>
@@ -11,7 +13,7 @@
 
 class BufferedFile {
 public:
-    explicit BufferedFile(qint64 bufferSize = 64 * 1024);
+    explicit BufferedFile(qint64 bufferSize = 64 * 1024, qint64 jumpReadSize = 4 * 1024);
 
     bool open(const QString& fileName);
     bool isOpen() const { return FFile.isOpen(); }
@@ -38,6 +40,7 @@ private:
     QFile FFile;
     qint64 FSize = 0;
     std::vector<uint8_t> FBuffer;
+    qint64 FJumpReadSize;
     qint64 FBufferStart = 0;
     qint64 FBufferLength = 0;
     qint64 FPos = 0;

@@ -177,7 +177,8 @@ QString SpanTimeText(int64_t Ns) {
 }
 
 bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps) {
-    const QString baseName = FileBaseName(Analyser.FileName);
+    const QString baseName = Analyser.TimecodeBaseName.isEmpty() ? FileBaseName(Analyser.FileName)
+                                                                 : Analyser.TimecodeBaseName;
     for (size_t i = 0; i < Analyser.Tracks.size(); ++i) {
         TTrack& track = *Analyser.Tracks[i];
         if (track.Timecodes.Count() <= 1) continue;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "VxSnippets.h"
 
@@ -217,7 +218,11 @@ double TAnalyseFichierMKV::BigEndianDouble(const uint8_t Bytes[8]) {
     return std::bit_cast<double>(bits);
 }
 
-bool TAnalyseFichierMKV::ReadByte(uint8_t& B) { return FStream.readByte(B); }
+bool TAnalyseFichierMKV::ReadByte(uint8_t& B) {
+    if (FStream.readByte(B)) return true;
+    FReadPastEnd = true;
+    return false;
+}
 
 bool TAnalyseFichierMKV::ReadElementId(TElementId& Id) {
     Id = {};
@@ -262,20 +267,20 @@ bool TAnalyseFichierMKV::ReadElementHeader(TElementId& Id, uint64_t& Size) {
 bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
     Value = 0;
     const qint64 end = EndOf(Position(), Count);
-    int32_t toRead = static_cast<int32_t>(static_cast<uint32_t>(Count));
-    if (toRead > static_cast<int32_t>(MaxUnsignedBytes)) {
+    uint64_t toRead = Count;
+    if (toRead > MaxUnsignedBytes) {
         // Only the last 8 bytes stay in the value: go straight to them, but
         // fail as reading every byte would when the file ends before.
-        const qint64 skipped = toRead - static_cast<qint64>(MaxUnsignedBytes);
-        if (Position() + toRead > FStream.size()) {
-            SetPosition(FStream.size());
+        if (end > FStream.size()) {
+            SetPosition(std::max(Position(), FStream.size()));
+            FReadPastEnd = true;
             return false;
         }
-        SetPosition(Position() + skipped);
+        SetPosition(end - static_cast<qint64>(MaxUnsignedBytes));
         toRead = MaxUnsignedBytes;
     }
     uint64_t value = 0;
-    for (int32_t i = 0; i < toRead; ++i) {
+    for (uint64_t i = 0; i < toRead; ++i) {
         uint8_t byte = 0;
         if (!ReadByte(byte)) return false;
         value = value * 256 + byte;
@@ -306,11 +311,20 @@ bool TAnalyseFichierMKV::SkipElement(uint64_t Size) {
 bool TAnalyseFichierMKV::FindElement(const TElementId& Id, uint64_t& Size, uint64_t Range) {
     const qint64 end = EndOf(Position(), Range);
     while (Position() < end) {
+        const qint64 headerStart = Position();
         TElementId found;
-        if (!ElementStep() || !ReadElementHeader(found, Size)) return false;
-        if (found == Id) return true;
+        if (!ElementStep()) return false;
+        if (!ReadElementHeader(found, Size)) return ReadFailed(headerStart);
+        // No element reaches past the end of the range it was searched in.
+        Size = std::min(Size, static_cast<uint64_t>(std::max<qint64>(end - Position(), 0)));
+        if (found == Id) {
+            FElementStart = headerStart;
+            return true;
+        }
         if (!SkipElement(Size)) return false;
     }
+    // Searched to the end: a file cut before it cannot tell what was missing.
+    if (end > FStream.size()) Fail(TAnalyseFailure::CutOff, FStream.size());
     return false;
 }
 
@@ -322,10 +336,24 @@ bool TAnalyseFichierMKV::ElementStep() {
     return !AbortAnalysis;
 }
 
+bool TAnalyseFichierMKV::Fail(TAnalyseFailure Why, qint64 At) {
+    if (Failure == TAnalyseFailure::None) {
+        Failure = Why;
+        FailurePosition = At;
+    }
+    return false;
+}
+
+bool TAnalyseFichierMKV::ReadFailed(qint64 ElementStart) {
+    if (FReadPastEnd) return Fail(TAnalyseFailure::CutOff, FStream.size());
+    return Fail(TAnalyseFailure::Damaged, ElementStart);
+}
+
 // The shape every master element shares: children read one by one up to the
 // element's end or the loop's own stop condition, and the position left at the
 // element's end whatever happened inside. An element of unknown size ends at
-// the first child its handler declares outside it.
+// the first child its handler declares outside it. A child never reaches past
+// its parent's end: a larger size is cut to it.
 template <typename Handler, typename Done>
 bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild,
                                       Done StopCondition) {
@@ -335,12 +363,20 @@ bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler H
         const qint64 headerStart = Position();
         TElementId id;
         uint64_t size = 0;
-        if (!ElementStep() || !ReadElementHeader(id, size)) {
+        if (!ElementStep()) {
             ok = false;
             break;
         }
+        if (!ReadElementHeader(id, size)) {
+            ok = ReadFailed(headerStart);
+            break;
+        }
+        size = std::min(size, static_cast<uint64_t>(std::max<qint64>(end - Position(), 0)));
+        FElementStart = headerStart;
         const TChild child = HandleChild(id, size);
         if (child == TChild::Failed) {
+            // Handlers name what they know; any other failure is a read that failed.
+            if (!AbortAnalysis) ReadFailed(headerStart);
             ok = false;
             break;
         }
@@ -365,8 +401,13 @@ bool TAnalyseFichierMKV::Analyse(const QString& TempFolder, int32_t Tolerance) {
     GapCount = 0;
     ClusterCount = 0;
     OverlapCount = 0;
+    Failure = TAnalyseFailure::None;
+    FailurePosition = 0;
+    FReadPastEnd = false;
+    FTrackByNumber.clear();
+    FVideoTrack = nullptr;
     if (!ScanFile() || AbortAnalysis) return false;
-    return WriteTimecodeFiles();
+    return WriteTimecodeFiles() || Fail(TAnalyseFailure::TimestampFiles, 0);
 }
 
 bool TAnalyseFichierMKV::ScanFile() {
@@ -374,8 +415,11 @@ bool TAnalyseFichierMKV::ScanFile() {
     SetPosition(0);
     TElementId id;
     uint64_t size = 0;
-    if (!ReadElementHeader(id, size) || id != IdEbmlHeader || !SkipElement(size)) return false;
-    if (!ReadElementHeader(id, size) || id != IdSegment) return false;
+    if (!ReadElementHeader(id, size) || id != IdEbmlHeader || !SkipElement(size))
+        return Fail(TAnalyseFailure::NotMatroska, 0);
+    const qint64 segmentStart = Position();
+    if (!ReadElementHeader(id, size)) return ReadFailed(segmentStart);
+    if (id != IdSegment) return Fail(TAnalyseFailure::NotMatroska, segmentStart);
     return ReadSegment(size, LastSizeUnknown());
 }
 
@@ -385,10 +429,12 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     const uint64_t range = static_cast<uint64_t>(FSegmentEnd - start);
     uint64_t childSize = 0;
 
-    bool ok = FindElement(IdInfo, childSize, range) && ReadInfo(childSize);
+    bool ok = (FindElement(IdInfo, childSize, range) || Fail(TAnalyseFailure::NoInfo, start)) &&
+              ReadInfo(childSize);
     if (ok) {
         SetPosition(start);
-        ok = FindElement(IdTracks, childSize, range) && ReadTracks(childSize);
+        ok = (FindElement(IdTracks, childSize, range) || Fail(TAnalyseFailure::NoTracks, start)) &&
+             ReadTracks(childSize);
     }
     if (!ok) {
         SetPosition(FSegmentEnd);
@@ -417,11 +463,12 @@ bool TAnalyseFichierMKV::ReadValueChild(int64_t& Value, uint64_t Size) {
 bool TAnalyseFichierMKV::ReadInfo(uint64_t Size) {
     bool scaleMet = false;
     bool durationMet = false;
-    return ReadChildren(
+    const bool read = ReadChildren(
         Size, false,
         [&](const TElementId& id, uint64_t size) {
             bool ok = true;
             if (id == IdTimecodeScale) {
+                FTimecodeScaleStart = FElementStart;
                 ok = ReadValueChild(TimecodeScale, size);
                 scaleMet = true;
             } else if (id == IdDuration) {
@@ -435,16 +482,39 @@ bool TAnalyseFichierMKV::ReadInfo(uint64_t Size) {
             return ok ? TChild::Handled : TChild::Failed;
         },
         [&] { return scaleMet && durationMet; });
+    if (!scaleMet) TimecodeScale = DefaultTimecodeScale;
+    return read;
 }
 
 bool TAnalyseFichierMKV::ReadTracks(uint64_t Size) {
-    return ReadChildren(
+    const bool read = ReadChildren(
         Size, false,
         [&](const TElementId& id, uint64_t size) {
+            if (id == IdTrackEntry && Tracks.size() >= MaxTrackCount) {
+                Fail(TAnalyseFailure::TooManyTracks, FElementStart);
+                return TChild::Failed;
+            }
             const bool ok = id == IdTrackEntry ? ReadTrackEntry(size) : SkipElement(size);
             return ok ? TChild::Handled : TChild::Failed;
         },
         [] { return false; });
+    IndexTracks();
+    return read;
+}
+
+void TAnalyseFichierMKV::IndexTracks() {
+    FTrackByNumber.clear();
+    FVideoTrack = nullptr;
+    for (const auto& track : Tracks) {
+        // The first track of a number wins, as a search in file order would find it.
+        FTrackByNumber.try_emplace(static_cast<int64_t>(track->TrackNumber), track.get());
+        if (FVideoTrack == nullptr && track->TrackType == TrackTypeVideo) FVideoTrack = track.get();
+    }
+}
+
+TTrack* TAnalyseFichierMKV::TrackByNumber(uint64_t Number) const {
+    const auto found = FTrackByNumber.find(static_cast<int64_t>(Number));
+    return found == FTrackByNumber.end() ? nullptr : found->second;
 }
 
 bool TAnalyseFichierMKV::ReadTrackEntry(uint64_t Size) {
@@ -526,15 +596,12 @@ float TAnalyseFichierMKV::ProgressPercent() const {
     if (!(durationMs > 0) || !std::isfinite(durationMs)) {
         return FStream.size() > 0 ? static_cast<float>(Position() * 100.0 / FStream.size()) : 0;
     }
-    return static_cast<float>(ClusterTimecode * 100.0 / durationMs);
+    // A tiny Duration gives a huge share: kept within what a float holds.
+    constexpr double largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(ClusterTimecode * 100.0 / durationMs, -largest, largest));
 }
 
-TTrack* TAnalyseFichierMKV::VideoTrack() const {
-    for (const auto& track : Tracks) {
-        if (track->TrackType == TrackTypeVideo) return track.get();
-    }
-    return nullptr;
-}
+TTrack* TAnalyseFichierMKV::VideoTrack() const { return FVideoTrack; }
 
 bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     int64_t raw = 0;
@@ -549,9 +616,10 @@ bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     if (OnAnalyseProgress) OnAnalyseProgress(ProgressPercent());
 
     TTrack* reference = VideoTrack();
-    if (TimecodeScale == 0) return false;
     // The frame-level check reads the timeline from the sound as well.
-    if (reference == nullptr) return AcceptAudioOnly;
+    if (reference == nullptr)
+        return AcceptAudioOnly || Fail(TAnalyseFailure::NoVideoTrack, FElementStart);
+    if (TimecodeScale == 0) return Fail(TAnalyseFailure::Damaged, FTimecodeScaleStart);
     const int64_t frameLength = reference->DefaultDuration / NanosecondsPerMs;
     const int64_t delta =
         WrappingSub(WrappingSub(ClusterTimecode, reference->MaxTimecode), frameLength);
@@ -587,21 +655,15 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
     if ((flags & 0x06) != 0 && !ReadByte(laceCount)) return false;
     // Every laced frame takes at least one byte of the block: a count beyond
     // that is damage, and would cost memory out of proportion to the file.
-    if (laceCount > End - Position()) return false;
+    if (laceCount > End - Position()) return Fail(TAnalyseFailure::Damaged, FElementStart);
 
     const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
     const int64_t blockTime =
         TimecodeScale == NanosecondsPerMs || TimecodeScale == 0
             ? ClusterTimecode + relative
             : ScaleToMilliseconds(FRawClusterTimecode + relative, TimecodeScale);
-    TTrack* track = nullptr;
-    for (const auto& candidate : Tracks) {
-        if (static_cast<int64_t>(candidate->TrackNumber) == static_cast<int64_t>(trackNumber)) {
-            track = candidate.get();
-            break;
-        }
-    }
-    if (track == nullptr) return false;
+    TTrack* track = TrackByNumber(trackNumber);
+    if (track == nullptr) return Fail(TAnalyseFailure::Damaged, FElementStart);
 
     track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
     track->Timecodes.AddBlock(blockTime);
@@ -615,7 +677,7 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
 // Timestamp files
 
 bool TAnalyseFichierMKV::WriteTimecodeFiles() {
-    const QString baseName = FileBaseName(FileName);
+    const QString baseName = TimecodeBaseName.isEmpty() ? FileBaseName(FileName) : TimecodeBaseName;
     for (size_t i = 0; i < Tracks.size(); ++i) {
         TTrack& track = *Tracks[i];
         if (track.Timecodes.Count() <= 1) {
@@ -632,7 +694,10 @@ bool TAnalyseFichierMKV::WriteTimecodeFiles() {
 bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName) {
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    std::vector<char> buffer(1 << 20);
+    // Room for every line, up to a megabyte: a track of a few frames takes little.
+    constexpr size_t lineRoom = TTimecodeList::MaxLineLength + 2;
+    std::vector<char> buffer(
+        std::min<size_t>(size_t{1} << 20, static_cast<size_t>(Timecodes.Count()) * lineRoom));
     char* const flushAt = buffer.data() + buffer.size() - TTimecodeList::MaxLineLength - 2;
     char* out = buffer.data();
     const auto flush = [&] {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "BufferedFile.h"
@@ -88,6 +89,24 @@ inline constexpr TElementId IdTags = ElementId("1254C367");
 
 inline constexpr const char* TimecodeFileHeader = "# timecode format v2";
 inline constexpr uint8_t TrackTypeVideo = 1;
+// Matroska's TimecodeScale when the file has none: one millisecond.
+inline constexpr int64_t DefaultTimecodeScale = 1'000'000;
+// Disc remuxes with every language and commentary hold a few hundred tracks at
+// most; a table far beyond that is damage, and each entry costs memory and time.
+inline constexpr size_t MaxTrackCount = 10'000;
+
+// Why an analysis failed, for a message that tells the user.
+enum class TAnalyseFailure {
+    None,
+    NotMatroska,     // no EBML header, or no Segment after it
+    NoInfo,          // the Segment holds no Info element
+    NoTracks,        // the Segment holds no Tracks element
+    TooManyTracks,   // more than MaxTrackCount TrackEntries
+    NoVideoTrack,    // a Cluster came and no track is video
+    CutOff,          // the file ends inside the Segment: FailurePosition is its size
+    Damaged,         // the element at FailurePosition cannot be read or used
+    TimestampFiles,  // a timestamp file could not be written
+};
 
 // A track's frame timestamps in file order. Line 0 of the list is the timestamp
 // file's header; line i > 0 prints the (i-1)-th timestamp: a block's as an
@@ -221,6 +240,9 @@ public:
     static double BigEndianDouble(const uint8_t Bytes[8]);
 
     QString TempFolder;
+    // What the timestamp files are named after; the analysed file's base name
+    // when empty (a caller analysing two files of the same name sets it).
+    QString TimecodeBaseName;
     TTrack* CurrentTrack = nullptr;
     int64_t LastTimecode = 0;
     int64_t ClusterTimecode = 0;
@@ -228,6 +250,9 @@ public:
     // Set for the frame-level check: a file without a video track is then read
     // whole (its Clusters are not compared), instead of failing.
     bool AcceptAudioOnly = false;
+    // Set when Analyse answers false for another reason than an abort.
+    TAnalyseFailure Failure = TAnalyseFailure::None;
+    qint64 FailurePosition = 0;
 
 protected:
     bool ScanFile();
@@ -248,10 +273,26 @@ private:
     bool ReadValueChild(int64_t& Value, uint64_t Size);
     bool ReadBlockHeader(qint64 End);
     TTrack* VideoTrack() const;
+    TTrack* TrackByNumber(uint64_t Number) const;
+    void IndexTracks();
     int64_t ToMilliseconds(int64_t Raw) const;
     float ProgressPercent() const;
+    // Records the first failure (the innermost one) and answers false.
+    bool Fail(TAnalyseFailure Why, qint64 At);
+    // A read that failed inside the element at ElementStart: the file ends
+    // before it, or its bytes are wrong.
+    bool ReadFailed(qint64 ElementStart);
 
     bool FLastSizeUnknown = false;
+    // A read wanted bytes beyond the end of the file.
+    bool FReadPastEnd = false;
+    // Where the element being handled begins, for the failure it may report.
+    qint64 FElementStart = 0;
+    qint64 FTimecodeScaleStart = 0;
+    // The first track of each number and the first video track, known once the
+    // Tracks are read: blocks and Clusters find theirs at once.
+    std::unordered_map<int64_t, TTrack*> FTrackByNumber;
+    TTrack* FVideoTrack = nullptr;
     int64_t FRawClusterTimecode = 0;
     qint64 FSegmentEnd = 0;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -90,10 +91,45 @@ QStringList SplitLines(const QString& Text) {
     return Lines;
 }
 
-QLocale UserNumberLocale() {
-    QLocale Locale = QLocale::system();
-    Locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return Locale;
+// A value line holds one line: a value with a line break (or one that looks
+// like an encoded value) is written in double quotes, its backslashes and line
+// breaks escaped. Other values, paths with backslashes among them, stay as
+// they are, so files written before read the same.
+bool IsQuoted(const QString& Value) {
+    return Value.size() >= 2 && Value.startsWith(u'"') && Value.endsWith(u'"');
+}
+
+QString EncodeValue(const QString& Value) {
+    if (!Value.contains(u'\r') && !Value.contains(u'\n') && !IsQuoted(Value)) return Value;
+    QString Text = QStringLiteral("\"");
+    for (const QChar C : Value) {
+        if (C == u'\\')
+            Text += QStringLiteral("\\\\");
+        else if (C == u'\r')
+            Text += QStringLiteral("\\r");
+        else if (C == u'\n')
+            Text += QStringLiteral("\\n");
+        else
+            Text += C;
+    }
+    return Text + u'"';
+}
+
+QString DecodeValue(const QString& Text) {
+    if (!IsQuoted(Text)) return Text;
+    QString Value;
+    const qsizetype End = Text.size() - 1;
+    for (qsizetype I = 1; I < End; ++I) {
+        const QChar C = Text.at(I);
+        const QChar Next = I + 1 < End ? Text.at(I + 1) : QChar();
+        if (C == u'\\' && (Next == u'\\' || Next == u'r' || Next == u'n')) {
+            Value += Next == u'r' ? u'\r' : Next == u'n' ? u'\n' : u'\\';
+            ++I;
+        } else {
+            Value += C;
+        }
+    }
+    return Value;
 }
 
 // ---------------------------------------------------------------------------
@@ -185,17 +221,29 @@ QString SaveDateText() {
 bool TPreferencesMan::WriteRect(const QString& Name, const TRect& R) {
     // A section that could not be opened must not be closed: that would move
     // the current section to its parent.
+    const QString Caller = FSectionPath;
     if (!OpenSection(Name, true)) return false;
     const bool Written = WriteRectMembers(*this, R);
     CloseSection();
+    ReturnToSection(Caller);
     return Written;
 }
 
 bool TPreferencesMan::ReadRect(const QString& Name, TRect& R) {
+    const QString Caller = FSectionPath;
     if (!OpenSection(Name, false)) return false;
     const bool Read = ReadRectMembers(*this, R);
     CloseSection();
+    ReturnToSection(Caller);
     return Read;
+}
+
+void TPreferencesMan::ReturnToSection(const QString& Path) {
+    // A name holding "\" opens more than one level, and one close does not
+    // undo it: the values after the rectangle would go to another section.
+    if (FSectionPath == Path) return;
+    FSectionPath.clear();
+    OpenSection(Path, true);
 }
 
 QString TPreferencesMan::ParentSectionPath() const {
@@ -209,16 +257,20 @@ QString TPreferencesMan::ParentSectionPath() const {
 TIniPreferencesMan::TIniPreferencesMan(const QString& FileName, bool CanCreate)
     : IniFileName(FileName) {
     QFile File(FileName);
-    if (File.exists() && File.open(QIODevice::ReadOnly))
-        IniLines = SplitLines(DecodeIniText(File.readAll()));
-    else
-        IniLines = QStringList{QStringLiteral("[]")};
+    if (File.exists()) {
+        QByteArray Bytes;
+        if (File.open(QIODevice::ReadOnly)) Bytes = File.readAll();
+        FUnreadable = !File.isOpen() || File.error() != QFileDevice::NoError;
+        if (!FUnreadable) IniLines = SplitLines(DecodeIniText(Bytes));
+    }
+    if (IniLines.isEmpty()) IniLines = QStringList{QStringLiteral("[]")};
     OpenSection(QString(), CanCreate);
 }
 
 TIniPreferencesMan::~TIniPreferencesMan() { Save(); }
 
 bool TIniPreferencesMan::Save() const {
+    if (FUnreadable) return false;
     QByteArray Bytes("\xFF\xFE");
     QStringEncoder Encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
     for (const QString& Line : IniLines) Bytes += Encoder(Line + QStringLiteral("\r\n"));
@@ -284,7 +336,7 @@ bool TIniPreferencesMan::ReadSectionNames(QStringList& List) {
 }
 
 bool TIniPreferencesMan::WriteString(const QString& Name, const QString& Value) {
-    const QString Line = Name + u'=' + Value;
+    const QString Line = Name + u'=' + EncodeValue(Value);
     const int Found = FindValue(Name);
     if (Found >= 0)
         IniLines[Found] = Line;
@@ -296,7 +348,7 @@ bool TIniPreferencesMan::WriteString(const QString& Name, const QString& Value) 
 bool TIniPreferencesMan::ReadString(const QString& Name, QString& Value) {
     const int Found = FindValue(Name);
     if (Found < 0) return false;
-    Value = LineValue(IniLines.at(Found));
+    Value = DecodeValue(LineValue(IniLines.at(Found)));
     return true;
 }
 
@@ -337,7 +389,8 @@ bool TIniPreferencesMan::ReadInteger(const QString& Name, std::int32_t& Value) {
 }
 
 bool TIniPreferencesMan::WriteFloat(const QString& Name, double Value) {
-    return WriteString(Name, UserNumberLocale().toString(Value, 'g', 15));
+    // The same text in every locale; a file written with a decimal comma reads too.
+    return WriteString(Name, QLocale::c().toString(Value, 'g', 15));
 }
 
 bool TIniPreferencesMan::ReadFloat(const QString& Name, double& Value) {
@@ -539,8 +592,15 @@ std::int32_t StrToIntSafe(const QString& Text) {
 }
 
 double StrToFloatSafe(const QString& Text) {
+    // A decimal point, or a decimal comma as a locale may have written it.
+    // A comma is never a group separator here: "0,125" is an eighth.
+    QLocale Plain = QLocale::c();
+    Plain.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    const QString Trimmed = Text.trimmed();
     bool Ok = false;
-    const double Value = UserNumberLocale().toDouble(Text.trimmed(), &Ok);
+    double Value = Plain.toDouble(Trimmed, &Ok);
+    if (!Ok && Trimmed.count(u',') == 1 && !Trimmed.contains(u'.'))
+        Value = Plain.toDouble(QString(Trimmed).replace(u',', u'.'), &Ok);
     return Ok ? Value : 0.0;
 }
 
@@ -683,8 +743,25 @@ void TOrvanePreferences::OwnerShow() {
     // A start only picks its store: the copies elsewhere may belong to another
     // copy of the program, so only a choice of the user deletes them.
     ReplaceStore();
+    const auto* Ini = dynamic_cast<const TIniPreferencesMan*>(FStore.get());
+    if (Ini && Ini->Unreadable()) TellUnreadable();
     if (OnLoadPrefs) OnLoadPrefs(this);
     // The owner's own show handling follows when the filter lets the event go.
+}
+
+void TOrvanePreferences::TellUnreadable() {
+    const QString Message =
+        QStringLiteral(
+            "The preferences file %1 cannot be read. %2 starts with its default settings and "
+            "will not write over that file; check its permissions.")
+            .arg(QDir::toNativeSeparators(IniFileName()), titre);
+    if (OnPrefsError) {
+        OnPrefsError(Message);
+        return;
+    }
+    auto* Box = new QMessageBox(QMessageBox::Warning, titre, Message, QMessageBox::Ok, FOwner);
+    Box->setAttribute(Qt::WA_DeleteOnClose);
+    Box->open();
 }
 
 bool TOrvanePreferences::OwnerCloseQuery(QEvent* Event) {

@@ -57,6 +57,8 @@ public:
 protected:
     // The parent of the current section: its path up to the last "\".
     QString ParentSectionPath() const;
+    // Makes the section of that full path current again.
+    void ReturnToSection(const QString& Path);
 
     QString FSectionPath;
 };
@@ -83,8 +85,10 @@ public:
     bool ReadFloat(const QString& Name, double& Value) override;
 
     // Writes the lines through a temporary file renamed over the old one, so
-    // that a failed write leaves the previous file whole.
+    // that a failed write leaves the previous file whole. A file that exists
+    // but could not be read is never written over: its settings would be lost.
     bool Save() const;
+    bool Unreadable() const { return FUnreadable; }
 
     const QStringList& Lines() const { return IniLines; }
 
@@ -98,6 +102,7 @@ private:
     QStringList IniLines;
     std::int32_t SectionIndex = -1;
     QString IniFileName;
+    bool FUnreadable = false;
 };
 
 // Normal mode: the user configuration through QSettings in its native format;
@@ -171,6 +176,7 @@ public:
     using TSavePrefsEvent = std::function<void(TOrvanePreferences* gp)>;
     using TLoadPrefsEvent = std::function<void(TOrvanePreferences* gp)>;
     using TChangeModeEvent = std::function<void(TSavePreferences aMode)>;
+    using TPrefsErrorEvent = std::function<void(const QString& Message)>;
 
     // ProgramFile is the program's full file name; empty means the running
     // program (tests pass one in a temporary folder).
@@ -180,6 +186,9 @@ public:
     TSavePrefsEvent OnSavePrefs;
     TLoadPrefsEvent OnLoadPrefs;
     TChangeModeEvent OnChangeMode;
+    // Tells the user that the preferences could not be loaded; without a
+    // handler a warning box over the owner does.
+    TPrefsErrorEvent OnPrefsError;
     // The program's bare name: it names the ini file and the configuration key.
     QString titre;
     // The full name with version and author, written at every save.
@@ -218,6 +227,7 @@ private:
     QString IniFileName() const;
     QString RegRootPath() const;
     void OwnerShow();
+    void TellUnreadable();
     // Answers whether the owner may close.
     bool OwnerCloseQuery(QEvent* Event);
 

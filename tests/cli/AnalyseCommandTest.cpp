@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <csignal>
 
 #include "EbmlWriter.h"
+#include "Terminal.h"
 
 namespace {
 
@@ -25,8 +27,9 @@ struct Result {
     QByteArray err;
 };
 
-Result RunCli(const QStringList& arguments) {
+Result RunCli(const QStringList& arguments, const QString& folder = QString()) {
     QProcess process;
+    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
     process.start(QStringLiteral(VARNOCK_CLI), arguments);
     process.closeWriteChannel();
     Result result;
@@ -142,23 +145,81 @@ TEST_F(AnalyseCommand, PlainReportAndTolerance) {
 
 TEST_F(AnalyseCommand, WrongArgumentsGiveTheUsage) {
     const QString clean = Fixture("clean.mkv", CleanFile());
-    const QStringList wrong[] = {{},
-                                 {"analyse"},
-                                 {"analyze", clean},
-                                 {"analyse", "--tolerance", "abc", clean},
-                                 {"analyse", "--tolerance", "-5", clean},
-                                 {"analyse", "--temp-folder", files.filePath("nowhere"), clean},
-                                 {"analyse", "--frobnicate", clean},
-                                 {"analyse", clean, "--tolerance"}};
-    for (const QStringList& arguments : wrong) {
-        const Result result = RunCli(arguments);
-        EXPECT_EQ(result.status, 2) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(result.err.contains("Usage:")) << arguments.join(' ').toStdString();
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    const Case wrong[] = {
+        {{}, "no command given."},
+        {{"analyse"}, "no file given."},
+        {{"analyze", clean}, "unknown command 'analyze'."},
+        {{"analyse", "--tolerance", "abc", clean}, "--tolerance takes a whole number"},
+        {{"analyse", "--tolerance", "-5", clean}, "--tolerance takes a whole number"},
+        {{"analyse", "--temp-folder", files.filePath("nowhere"), clean}, "does not exist."},
+        {{"analyse", "--frobnicate", clean}, "unknown option '--frobnicate'."},
+        {{"analyse", "--frobnicate"}, "unknown option '--frobnicate'."},
+        {{"analyse", clean, "--tolerance"}, "--tolerance needs a value."},
+        {{"analyse", clean, "--temp-folder"}, "--temp-folder needs a value."},
+        {{"analyse", "--tolerance", "--json", clean}, "--tolerance needs a value."},
+        {{"analyse", "--json=1", clean}, "--json takes no value."},
+        {{"analyse", "--mkvmerge", "/usr/bin/mkvmerge", clean},
+         "--mkvmerge is an option of the fix command."},
+    };
+    for (const Case& c : wrong) {
+        const Result result = RunCli(c.arguments);
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.status, 2) << what;
+        EXPECT_TRUE(result.err.contains("Usage:")) << what;
+        EXPECT_TRUE(result.err.contains(c.message)) << what << ": " << result.err.constData();
         EXPECT_TRUE(result.out.isEmpty());
     }
     const Result help = RunCli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("Usage:"));
+}
+
+TEST_F(AnalyseCommand, AfterTwoDashesEverythingIsAFile) {
+    Fixture("--help", CleanFile());
+    Fixture("--json", GapFile());
+    const Result result = RunCli({"analyse", "--json", "--", "--help", "--json"}, files.path());
+    EXPECT_EQ(result.status, 1) << result.err.constData();
+    const QJsonArray reports = Json(result);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[0].toObject()["file"].toString(), "--help");
+    EXPECT_TRUE(reports[0].toObject()["ok"].toBool());
+    EXPECT_EQ(reports[1].toObject()["gaps"].toArray().size(), 1);
+}
+
+TEST_F(AnalyseCommand, FailedAnalysesSayWhy) {
+    const QByteArray cut = GapFile().chopped(6);
+    const QByteArray damaged =
+        File({Info(1000000, 100), Tracks({Track(1, Video, 40'000'000)}),
+              Master(id::Cluster, {Unsigned(id::Timecode, 0), SimpleBlock(5, 0)})});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"text.mkv", "not a Matroska file at all", "This is not a Matroska file."},
+        {"audio.mkv",
+         File({Info(1000000, 100), Tracks({Track(1, Audio)}), VideoCluster(0, 1, 40, 0)}),
+         "The file has no video track"},
+        {"cut.mkv", cut,
+         QStringLiteral("The file is cut off at byte %1: a recording that was interrupted")
+             .arg(cut.size())},
+        {"damaged.mkv", damaged,
+         QStringLiteral("The file is damaged: the element at byte %1 cannot be read.")
+             .arg(damaged.size() - SimpleBlock(5, 0).size())},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunCli({"analyse", "--json", Fixture(c.name, c.bytes)});
+        EXPECT_EQ(result.status, 2) << c.name;
+        const QJsonObject report = Json(result)[0].toObject();
+        EXPECT_EQ(report["error"].toString(), "analysis") << c.name;
+        EXPECT_TRUE(report["message"].toString().startsWith(c.message))
+            << c.name << ": " << report["message"].toString().toStdString();
+    }
 }
 
 TEST_F(AnalyseCommand, InterruptStopsWithoutTimestampFiles) {
@@ -180,6 +241,17 @@ TEST_F(AnalyseCommand, InterruptStopsWithoutTimestampFiles) {
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].toObject()["error"].toString(), "aborted");
     EXPECT_TRUE(QDir(temp.path()).entryList({"*.txt"}).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressBar, ShowsAWholePercentageWithinRange) {
+    const std::pair<double, int> cases[] = {{0, 0},  {42.9, 42},  {100, 100},  {250, 100},
+                                            {-3, 0}, {1e30, 100}, {-1e300, 0}, {std::nan(""), 0}};
+    for (const auto& [share, shown] : cases)
+        EXPECT_EQ(ProgressBar::WholePercent(share), shown) << share;
 }
 
 }  // namespace

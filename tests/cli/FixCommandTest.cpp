@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -47,6 +48,8 @@ TEST(FixDestination, AsTheMainWindowChoosesIt) {
     EXPECT_EQ(FixDestination(videos + "/film.mkv", {}), videos + "/film_fixed.mkv");
     EXPECT_EQ(FixDestination(videos + "/film.final.mkv", {}), videos + "/film.final_fixed.mkv");
     EXPECT_EQ(FixDestination(videos + "/film", {}), videos + "/film_fixed.mkv");
+    // A name that is all extension stays in its own folder.
+    EXPECT_EQ(FixDestination(videos + "/.mkv", {}), videos + "/_fixed.mkv");
     EXPECT_EQ(FixDestination(videos + "/film.mkv", out), out + "/film.mkv");
 
     WriteText(videos + "/film_fixed.mkv", "taken");
@@ -66,10 +69,12 @@ protected:
     QString Videos() const { return root.filePath("videos"); }
 
     // varnock-cli with a trash of the test's own; started, not waited for.
-    void Start(QProcess& process, const QStringList& arguments) const {
+    void Start(QProcess& process, const QStringList& arguments,
+               const QString& folder = QString()) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", root.filePath("data"));
         process.setProcessEnvironment(environment);
+        if (!folder.isEmpty()) process.setWorkingDirectory(folder);
         process.start(QStringLiteral(VARNOCK_CLI), arguments);
         process.closeWriteChannel();
     }
@@ -86,9 +91,9 @@ protected:
         result.reports = QJsonDocument::fromJson(result.out).array();
         return result;
     }
-    Result Run(const QStringList& arguments) const {
+    Result Run(const QStringList& arguments, const QString& folder = QString()) const {
         QProcess process;
-        Start(process, arguments);
+        Start(process, arguments, folder);
         return Finish(process);
     }
 
@@ -169,6 +174,50 @@ TEST_F(RealFix, OutputFolderAndPlainReport) {
     const Result second = Run(arguments);
     EXPECT_EQ(second.status, 0);
     EXPECT_TRUE(QFile::exists(Out() + "/jump_001.mkv"));
+}
+
+TEST_F(RealFix, RelativePathsAreFromTheCommandsFolder) {
+    // mkvmerge runs in the temporary folder; the paths were given from the root.
+    ASSERT_TRUE(QDir().mkpath(root.filePath("tools")));
+    ASSERT_TRUE(
+        QFile::link(QStandardPaths::findExecutable("mkvmerge"), root.filePath("tools/mkvmerge")));
+    Video("jump.mkv");
+    const Result result = Run({"fix", "--json", "--mkvmerge", "./tools/mkvmerge", "--temp-folder",
+                               "temp", "--output-folder", "out", "videos/jump.mkv"},
+                              root.path());
+    EXPECT_EQ(result.status, 0) << result.out.constData();
+    EXPECT_TRUE(result.reports[0].toObject()["fixed"].toBool()) << result.out.constData();
+    EXPECT_TRUE(QFile::exists(Out() + "/jump.mkv"));
+}
+
+TEST_F(RealFix, FilesOfTheSameNameKeepTheirOwnTimestampFiles) {
+    // Analysed one after the other with the same temporary folder: each report
+    // lists files of its own, and a file named like a numbered name keeps its own.
+    for (const char* folder : {"a", "b", "c"}) ASSERT_TRUE(QDir().mkpath(root.filePath(folder)));
+    ASSERT_TRUE(QFile::copy(made->filePath("jump.mkv"), root.filePath("a/clip.mkv")));
+    ASSERT_TRUE(QFile::copy(made->filePath("clean.mkv"), root.filePath("b/clip.mkv")));
+    ASSERT_TRUE(QFile::copy(made->filePath("clean.mkv"), root.filePath("c/clip-2.mkv")));
+    const Result result =
+        Run({"analyse", "--json", "--temp-folder", Temp(), root.filePath("a/clip.mkv"),
+             root.filePath("b/clip.mkv"), root.filePath("c/clip-2.mkv")});
+    EXPECT_EQ(result.status, 1) << result.out.constData();
+    ASSERT_EQ(result.reports.size(), 3);
+    const QString names[] = {"clip", "clip-3", "clip-2"};
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        const QJsonArray files = result.reports[i].toObject()["timestamp_files"].toArray();
+        ASSERT_EQ(files.size(), 2) << result.out.constData();
+        for (const QJsonValue file : files) {
+            EXPECT_TRUE(QFileInfo(file.toString()).fileName().startsWith(names[i] + "_track"))
+                << file.toString().toStdString();
+            seen << file.toString();
+        }
+    }
+    EXPECT_EQ(QDir(Temp()).entryList({"*.txt"}).size(), 6);
+    // The gap is in a/clip.mkv: its video track's timestamps jump, b's do not.
+    QFile jumped(seen[0]), clean(seen[2]);
+    ASSERT_TRUE(jumped.open(QIODevice::ReadOnly) && clean.open(QIODevice::ReadOnly));
+    EXPECT_NE(jumped.readAll(), clean.readAll());
 }
 
 TEST_F(FixCommand, FailedRepairsExitWithTwo) {

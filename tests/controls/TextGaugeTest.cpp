@@ -210,6 +210,17 @@ TEST(TextGaugeValues, CaptionFormats) {
         EXPECT_EQ(FormatGaugeValue(format, value), text) << format;
 }
 
+TEST(TextGaugeValues, PaddingIsCapped) {
+    // Widths and precisions beyond what any gauge shows give 1000 characters.
+    const std::pair<const char*, qsizetype> table[] = {
+        {"%999999999d", 1000},  {"%-2000000000d|", 1001},
+        {"%.999999999d", 1000}, {"%99999999999999999999d", 1000},
+        {"%1000d", 1000},       {"%999d", 999},
+    };
+    for (const auto& [format, length] : table)
+        EXPECT_EQ(FormatGaugeValue(format, 7).size(), length) << format;
+}
+
 TEST(TextGaugeValues, SolveForXAndY) {
     EXPECT_EQ(SolveForX(50, 560), 280);
     EXPECT_EQ(SolveForX(100, 49), 49);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "EbmlWriter.h"
@@ -125,6 +126,40 @@ TEST_F(Reader, UnsignedIntegers) {
         EXPECT_EQ(file->ReadUnsigned(value, c.count), c.ok) << c.bytes.toHex().constData();
         if (c.ok) {
             EXPECT_EQ(value, c.value) << c.bytes.toHex().constData();
+        }
+    }
+}
+
+TEST_F(Reader, ValueElementsOfTwoGigabytesAndMoreKeepTheirLastBytes) {
+    // Sparse files: a hole of zeros, then the element's last 8 bytes at its end.
+    struct HugeCase {
+        uint64_t count;
+        qint64 fileSize;
+        bool ok;
+    };
+    constexpr uint64_t TwoGiB = uint64_t{1} << 31;
+    const HugeCase cases[] = {
+        {TwoGiB, static_cast<qint64>(TwoGiB), true},
+        {TwoGiB + 8, static_cast<qint64>(TwoGiB + 8), true},
+        {(uint64_t{1} << 32) + 3, static_cast<qint64>((uint64_t{1} << 32) + 3), true},
+        {(uint64_t{1} << 32), static_cast<qint64>((uint64_t{1} << 32) - 1), false},  // cut off
+    };
+    const QByteArray last = Bytes({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08});
+    for (const HugeCase& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("huge.bin"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(file.resize(c.fileSize));
+            ASSERT_TRUE(file.seek(static_cast<qint64>(c.count) - 8));
+            file.write(last.left(static_cast<qsizetype>(c.fileSize - (c.count - 8))));
+        }
+        TAnalyseFichierMKV reader(path);
+        int64_t value = -1;
+        EXPECT_EQ(reader.ReadUnsigned(value, c.count), c.ok) << c.count;
+        if (c.ok) {
+            EXPECT_EQ(value, 0x0102030405060708) << c.count;
+            EXPECT_EQ(reader.Position(), static_cast<qint64>(c.count));
         }
     }
 }

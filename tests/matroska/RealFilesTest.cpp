@@ -91,13 +91,13 @@ TEST_F(RealFiles, ExternalFilesGiveTheOutcomeOfTheRules) {
     const Case cases[] = {
         {"cellar/reference.mkv", true, 2},
         {"cellar/timecode_side_data.mkv", true, 1},
-        // An over-long size of a value element is taken as it stands: the Tracks
-        // loop ends at its parent's end, and the rest reads as usual.
+        // A value element whose size runs past its parent ends at the parent's
+        // end, and the rest reads as usual.
         {"cellar/unknown_sized_non_master_element.mkv", true, 2},
         // A Void between the EBML header and the Segment.
         {"cellar/level_0_void.mkv", false, 0},
-        // mkclean left out the TimecodeScale: a Cluster timestamp cannot be placed.
-        {"cellar/crc_element_is_not_first.mkv", false, 1},
+        // mkclean left out the TimecodeScale: Matroska's default of 1 ms holds.
+        {"cellar/crc_element_is_not_first.mkv", true, 2},
         {"fq/avc.mkv", true, 1},
         {"fq/hevc.mkv", true, 1},
         {"fq/mpeg2.mkv", true, 1},

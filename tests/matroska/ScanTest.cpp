@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "EbmlWriter.h"
 #include "uMatroska.h"
@@ -167,39 +168,153 @@ TEST_F(Scan, TimestampFolderMissingFailsTheAnalysis) {
     EXPECT_FALSE(AbortAnalysis);
 }
 
+// TrackEntries without children, then one video track: count entries in all.
+QByteArray ManyTracks(size_t count) {
+    std::vector<QByteArray> entries(count - 1, Master(id::TrackEntry, {}));
+    entries.push_back(Track(1, Video, Frame40ms));
+    return Master(id::Tracks, entries);
+}
+
 TEST_F(Scan, FailuresOfTheWholeAnalysis) {
     struct Case {
         const char* what;
         QByteArray bytes;
         int clusters;
+        TAnalyseFailure why;
+        qint64 at = -1;  // where the failure is reported, when the case checks it
     };
     const QByteArray good = VideoCluster(0, 1, 40, 0);
+    const QByteArray unknownTrack =
+        File({Info(1000000, 100), VideoTracks(), good,
+              Master(id::Cluster, {Unsigned(id::Timecode, 40), SimpleBlock(7, 0)})});
+    const QByteArray cutInBlock = File({Info(1000000, 100), VideoTracks(), good, good}).chopped(6);
+    const QByteArray cutBetweenClusters =
+        File({Info(1000000, 100), VideoTracks(), good, good}).chopped(good.size());
+    const QByteArray zeroSizeByte =
+        File({Info(1000000, 100), VideoTracks(),
+              Master(id::Cluster, {Unsigned(id::Timecode, 0),
+                                   Id(id::SimpleBlock) + QByteArray(1, '\0') + "more"})});
     const Case cases[] = {
-        {"not EBML", Segment({Info(), VideoTracks(), good}), 0},
+        {"not EBML", Segment({Info(), VideoTracks(), good}), 0, TAnalyseFailure::NotMatroska},
         {"void between header and segment",
-         Header() + Element(id::Void, "xx") + Segment({Info(), VideoTracks(), good}), 0},
-        {"no Info", File({VideoTracks(), good}), 0},
-        {"no Tracks", File({Info(1000000, 100), good}), 0},
-        {"audio only", File({Info(1000000, 100), Tracks({Track(1, Audio)}), good}), 1},
-        {"scale zero", File({Info(0, 100), VideoTracks(), good}), 1},
-        {"unknown track in second cluster",
-         File({Info(1000000, 100), VideoTracks(), good,
-               Master(id::Cluster, {Unsigned(id::Timecode, 40), SimpleBlock(7, 0)})}),
-         2},
-        {"cut inside a block header",
-         File({Info(1000000, 100), VideoTracks(), good, good}).chopped(6), 2},
+         Header() + Element(id::Void, "xx") + Segment({Info(), VideoTracks(), good}), 0,
+         TAnalyseFailure::NotMatroska},
+        {"no Info", File({VideoTracks(), good}), 0, TAnalyseFailure::NoInfo},
+        {"no Tracks", File({Info(1000000, 100), good}), 0, TAnalyseFailure::NoTracks},
+        {"audio only", File({Info(1000000, 100), Tracks({Track(1, Audio)}), good}), 1,
+         TAnalyseFailure::NoVideoTrack},
+        {"scale zero", File({Info(0, 100), VideoTracks(), good}), 1, TAnalyseFailure::Damaged},
+        {"unknown track in second cluster", unknownTrack, 2, TAnalyseFailure::Damaged,
+         unknownTrack.size() - SimpleBlock(7, 0).size()},
+        {"cut inside a block header", cutInBlock, 2, TAnalyseFailure::CutOff, cutInBlock.size()},
+        {"cut between two clusters", cutBetweenClusters, 1, TAnalyseFailure::CutOff,
+         cutBetweenClusters.size()},
         {"lace count beyond the data",
          File({Info(1000000, 100), VideoTracks(),
                Master(id::Cluster,
                       {Unsigned(id::Timecode, 0), SimpleBlock(1, 0, XiphLacing, 255, 3)})}),
-         1},
+         1, TAnalyseFailure::Damaged},
+        {"size byte 0x00", zeroSizeByte, 1, TAnalyseFailure::Damaged, zeroSizeByte.size() - 6},
+        {"more tracks than any real file",
+         File({Info(1000000, 100), ManyTracks(MaxTrackCount + 1), good}), 0,
+         TAnalyseFailure::TooManyTracks},
     };
     for (const Case& c : cases) {
         QFile::remove(dir.path() + "/clip_track0.txt");
         EXPECT_FALSE(Analyse(c.bytes)) << c.what;
         EXPECT_EQ(analyser->ClusterCount, c.clusters) << c.what;
+        EXPECT_EQ(analyser->Failure, c.why) << c.what;
+        if (c.at >= 0) {
+            EXPECT_EQ(analyser->FailurePosition, c.at) << c.what;
+        }
         EXPECT_FALSE(QFile::exists(dir.path() + "/clip_track0.txt")) << c.what;
     }
+}
+
+TEST_F(Scan, ChildrenEndAtTheirParentsEnd) {
+    // A TrackNumber whose size runs 7 bytes into the next TrackEntry: only the
+    // byte inside its own entry is its value.
+    const QByteArray overlongNumber = Master(
+        id::TrackEntry, {Unsigned(id::TrackType, Video), Unsigned(id::DefaultDuration, Frame40ms)});
+    QByteArray entry = overlongNumber.mid(2) + Id(id::TrackNumber) + Size(8) + '\x01';
+    entry = Id(id::TrackEntry) + Size(static_cast<uint64_t>(entry.size())) + entry;
+    const QByteArray tracks = Master(id::Tracks, {entry, Track(2, Audio)});
+    // A last Cluster whose size runs past the Segment's end into bytes that are not EBML.
+    const QByteArray last = Master(id::Cluster, {Unsigned(id::Timecode, 40), SimpleBlock(1, 0)});
+    const QByteArray overlongCluster =
+        Id(id::Cluster) + Size(static_cast<uint64_t>(last.size()) + 2, 8) + last.mid(2 + 1);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int clusters;
+    };
+    const Case cases[] = {
+        {"value longer than its entry",
+         File({Info(1000000, 100), tracks, VideoCluster(0, 1, 40, 80)}), 1},
+        {"Cluster longer than its Segment",
+         File({Info(1000000, 100), VideoTracks(), VideoCluster(0, 1, 40, 0), overlongCluster}) +
+             QByteArray(2, '\0'),
+         2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Analyse(c.bytes)) << c.what;
+        EXPECT_EQ(analyser->ClusterCount, c.clusters) << c.what;
+        EXPECT_EQ(analyser->Tracks[0]->TrackNumber, 1) << c.what;
+    }
+}
+
+TEST_F(Scan, WithoutTimecodeScaleOneMillisecondHolds) {
+    ASSERT_TRUE(Analyse(File({Master(id::Info, {Float(id::Duration, 25000)}), VideoTracks(),
+                              VideoCluster(0, 1, 40, 4960), VideoCluster(10000, 1, 40, 0)})));
+    EXPECT_EQ(analyser->TimecodeScale, 1'000'000);
+    EXPECT_EQ(gapEvents, (std::vector<std::pair<int64_t, int64_t>>{{0, 10000}}));
+}
+
+TEST_F(Scan, ALargeTrackTableWithinTheLimit) {
+    // Blocks find their track by number; the first entry of a number wins.
+    const QByteArray cluster = Master(id::Cluster, {Unsigned(id::Timecode, 0), SimpleBlock(1, 0),
+                                                    SimpleBlock(1, 40), SimpleBlock(9, 0)});
+    std::vector<QByteArray> entries(MaxTrackCount - 3, Master(id::TrackEntry, {}));
+    entries.push_back(Track(9, Audio));
+    entries.push_back(Track(1, Video, Frame40ms));
+    entries.push_back(Track(9, Video));
+    ASSERT_TRUE(Analyse(File({Info(1000000, 100), Master(id::Tracks, entries), cluster})));
+    ASSERT_EQ(analyser->Tracks.size(), MaxTrackCount);
+    EXPECT_EQ(analyser->Tracks[MaxTrackCount - 3]->Timecodes.Count(), 2);
+    EXPECT_EQ(analyser->Tracks[MaxTrackCount - 2]->Timecodes.Count(), 3);
+    EXPECT_EQ(analyser->Tracks[MaxTrackCount - 1]->Timecodes.Count(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList({"clip_track*.txt"}).size(), 2);
+}
+
+TEST_F(Scan, ATinyDurationKeepsTheProgressFinite) {
+    ASSERT_TRUE(Analyse(File({Info(1000000, 1e-40), VideoTracks(), VideoCluster(0, 1, 40, 0),
+                              VideoCluster(40, 1, 40, 0)})));
+    EXPECT_EQ(progress, (std::vector<float>{0, std::numeric_limits<float>::max()}));
+}
+
+TEST_F(Scan, AFourGigabyteTimecodeScaleIsReadWhole) {
+    // A sparse file: the TimecodeScale's 2^32 + 8 bytes are zeros but for the
+    // last 8, which hold 100,000 (units of 0.1 ms).
+    constexpr uint64_t valueSize = (uint64_t{1} << 32) + 8;
+    const QByteArray duration = Float(id::Duration, 60000);
+    const QByteArray scaleHeader = Id(id::TimecodeScale) + Size(valueSize, 8);
+    const QByteArray head = Header() + Id(id::Segment) + UnknownSize(8) + Id(id::Info) +
+                            Size(scaleHeader.size() + valueSize + duration.size(), 8) + scaleHeader;
+    const QByteArray tail = QByteArray::fromHex("00000000000186A0") + duration + VideoTracks() +
+                            Master(id::Cluster, {Unsigned(id::Timecode, 0), SimpleBlock(1, 400)}) +
+                            Master(id::Cluster, {Unsigned(id::Timecode, 50000), SimpleBlock(1, 0)});
+    const QString path = dir.filePath(QStringLiteral("clip.mkv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(head);
+        ASSERT_TRUE(file.seek(head.size() + static_cast<qint64>(valueSize) - 8));
+        file.write(tail);
+    }
+    analyser = std::make_unique<TAnalyseFichierMKV>(path);
+    ASSERT_TRUE(analyser->Analyse(dir.path(), 500));
+    EXPECT_EQ(analyser->TimecodeScale, 100'000);
+    EXPECT_EQ(Lines(0), (std::vector<QByteArray>{"# timecode format v2", "40", "5000"}));
 }
 
 TEST_F(Scan, AbortStopsAtTheNextElementAndWritesNothing) {

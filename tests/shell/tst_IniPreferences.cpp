@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <memory>
 
+#include "TestPrograms.h"
 #include "uPreferences.h"
 
 namespace {
@@ -151,6 +156,19 @@ TEST_F(IniStore, RectanglesAreSubSections) {
               QStringList({"[Main\\Other]", "Left=5", "Top=6", "Right=7", "Bottom=8"}));
 }
 
+TEST_F(IniStore, ARectangleNamedWithABackslashLeavesTheCallerInItsSection) {
+    auto Store = Open();
+    ASSERT_TRUE(Store->OpenSection("Main", true));
+    ASSERT_TRUE(Store->WriteRect("A\\B", {1, 2, 3, 4}));
+    EXPECT_EQ(Store->SectionPath(), "Main");
+    TRect R;
+    EXPECT_TRUE(Store->ReadRect("a\\b", R));
+    EXPECT_EQ(R, (TRect{1, 2, 3, 4}));
+    EXPECT_EQ(Store->SectionPath(), "Main");
+    Store->WriteString("After", "x");
+    EXPECT_EQ(Store->Lines().mid(0, 4), QStringList({"[]", "", "[Main]", "After=x"}));
+}
+
 TEST_F(IniStore, PartlyWrittenRectangleReadsAsFailure) {
     Write({"[]", "[R]", "Top=1", "Left=2", "Bottom=4"});
     auto Store = Open();
@@ -216,12 +234,102 @@ TEST_F(IniStore, FailedWriteLeavesThePreviousFileWhole) {
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList("Varnock.ini"));
 }
 
+TEST_F(IniStore, ValuesWithLineBreaksReadBackAsWritten) {
+    Write({"[]", "", "[Main]", "Before=1", "After=2"});
+    const QString Values[] = {
+        "two\nlines", "\r\n\r\nblank lines\n[Other]\n", "C:\\Films\\new\\", "\"quoted\"",
+        "\"",         "ends with a backslash\\\n",      "plain value",      "\"C:\\new\"",
+    };
+    for (const QString& Value : Values) {
+        {
+            auto Store = Open();
+            ASSERT_TRUE(Store->OpenSection("Main", true));
+            Store->WriteString("Before", Value);
+        }
+        auto Store = Open();
+        ASSERT_TRUE(Store->OpenSection("Main", true));
+        QString Read;
+        EXPECT_TRUE(Store->ReadString("Before", Read));
+        EXPECT_EQ(Read, Value);
+        // The values after it are still in their section.
+        EXPECT_TRUE(Store->ReadString("After", Read));
+        EXPECT_EQ(Read, "2");
+        EXPECT_EQ(Store->Lines().size(), 5);
+    }
+    // Plain values are written as they are: files of earlier versions read the same.
+    auto Store = Open();
+    Store->WriteString("Folder", "C:\\Films\\new");
+    EXPECT_EQ(Store->Lines()[1], "Folder=C:\\Films\\new");
+}
+
+TEST_F(IniStore, DecimalsAreWrittenWithAPointAndReadInBothForms) {
+    // The default locale of the program, German here, changes nothing.
+    const QLocale Before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Write({"[]", "Point=2.5", "Comma=2,5", "Negative=-0,125", "Grouped=1.000,5"});
+    auto Store = Open();
+    Store->WriteFloat("Third", 1.0 / 3.0);
+    Store->WriteFloat("Big", 1234567.25);
+    QLocale::setDefault(Before);
+    EXPECT_EQ(Store->Lines()[5], "Third=0.333333333333333");
+    EXPECT_EQ(Store->Lines()[6], "Big=1234567.25");
+    const std::pair<const char*, double> Table[] = {{"Point", 2.5},
+                                                    {"Comma", 2.5},
+                                                    {"Negative", -0.125},
+                                                    {"Grouped", 0.0},
+                                                    {"Big", 1234567.25}};
+    for (const auto& [Name, Expected] : Table) {
+        double Value = -1;
+        EXPECT_TRUE(Store->ReadFloat(Name, Value)) << Name;
+        EXPECT_EQ(Value, Expected) << Name;
+    }
+}
+
+TEST_F(IniStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* Label;
+        std::function<bool()> Make;  // false: the case cannot be made here
+    };
+    const QString Name = FileName();
+    const Case Cases[] = {
+        // open() fails on a socket, for root too.
+        {"a socket", [&Name] { return MakeUnopenableFile(Name); }},
+        // Root reads it all the same.
+        {"no permission",
+         [this] {
+             Write({"[]", "Kept=1"});
+             QFile::setPermissions(FileName(), QFileDevice::Permissions());
+             return ::geteuid() != 0;
+         }},
+    };
+    for (const Case& C : Cases) {
+        QFile::remove(Name);
+        if (!C.Make()) continue;
+        const QFileInfo Before(Name);
+        {
+            auto Store = Open();
+            EXPECT_TRUE(Store->Unreadable()) << C.Label;
+            QString Value;
+            EXPECT_FALSE(Store->ReadString("Kept", Value)) << C.Label;
+            Store->WriteString("New", "x");
+            EXPECT_FALSE(Store->Save()) << C.Label;
+        }
+        const QFileInfo After(Name);
+        EXPECT_EQ(After.size(), Before.size()) << C.Label;
+        EXPECT_EQ(After.isFile(), Before.isFile()) << C.Label;
+        EXPECT_EQ(After.lastModified(), Before.lastModified()) << C.Label;
+        QFile::setPermissions(Name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 TEST(UnitFunctions, NumbersNamesAndForcedDeletion) {
     EXPECT_EQ(StrToIntSafe("  -17\t"), -17);
     EXPECT_EQ(StrToIntSafe("12 3"), 0);
     EXPECT_EQ(StrToIntSafe(""), 0);
     EXPECT_EQ(StrToFloatSafe(" 0.25 "), 0.25);
     EXPECT_EQ(StrToFloatSafe("0.25x"), 0.0);
+    EXPECT_EQ(StrToFloatSafe(" 0,25 "), 0.25);
+    EXPECT_EQ(StrToFloatSafe("1,2,3"), 0.0);
     EXPECT_TRUE(SameNameNoCase("/opt/Varnock/VARNOCK", "/opt/varnock/varnock"));
     EXPECT_FALSE(SameNameNoCase("/opt/varnock", "/opt/varnock2"));
 

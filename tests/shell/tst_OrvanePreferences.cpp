@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "IsolatedHome.h"
+#include "TestPrograms.h"
 #include "uPreferences.h"
 #include "uSavePrefs.h"
 
@@ -97,6 +99,7 @@ protected:
         gp->titre = "Varnock";
         gp->version = "Varnock 2.4.4 En by  Orvane";
         gp->OnChangeMode = [this](TSavePreferences Mode) { Modes << Mode; };
+        gp->OnPrefsError = [this](const QString& Message) { Errors << Message; };
         gp->OnLoadPrefs = [this](TOrvanePreferences* Prefs) {
             Log << "load";
             Loaded = Prefs->ReadString("Marker", "default");
@@ -119,8 +122,24 @@ protected:
     std::unique_ptr<RecordingWindow> Window;
     TOrvanePreferences* gp = nullptr;
     QList<TSavePreferences> Modes;
+    QStringList Errors;
     QString Loaded;
 };
+
+TEST_F(OrvanePrefs, AnIniFileThatCannotBeReadIsToldAndKept) {
+    ASSERT_TRUE(MakeUnopenableFile(IniFile()));
+    Start();
+    EXPECT_EQ(gp->Mode(), spPortable);
+    EXPECT_EQ(Loaded, "default");
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].contains(IniFile())) << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[0].contains("cannot be read")) << Errors[0].toStdString();
+    EXPECT_TRUE(Window->close());
+    End();
+    // Still the file that was there, not an ini file of defaults.
+    EXPECT_TRUE(QFileInfo::exists(IniFile()));
+    EXPECT_FALSE(QFileInfo(IniFile()).isFile());
+}
 
 TEST_F(OrvanePrefs, StartDetectsTheModeLoadsAndDeletesNothing) {
     struct Case {

@@ -1,6 +1,12 @@
 #include "TestPrograms.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QProcess>
+#include <cstring>
 
 QString SourceDir() { return QStringLiteral(VARNOCK_SOURCE_ROOT); }
 
@@ -14,4 +20,17 @@ bool RunProgram(const QString& program, const QStringList& arguments) {
 
 bool MakeGapSample(const QString& path, const QStringList& options) {
     return RunProgram(SourceDir() + "/samples/make-gap-sample", QStringList{path} + options);
+}
+
+bool MakeUnopenableFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= qsizetype(sizeof(address.sun_path))) return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (socket < 0) return false;
+    const bool bound = ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(socket);
+    return bound;
 }

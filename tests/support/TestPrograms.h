@@ -11,3 +11,5 @@ QString SourceDir();
 bool RunProgram(const QString& program, const QStringList& arguments);
 // Makes a Matroska file with a timestamp jump (samples/make-gap-sample and its options).
 bool MakeGapSample(const QString& path, const QStringList& options = {});
+// Makes a file that exists and that nobody, root included, can open: a socket.
+bool MakeUnopenableFile(const QString& path);
