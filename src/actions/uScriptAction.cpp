@@ -3,9 +3,6 @@
 #include <QFrame>
 #include <QWidget>
 
-#include "uPSScript.h"
-#include "uSuperAction.h"
-
 namespace {
 
 // The nearest window or frame at or above Owner; the topmost object when
@@ -54,9 +51,7 @@ TCustomAbstractAction::TCustomAbstractAction(QObject* Owner) : QAction(FormOrFra
     connect(this, &QAction::triggered, this, &TCustomAbstractAction::Triggered);
 }
 
-TCustomAbstractAction::~TCustomAbstractAction() {
-    if (FActionList) FActionList->RemoveAction(this);
-}
+TCustomAbstractAction::~TCustomAbstractAction() = default;
 
 void TCustomAbstractAction::Triggered() {
     // Qt flips a checkable action before it reports the trigger; without
@@ -87,10 +82,7 @@ void TCustomAbstractAction::SetHint(const QString& Value) {
 void TCustomAbstractAction::SetImageIndex(int Value) {
     if (Value == FImageIndex) return;
     FImageIndex = Value;
-    if (!FActionList) return;
-    const TImageList& Images = FActionList->Images;
-    if (!Images.isEmpty()) setIcon(Value >= 0 && Value < Images.size() ? Images[Value] : QIcon());
-    if (OnImageChanged) OnImageChanged(&Images, Value);
+    emit ImageIndexChanged(Value);
 }
 
 void TCustomAbstractAction::SetName(const QString& Value) {
@@ -137,12 +129,6 @@ void TCustomAbstractAction::SetCheckedState(bool Value) {
     setChecked(Value);
 }
 
-void TCustomAbstractAction::SetActionList(TCustomVxActionList* List) {
-    if (List == FActionList) return;
-    if (FActionList) FActionList->RemoveAction(this);
-    if (List) List->AddAction(this);
-}
-
 void TCustomAbstractAction::Record(const QString& Line) {
     if (MacroLines) MacroLines->Add(Line.toUtf8());
 }
@@ -152,7 +138,7 @@ const QString& TCustomAbstractAction::VariablesOr(const QString& Default) {
     return Variables;
 }
 
-bool TCustomAbstractAction::Bind(TPSScript* Script, const QString& Declaration,
+bool TCustomAbstractAction::Bind(TVxScript* Script, const QString& Declaration,
                                  std::function<void(pascal::TCall&)> Call) {
     if (!Script) return false;
     // A compiled script may outlive the action it calls.
@@ -169,7 +155,7 @@ bool TCustomAbstractAction::Bind(TPSScript* Script, const QString& Declaration,
 
 // --- TNopeAction ---
 
-bool TNopeAction::RegisterScript(TPSScript* Script) {
+bool TNopeAction::RegisterScript(TVxScript* Script) {
     // Scripts apply at once: no prepare step, no recording.
     return Bind(Script, GetDeclaration(), [this](pascal::TCall&) { DoApply(); });
 }
@@ -223,7 +209,7 @@ QString TNopeAction::MacroLine() const { return Indent + ScriptName + u';'; }
 // --- the actions that hold a value ---
 
 template <class T>
-bool TValueAction<T>::RegisterScript(TPSScript* Script) {
+bool TValueAction<T>::RegisterScript(TVxScript* Script) {
     return Bind(Script, GetDeclaration(), [this](pascal::TCall& Call) {
         T Argument{};
         FromScript(Call.Arg(0), Argument);
@@ -305,7 +291,7 @@ void TCheckAction::SetChecked(bool Value) {
 
 void TCheckAction::Toggle() { SetChecked(!Checked()); }
 
-bool TCheckAction::RegisterScript(TPSScript* Script) {
+bool TCheckAction::RegisterScript(TVxScript* Script) {
     try {
         const bool SetAccepted =
             Bind(Script,

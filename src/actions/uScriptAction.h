@@ -18,9 +18,8 @@
 #include <functional>
 
 #include "uActionPrefs.h"
+#include "uVxScript.h"
 
-class TCustomVxActionList;
-class TPSScript;
 namespace pascal {
 class TCall;
 }
@@ -38,25 +37,6 @@ using TApplyWideStringEvent = std::function<void(const QString& awidestring)>;
 using TApplyIntegerEvent = std::function<void(const std::int32_t& ainteger)>;
 using TApplyBooleanEvent = std::function<void(const bool& aBoolean)>;
 using TApplyRectEvent = std::function<void(const TRect& aRect)>;
-
-// Where a macro being recorded goes, one script line at a time, as 8-bit
-// text (the script editor's).
-class TMacroLines {
-public:
-    virtual ~TMacroLines() = default;
-    virtual void Add(const QByteArray& Line) = 0;
-};
-
-// A macro kept as a plain list of lines.
-class TMacroLineList : public TMacroLines {
-public:
-    void Add(const QByteArray& Line) override { Lines.append(Line); }
-    QList<QByteArray> Lines;
-};
-
-// Set by the script page while a macro is recorded, none otherwise; the
-// actions only append to it.
-inline TMacroLines* MacroLines = nullptr;
 
 class TCustomAbstractAction : public QAction {
     Q_OBJECT
@@ -76,7 +56,7 @@ public:
     TImageChangedEvent OnImageChanged;
     QString Category;
 
-    virtual bool RegisterScript(TPSScript* Script) = 0;
+    virtual bool RegisterScript(TVxScript* Script) = 0;
     virtual void DoExecute() = 0;
     virtual QString GetDeclaration() = 0;
     virtual QString GetSwitchSyntax() = 0;
@@ -112,8 +92,9 @@ public:
     bool Checked() const { return isChecked(); }
     void SetCheckedState(bool Value);
 
-    TCustomVxActionList* ActionList() const { return FActionList; }
-    void SetActionList(TCustomVxActionList* List);
+signals:
+    // The list that holds the action shows the new image.
+    void ImageIndexChanged(int Index);
 
 protected:
     // Appends a line to the macro being recorded, if any.
@@ -123,19 +104,15 @@ protected:
     const QString& VariablesOr(const QString& Default);
     void ResetCommon();
     // Declares a script procedure bound to Call on this action.
-    bool Bind(TPSScript* Script, const QString& Declaration,
+    bool Bind(TVxScript* Script, const QString& Declaration,
               std::function<void(pascal::TCall&)> Call);
 
 private:
-    // The list keeps this side of the membership.
-    friend class TCustomVxActionList;
-
     void Triggered();
 
     QString FHint;
     int FImageIndex = -1;
     bool FAutoCheck = false;
-    QPointer<TCustomVxActionList> FActionList;
 };
 
 class TAbstractAction : public TCustomAbstractAction {
@@ -156,7 +133,7 @@ public:
     TApplyNopeEvent OnInternalApply;
     TPrepareNopeEvent OnInternalBeforeSave;
 
-    bool RegisterScript(TPSScript* Script) override;
+    bool RegisterScript(TVxScript* Script) override;
     void DoExecute() override;
     QString GetDeclaration() override;
     QString GetSwitchSyntax() override;
@@ -179,8 +156,12 @@ template <>
 struct TActionValue<QString> {
     static QString PascalType() { return QStringLiteral("widestring"); }
     static QString DefaultVariables() { return QStringLiteral("aWidestring"); }
-    // Quotes inside are left as they are.
-    static QString MacroArgument(const QString& V) { return u'\'' + V + u'\''; }
+    // A quote inside is doubled, so that the line compiles.
+    static QString MacroArgument(const QString& V) {
+        QString Quoted = V;
+        Quoted.replace(u'\'', QStringLiteral("''"));
+        return u'\'' + Quoted + u'\'';
+    }
     static QString Read(TActionPrefs* P, const QString& Key, const QString& D) {
         return P->ReadString(Key, D);
     }
@@ -260,7 +241,7 @@ public:
         DoApply();
     }
 
-    bool RegisterScript(TPSScript* Script) override;
+    bool RegisterScript(TVxScript* Script) override;
 
     void DoExecute() override {
         if (!OnPrepare && !OnInternalPrepare) return;
@@ -388,7 +369,7 @@ public:
     void SetChecked(bool Value);
     void Toggle();
 
-    bool RegisterScript(TPSScript* Script) override;
+    bool RegisterScript(TVxScript* Script) override;
     void DoExecute() override;
     QString GetDeclaration() override;
     QString GetSwitchSyntax() override;

@@ -2,19 +2,33 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QWindow>
 
 // --- TCustomVxActionList ---
+
+namespace {
+
+// The one record of which list holds an action.
+QHash<const QAction*, TCustomVxActionList*>& Membership() {
+    static QHash<const QAction*, TCustomVxActionList*> Lists;
+    return Lists;
+}
+
+}  // namespace
 
 TCustomVxActionList::TCustomVxActionList(QObject* Owner) : QObject(Owner) {}
 
 TCustomVxActionList::~TCustomVxActionList() {
     SetSwitch(nullptr);
     SetPascalScript(nullptr);
-    // The window may be going too: only the actions' side is undone.
-    for (QAction* Action : std::as_const(FActions))
-        if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action)) Own->FActionList = nullptr;
+    // The window may be going too: only the membership is undone.
+    for (QAction* Action : std::as_const(FActions)) Membership().remove(Action);
+}
+
+TCustomVxActionList* TCustomVxActionList::ListOf(const QAction* Action) {
+    return Membership().value(Action);
 }
 
 QList<QPointer<TCustomAbstractAction>> TCustomVxActionList::OwnActions() const {
@@ -32,19 +46,32 @@ QWidget* TCustomVxActionList::ShortcutWindow() const {
 
 void TCustomVxActionList::AddAction(QAction* Action) {
     if (!Action || FActions.contains(Action)) return;
-    auto* Own = qobject_cast<TCustomAbstractAction*>(Action);
-    if (Own && Own->FActionList) Own->FActionList->RemoveAction(Action);
+    if (TCustomVxActionList* Previous = ListOf(Action)) Previous->RemoveAction(Action);
     FActions.append(Action);
-    if (Own) Own->FActionList = this;
+    Membership().insert(Action, this);
     if (QWidget* Window = ShortcutWindow()) Window->addAction(Action);
-    connect(Action, &QObject::destroyed, this, [this, Action]() { FActions.removeAll(Action); });
+    connect(Action, &QObject::destroyed, this, [this, Action]() {
+        FActions.removeAll(Action);
+        Membership().remove(Action);
+    });
+    if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action)) {
+        connect(Own, &TCustomAbstractAction::ImageIndexChanged, this,
+                [this, Own](int Index) { ShowImage(Own, Index); });
+        if (!Images.isEmpty() && Own->ImageIndex() >= 0) ShowImage(Own, Own->ImageIndex());
+    }
 }
 
 void TCustomVxActionList::RemoveAction(QAction* Action) {
     if (!FActions.removeAll(Action)) return;
-    disconnect(Action, &QObject::destroyed, this, nullptr);
-    if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action)) Own->FActionList = nullptr;
+    disconnect(Action, nullptr, this, nullptr);
+    Membership().remove(Action);
     if (QWidget* Window = ShortcutWindow()) Window->removeAction(Action);
+}
+
+void TCustomVxActionList::ShowImage(TCustomAbstractAction* Action, int Index) {
+    if (!Images.isEmpty())
+        Action->setIcon(Index >= 0 && Index < Images.size() ? Images[Index] : QIcon());
+    if (Action->OnImageChanged) Action->OnImageChanged(&Images, Index);
 }
 
 TCustomAbstractAction* TCustomVxActionList::FindByInternalId(const QString& Id) const {
@@ -80,28 +107,38 @@ bool TCustomVxActionList::SaveToPrefs(TActionPrefs* Prefs) {
         OnSaveToPrefs, Prefs);
 }
 
-void TCustomVxActionList::SetPascalScript(TPSScript* Engine) {
-    // Hooking into the same engine twice would chain the list to itself.
-    if (Engine == FPascalScript) return;
-    FPascalScript = Engine;
-    FSavedCompileHandler = nullptr;
-    if (!Engine) return;
-    FSavedCompileHandler = Engine->CompileHandler;
-    // A list that has left the engine, or is gone, stays in the chain as a
-    // mere link: lists hooked in after it keep theirs.
-    Engine->CompileHandler = [List = QPointer<TCustomVxActionList>(this),
-                              Saved = FSavedCompileHandler](TPSScript& Sender) {
-        if (List && List->FPascalScript == &Sender)
-            List->RegisterActions(Sender);
-        else if (Saved)
-            Saved(Sender);
-    };
+void TCustomVxActionList::TCompileHook::operator()(TVxScript& Sender) const {
+    if (List && List->FHookId == Id && List->FPascalScript == &Sender)
+        List->RegisterActions(Sender);
+    else if (Saved)
+        Saved(Sender);
 }
 
-void TCustomVxActionList::RegisterActions(TPSScript& Engine) {
+void TCustomVxActionList::SetPascalScript(TVxScript* Engine) {
+    // Hooking into the same engine twice would chain the list to itself.
+    if (Engine == FPascalScript) return;
+    if (FPascalScript) {
+        // The engine gets its handler back unless another list hooked in
+        // after this one; then this hook stays as a mere link.
+        const TCompileHook* Top = FPascalScript->CompileHandler.target<TCompileHook>();
+        if (Top && Top->List == this && Top->Id == FHookId)
+            FPascalScript->CompileHandler = FSavedCompileHandler;
+    }
+    FPascalScript = Engine;
+    FSavedCompileHandler = nullptr;
+    FHookId = 0;
+    if (!Engine) return;
+    static quint64 LastHookId = 0;
+    FHookId = ++LastHookId;
+    FSavedCompileHandler = Engine->CompileHandler;
+    Engine->CompileHandler = TCompileHook{this, FHookId, FSavedCompileHandler};
+}
+
+void TCustomVxActionList::RegisterActions(TVxScript& Engine) {
     if (FSavedCompileHandler) FSavedCompileHandler(Engine);
     for (const QPointer<TCustomAbstractAction>& Action : OwnActions())
-        if (Action) Action->RegisterScript(FPascalScript);
+        // An action without a script name is not meant to be called by one.
+        if (Action && !Action->ScriptName.isEmpty()) Action->RegisterScript(FPascalScript);
 }
 
 void TCustomVxActionList::SetSwitch(TVxSwitch* Parser) {

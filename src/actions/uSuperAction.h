@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "uPSScript.h"
 #include "uScriptAction.h"
+#include "uVxScript.h"
 
 class TVxSwitch;
 
@@ -68,9 +68,12 @@ public:
     const QList<QAction*>& Actions() const { return FActions; }
     int ActionCount() const { return int(FActions.size()); }
     // Plain actions are held too; only the program's actions take part in the
-    // operations below.
+    // operations below. An action is in one list at most: adding it here
+    // takes it out of the list that held it.
     void AddAction(QAction* Action);
     void RemoveAction(QAction* Action);
+    // The list that holds the action, none when it is in no list.
+    static TCustomVxActionList* ListOf(const QAction* Action);
 
     // Case matters.
     TCustomAbstractAction* FindByInternalId(const QString& Id) const;
@@ -81,19 +84,31 @@ public:
 
     // The compile hook: the handler this list replaced, then the declarations
     // of this list's actions.
-    void RegisterActions(TPSScript& Engine);
+    void RegisterActions(TVxScript& Engine);
 
 protected:
-    TPSScript* PascalScript() const { return FPascalScript; }
+    TVxScript* PascalScript() const { return FPascalScript; }
     // Chains the list in front of the engine's compile handler.
-    void SetPascalScript(TPSScript* Engine);
+    void SetPascalScript(TVxScript* Engine);
     TVxSwitch* Switch() const { return FSwitch; }
     // The old parser forgets this list's actions and the new one learns them
     // with their switches as they are now.
     void SetSwitch(TVxSwitch* Parser);
 
 private:
+    // Calls the list's compile hook while the list is hooked in through it,
+    // else only the handler it replaced: a list that left the engine, or
+    // hooked in again since, stays in the chain as a mere link.
+    struct TCompileHook {
+        QPointer<TCustomVxActionList> List;
+        quint64 Id;
+        TVxScript::TCompileEvent Saved;
+        void operator()(TVxScript& Sender) const;
+    };
+
     QWidget* ShortcutWindow() const;
+    // Shows the action's image from Images and tells the action's handler.
+    void ShowImage(TCustomAbstractAction* Action, int Index);
     // The program's actions of the list, in order, each forgotten when it
     // goes: handlers may add or delete actions meanwhile.
     QList<QPointer<TCustomAbstractAction>> OwnActions() const;
@@ -104,9 +119,11 @@ private:
                        TActionPrefs* Prefs);
 
     QList<QAction*> FActions;
-    QPointer<TPSScript> FPascalScript;
+    QPointer<TVxScript> FPascalScript;
     QPointer<TVxSwitch> FSwitch;
-    TPSScript::TCompileEvent FSavedCompileHandler;
+    TVxScript::TCompileEvent FSavedCompileHandler;
+    // Which hook of the engine's chain is this list's own; 0 when none.
+    quint64 FHookId = 0;
 };
 
 // The list that a window places.
@@ -126,7 +143,7 @@ template <class TAction>
 TAction* CreateInternal(const QString& InternalId, TCustomVxActionList* List) {
     auto* Action = new TAction(List);
     Action->InternalId = InternalId;
-    Action->SetActionList(List);
+    List->AddAction(Action);
     Action->Category = QStringLiteral("internal");
     return Action;
 }

@@ -6,14 +6,18 @@
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: varnock-cli analyse [--tolerance MS] [--temp-folder DIR] [--json] FILE...\n"
-        "       varnock-cli fix [--tolerance MS] [--temp-folder DIR] [--output-folder DIR]\n"
-        "                       [--mkvmerge PATH] [--json] FILE...\n"
+        "Usage: varnock-cli analyse [--precise] [--tolerance MS] [--temp-folder DIR] [--json]\n"
+        "                           FILE...\n"
+        "       varnock-cli fix [--precise] [--tolerance MS] [--temp-folder DIR]\n"
+        "                       [--output-folder DIR] [--mkvmerge PATH] [--json] FILE...\n"
         "\n"
         "Finds timestamp gaps in Matroska files. 'analyse' reports them and writes one\n"
         "timestamp file per track; 'fix' also cuts the gaps out into a new file with\n"
         "mkvmerge. The files given are never changed.\n"
         "\n"
+        "  --precise            look at every frame: a jump is a stretch where no video or\n"
+        "                       audio frame lies; fix closes the jumps by moving the later\n"
+        "                       timestamps back, cutting nothing\n"
         "  --tolerance MS       shortest jump counted as a gap, in ms (default 500)\n"
         "  --temp-folder DIR    where the timestamp files go (default: the system's)\n"
         "  --output-folder DIR  where repaired files go (default: beside each file)\n"
@@ -23,7 +27,8 @@ QString UsageText() {
         "\n"
         "Exit status: analyse gives 0 when no file has a gap and 1 when one has;\n"
         "fix gives 0 when every file with a gap was repaired. Both give 2 when a file\n"
-        "could not be analysed or repaired, or the arguments were wrong.\n");
+        "could not be analysed or repaired, a repaired file still has a gap, or the\n"
+        "arguments were wrong. With --precise the jumps count as the gaps.\n");
 }
 
 namespace {
@@ -71,6 +76,10 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
         }
         if (argument == QLatin1String("--json")) {
             options.json = true;
+            continue;
+        }
+        if (argument == QLatin1String("--precise")) {
+            options.precise = true;
             continue;
         }
         // The options that take a value, as "--name value" or "--name=value".

@@ -12,6 +12,7 @@ struct CliOptions {
     QString outputFolder;
     QString mkvmergePath;
     bool json = false;
+    bool precise = false;  // frame-level jumps instead of the Cluster gaps
     bool help = false;
     QStringList files;
 };

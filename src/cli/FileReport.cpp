@@ -1,5 +1,6 @@
 #include "FileReport.h"
 
+#include "Jumps.h"
 #include "VxSnippets.h"
 
 namespace {
@@ -71,42 +72,64 @@ const char* FailureName(FileReport::Failure failure) {
             return "aborted";
         case FileReport::Failure::Repair:
             return "repair";
+        case FileReport::Failure::Verification:
+            return "verification";
         case FileReport::Failure::None:
             break;
     }
     return "";
 }
 
+JsonObject& AddSpan(JsonObject& object, const SpanReport& span) {
+    return object.add("start", JsonString(span.start))
+        .add("end", JsonString(span.end))
+        .add("start_ms", MsNumberText(span.startNs))
+        .add("end_ms", MsNumberText(span.endNs));
+}
+
 QByteArray GapJson(const GapReport& gap) {
-    return JsonObject()
-        .add("start", JsonString(gap.start))
-        .add("end", JsonString(gap.end))
-        .add("start_ms", QByteArray::number(gap.startMs))
-        .add("end_ms", QByteArray::number(gap.endMs))
-        .add("marked", JsonBool(gap.marked))
-        .text();
+    JsonObject object;
+    return AddSpan(object, gap).add("marked", JsonBool(gap.marked)).text();
+}
+
+QByteArray SpanJson(const SpanReport& span) {
+    JsonObject object;
+    return AddSpan(object, span).text();
+}
+
+QByteArray DropoutJson(const DropoutReport& dropout) {
+    JsonObject object;
+    object.add("track", QByteArray::number(dropout.track));
+    return AddSpan(object, dropout).text();
+}
+
+QByteArray SpanText(const SpanReport& span) {
+    return span.start.toUtf8() + " - " + span.end.toUtf8();
+}
+
+QByteArray Counted(size_t count, const char* one, const char* many) {
+    return QByteArray::number(qsizetype(count)) + " " + (count == 1 ? one : many);
 }
 
 QByteArray ReportJson(const FileReport& report) {
     JsonObject object;
     object.add("file", JsonString(report.file)).add("ok", JsonBool(report.ok()));
-    if (!report.ok() && report.failure != FileReport::Failure::Repair) {
-        return object.add("error", JsonString(QLatin1String(FailureName(report.failure))))
-            .add("message", JsonString(report.message))
-            .text();
+    const QByteArray error = JsonString(QLatin1String(FailureName(report.failure)));
+    if (!report.analysed()) {
+        return object.add("error", error).add("message", JsonString(report.message)).text();
     }
     object.add("clusters", QByteArray::number(report.clusters))
         .add("gaps", JsonArray(report.gaps, GapJson))
         .add("split", JsonString(report.split))
+        .add("jumps", JsonArray(report.jumps, SpanJson))
+        .add("dropouts", JsonArray(report.dropouts, DropoutJson))
         .add("timestamp_files", JsonArray(report.timestampFiles, JsonString));
     if (report.repairAsked) {
         if (!report.output.isEmpty()) object.add("output", JsonString(report.output));
         object.add("fixed", JsonBool(report.fixed));
+        if (report.fixed) object.add("verified", JsonBool(report.verified));
     }
-    if (report.failure == FileReport::Failure::Repair) {
-        object.add("error", JsonString(QStringLiteral("repair")))
-            .add("message", JsonString(report.message));
-    }
+    if (!report.ok()) object.add("error", error).add("message", JsonString(report.message));
     return object.text();
 }
 
@@ -118,27 +141,49 @@ QByteArray JsonReports(const std::vector<FileReport>& reports) {
 
 QByteArray PlainReport(const FileReport& report) {
     QByteArray text = report.file.toUtf8() + "\n";
-    if (!report.ok() && report.failure != FileReport::Failure::Repair) {
-        return text + "  error: " + report.message.toUtf8() + "\n";
-    }
+    if (!report.analysed()) return text + "  error: " + report.message.toUtf8() + "\n";
     text += "  " + CountText(report.clusters) + (report.clusters == 1 ? " cluster" : " clusters") +
             " analysed\n";
+    const char* one = report.precise ? "jump" : "gap";
+    const char* many = report.precise ? "jumps" : "gaps";
     if (report.gaps.empty()) {
-        text += "  no gap\n";
+        text += QByteArray("  no ") + one + "\n";
     } else {
-        text += "  " + QByteArray::number(qsizetype(report.gaps.size())) +
-                (report.gaps.size() == 1 ? " gap:\n" : " gaps:\n");
+        text += "  " + Counted(report.gaps.size(), one, many) + ":\n";
         for (const GapReport& gap : report.gaps) {
-            text += "    " + gap.start.toUtf8() + " - " + gap.end.toUtf8() +
-                    (gap.marked ? "  (longer than the tolerance)\n" : "\n");
+            text +=
+                "    " + SpanText(gap) + (gap.marked ? "  (longer than the tolerance)\n" : "\n");
         }
+    }
+    if (report.precise && !report.dropouts.empty()) {
+        text += "  " + Counted(report.dropouts.size(), "drop-out", "drop-outs") +
+                " (one track pauses, the others go on; not repaired):\n";
+        for (const DropoutReport& dropout : report.dropouts)
+            text +=
+                "    track " + QByteArray::number(dropout.track) + ": " + SpanText(dropout) + "\n";
+    }
+    if (report.jumpsOutsideGaps > 0) {
+        text += "  " + Counted(report.jumpsOutsideGaps, "more jump", "more jumps") +
+                " frame by frame, outside the gaps: --precise finds and closes " +
+                (report.jumpsOutsideGaps == 1 ? "it" : "them") + "\n";
     }
     if (!report.timestampFiles.isEmpty()) {
         text += "  timestamp files:\n";
         for (const QString& file : report.timestampFiles) text += "    " + file.toUtf8() + "\n";
     }
-    if (report.fixed) text += "  repaired into " + report.output.toUtf8() + "\n";
+    if (report.fixed) {
+        text += "  repaired into " + report.output.toUtf8() + "\n";
+        if (report.verified) {
+            text += QByteArray("  verified: no ") + one + " left\n";
+        } else if (!report.left.empty()) {
+            text += "  not verified: the repaired file still has " +
+                    Counted(report.left.size(), one, many) + ":\n";
+            for (const GapReport& gap : report.left) text += "    " + SpanText(gap) + "\n";
+        }
+    }
     if (report.failure == FileReport::Failure::Repair)
         text += "  repair failed: " + report.message.toUtf8() + "\n";
+    if (report.failure == FileReport::Failure::Verification && report.left.empty())
+        text += "  not verified: " + report.message.toUtf8() + "\n";
     return text;
 }

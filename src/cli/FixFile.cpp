@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "AnalyseFile.h"
+#include "Jumps.h"
 #include "MkvmergeOutput.h"
 #include "Terminal.h"
 #include "VxSnippets.h"
@@ -48,8 +51,8 @@ private:
     QTimer FTimer;
 };
 
-bool RunRepair(TAnalyseFichierMKV& analyser, const QString& destination, const QString& mkvmerge,
-               ProgressBar& progress) {
+bool RunRepair(const FileReport& report, TAnalyseFichierMKV& analyser, const QString& destination,
+               const QString& mkvmerge, ProgressBar& progress) {
     TMkvmergeOutputReader reader;
     OnMkvmergeOutput = [&reader, &progress](const QByteArray& chunk) {
         const TMkvmergeNews news = reader.Read(chunk);
@@ -58,7 +61,14 @@ bool RunRepair(TAnalyseFichierMKV& analyser, const QString& destination, const Q
     };
     progress.Start(QFileInfo(destination).fileName());
     const InterruptWatch watch;
-    const bool repaired = Repair(analyser, destination, mkvmerge);
+    bool repaired = false;
+    if (report.precise) {
+        std::vector<TTimeSpan> jumps;
+        for (const GapReport& jump : report.gaps) jumps.push_back({jump.startNs, jump.endNs});
+        repaired = CloseJumps(analyser, jumps, destination, mkvmerge);
+    } else {
+        repaired = Repair(analyser, destination, mkvmerge);
+    }
     progress.Finish();
     OnMkvmergeOutput = nullptr;
     return repaired;
@@ -75,6 +85,37 @@ void Fail(FileReport& report, const QString& message) {
     report.message = message;
 }
 
+// The cut keeps the file's start offset, so a first gap from 0 stays by design.
+bool KeptByDesign(const GapReport& gap, bool precise) { return !precise && gap.startNs == 0; }
+
+// Analyses the repaired file in the mode it was repaired in; its timestamp
+// files go to a folder of their own that goes with it.
+void Verify(FileReport& report, const CliOptions& options, ProgressBar& progress) {
+    CliOptions again = options;
+    QTemporaryDir folder(
+        QDir(options.tempFolder).filePath(QStringLiteral("varnock-verify-XXXXXX")));
+    if (folder.isValid()) again.tempFolder = folder.path();
+    std::unique_ptr<TAnalyseFichierMKV> analyser;
+    const FileReport check = AnalyseFile(report.output, again, progress, analyser);
+    if (!check.ok()) {
+        report.failure = FileReport::Failure::Verification;
+        report.message =
+            QStringLiteral("The repaired file could not be analysed again: %1").arg(check.message);
+        return;
+    }
+    for (const GapReport& gap : check.gaps) {
+        if (!KeptByDesign(gap, options.precise)) report.left.push_back(gap);
+    }
+    report.verified = report.left.empty();
+    if (!report.verified) {
+        report.failure = FileReport::Failure::Verification;
+        report.message = QStringLiteral("The repaired file still has %1 %2.")
+                             .arg(report.left.size())
+                             .arg(options.precise ? (report.left.size() == 1 ? "jump" : "jumps")
+                                                  : (report.left.size() == 1 ? "gap" : "gaps"));
+    }
+}
+
 }  // namespace
 
 QString FixDestination(const QString& File, const QString& OutputFolder) {
@@ -87,17 +128,19 @@ QString FixDestination(const QString& File, const QString& OutputFolder) {
 void FixFile(FileReport& report, TAnalyseFichierMKV& analyser, const CliOptions& options,
              ProgressBar& progress) {
     report.repairAsked = true;
-    if (analyser.Gaps.empty()) return;
+    if (report.gaps.empty()) return;
     const QString mkvmerge = MkvmergePath(options);
     if (!QFileInfo(mkvmerge).isExecutable() || QFileInfo(mkvmerge).isDir()) {
         Fail(report, MissingMkvmergeMessage(mkvmerge));
         return;
     }
     const QString destination = FixDestination(analyser.FileName, options.outputFolder);
-    const bool repaired = RunRepair(analyser, destination, mkvmerge, progress);
+    const bool repaired = RunRepair(report, analyser, destination, mkvmerge, progress);
     if (AbortRepair || Interrupted) {
         Fail(report, QStringLiteral("The repair was interrupted: mkvmerge was stopped.") +
                          UnfinishedFileNote(destination));
+    } else if (repaired && !QFileInfo::exists(destination)) {
+        Fail(report, QStringLiteral("mkvmerge ended without writing the repaired file."));
     } else if (!repaired) {
         Fail(report,
              QStringLiteral(
@@ -109,5 +152,6 @@ void FixFile(FileReport& report, TAnalyseFichierMKV& analyser, const CliOptions&
         // The repair moved them to the trash: list only what is still there.
         report.timestampFiles.removeIf(
             [](const QString& file) { return !QFileInfo::exists(file); });
+        Verify(report, options, progress);
     }
 }

@@ -159,17 +159,29 @@ TLinkEdit::TLinkEdit(QWidget* parent)
       FMailColor(kDefaultLinkColor),
       FLinkColor(kDefaultLinkColor) {
     FDefAttributes.Color = palette().color(QPalette::Text);
-    FDefAttributes.FontName = font().family();
-    FDefAttributes.Size = FontPointSize();
+    TakeFontAttributes();
     document()->setUndoRedoEnabled(false);
     viewport()->setMouseTracking(true);
 }
 
+void TLinkEdit::TakeFontAttributes() {
+    const QFont& current = font();
+    FDefAttributes.FontName = current.family();
+    FDefAttributes.Size = FontPointSize();
+    FDefAttributes.Style = {current.bold(), current.italic(), current.underline(),
+                            current.strikeOut()};
+}
+
 void TLinkEdit::changeEvent(QEvent* event) {
     QTextEdit::changeEvent(event);
-    if (event->type() != QEvent::FontChange) return;
-    FDefAttributes.FontName = font().family();
-    FDefAttributes.Size = FontPointSize();
+    // A font or colour given after construction is the text's: the text shown
+    // is drawn again with it, and so is every later one.
+    if (event->type() == QEvent::FontChange)
+        TakeFontAttributes();
+    else if (event->type() == QEvent::PaletteChange)
+        FDefAttributes.Color = palette().color(QPalette::Text);
+    else
+        return;
     if (!FRichText.isEmpty()) SetRichText(FRichText);
 }
 

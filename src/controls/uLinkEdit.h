@@ -81,7 +81,7 @@ public:
     QColor NamedColor(const QString& upperName) const;
 
 protected:
-    // A font set after creation becomes the font of the texts that follow.
+    // A font or colour set after creation becomes the texts' own.
     void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -94,6 +94,8 @@ private:
         TFontStyles Style;
     };
 
+    // Name, size and styles of the text without tags, from the font.
+    void TakeFontAttributes();
     void ReplaceText(const QString& plainText);
     void ApplyFormatting();
     void FormatRun(int from, int to);

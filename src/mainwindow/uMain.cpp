@@ -23,17 +23,20 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstdio>
 
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
 #include "uDos.h"
+#include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uMatroska.h"
 #include "uOptionsFrame.h"
-#include "uPSScript.h"
 #include "uPreferences.h"
+#include "uScriptFrame.h"
 #include "uTextGauges.h"
 #include "uVxAppliMan.h"
+#include "uVxScript.h"
 #include "uWideDialogEdit.h"
 
 namespace {
@@ -225,7 +228,7 @@ QString FixedFileName(const QString& FileName) {
 // ---------------------------------------------------------------------------
 // Creation and teardown
 
-TForm1::TForm1(QWidget* Parent, TPSScript* ScriptEngine) : QMainWindow(Parent) {
+TForm1::TForm1(QWidget* Parent, TVxScript* ScriptEngine) : QMainWindow(Parent) {
     setObjectName(QStringLiteral("Form1"));
     CreateComponents();
     CreateActions();
@@ -390,7 +393,7 @@ void TForm1::CreateActions() {
         Action->ScriptName = ScriptName;
         Action->Switch = Switch;
         Action->SetHint(Hint);
-        Action->SetActionList(al);
+        al->AddAction(Action);
     };
 
     waOpenFile = new TWidestringAction(this);
@@ -512,6 +515,14 @@ void TForm1::CreateActions() {
         "against the others.")};
     baPrecise->OnApply = [this](const bool& Value) { baPreciseApply(Value); };
 
+    // A script cannot start another: no script name.
+    waRunScript = new TWidestringAction(this);
+    Setup(waRunScript, "waRunScript", "Run script", "", "run",
+          "Load a Pascal script, compile it and run it");
+    waRunScript->IncludePrefs = false;
+    waRunScript->Variables = QStringLiteral("aWidestring");
+    waRunScript->OnApply = [this](const QString& Name) { waRunScriptApply(Name); };
+
     ShowImages(al);
 }
 
@@ -528,13 +539,13 @@ void TForm1::BindToolButton(QToolButton* Button, QAction* Action) {
         if (ToolBar1->widgetForAction(Place) == Button) Place->setVisible(Action != nullptr);
 }
 
-void TForm1::FormCreate(TPSScript* ScriptEngine) {
+void TForm1::FormCreate(TVxScript* ScriptEngine) {
     FScriptEngine = ScriptEngine;
     if (ScriptEngine) {
         // Rectangles (the saved window bounds) are declared before any list
         // chains its actions in front, so that every declaration can use them.
-        TPSScript::TCompileEvent Previous = ScriptEngine->CompileHandler;
-        ScriptEngine->CompileHandler = [Previous](TPSScript& Sender) {
+        TVxScript::TCompileEvent Previous = ScriptEngine->CompileHandler;
+        ScriptEngine->CompileHandler = [Previous](TVxScript& Sender) {
             if (Previous) Previous(Sender);
             Sender.Engine().RegisterType(QStringLiteral("TRect"),
                                          QStringLiteral("record Left, Top, Right, Bottom: "
@@ -568,7 +579,9 @@ void TForm1::FormCreate(TPSScript* ScriptEngine) {
     setAcceptDrops(true);
     ShowWelcome();
 
-    if (ScriptEngine) al->SetPascalScript(ScriptEngine);
+    // Every action of the window can be called from the Script page's
+    // scripts (or from the engine given, in tests).
+    al->SetPascalScript(ScriptEngine ? ScriptEngine : am->ScriptEngine());
     al->SetSwitch(am->SwitchParser);
     am->SwitchParser->DefaultAction = waOpenFile;
     am->SwitchParser->OnActivate = [this](QObject* Sender) { applicationActivate(Sender); };
@@ -630,7 +643,7 @@ void TForm1::ConfigureManager() {
         Action->Comments = QStringList{Comment};
         Action->IncludePrefs = false;
         Action->ApplyWhenLoad = false;
-        Action->SetActionList(am);
+        am->AddAction(Action);
         return Action;
     };
     naPrefsIni = Mode(QStringLiteral("naPrefsIni"), QKeySequence(Qt::ALT | Qt::Key_I),
@@ -696,6 +709,40 @@ void TForm1::showEvent(QShowEvent* Event) {
 void TForm1::FormShow() {
     // The help window lists the manager's actions and the window's; filled
     // once the preferences have set their values.
+    if (!am->HelpForm) return;
+    am->HelpForm->AddList(QStringLiteral("main"), am);
+    am->HelpForm->AddList(QStringLiteral("actions"), al);
+}
+
+void TForm1::waRunScriptApply(const QString& FileName) {
+    TScriptFrame* Page = am->ScriptPage;
+    TVxScript* Engine = am->ScriptEngine();
+    QStringList Report;
+    bool Succeeded = false;
+    const QFileInfo Script(FileName);
+    if (!Page || !Engine) {
+        Report << QStringLiteral("### No script engine");
+    } else if (!Script.isFile() || !Script.isReadable()) {
+        // No message box: the command line may run unattended.
+        Report << QStringLiteral("### Cannot open file \"%1\"").arg(FileName);
+    } else if (Engine->Running()) {
+        Report << QStringLiteral("### A script is already running");
+    } else if (Page->LoadFromFile(FileName)) {
+        Engine->Script = Page->Lines();
+        Succeeded = Engine->CompileScript();
+        Report << Engine->Messages();
+        if (Succeeded) {
+            Succeeded = Engine->ExecuteScript();
+            Report << Engine->Messages();
+        }
+    }
+    if (Page) {
+        Page->Memo->clear();
+        for (const QString& Line : Report) Page->Memo->appendPlainText(Line);
+    }
+    for (const QString& Line : Report) std::fprintf(stderr, "%s\n", qPrintable(Line));
+    std::fflush(stderr);
+    if (!Succeeded) FScriptFailed = true;
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {

@@ -24,7 +24,7 @@ class QToolBar;
 class QToolButton;
 class TAnalyseFichierMKV;
 class TLinkEdit;
-class TPSScript;
+class TVxScript;
 class TTextGauge;
 class TOptionsFrame;
 class TVxAppliMan;
@@ -78,7 +78,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // ScriptEngine, when given, learns the window's actions and TRect.
-    explicit TForm1(QWidget* Parent = nullptr, TPSScript* ScriptEngine = nullptr);
+    explicit TForm1(QWidget* Parent = nullptr, TVxScript* ScriptEngine = nullptr);
     ~TForm1() override;
 
     // Components
@@ -119,6 +119,7 @@ public:
     TIntegerAction* iaTolerance = nullptr;
     TBooleanAction* baEnchainer = nullptr;
     TBooleanAction* baPrecise = nullptr;
+    TWidestringAction* waRunScript = nullptr;
     // The preference modes, in the manager's list.
     TNopeAction* naPrefsIni = nullptr;
     TNopeAction* naPrefsNone = nullptr;
@@ -151,6 +152,9 @@ public:
     void baSameFolderApply(bool Value);
     void baEnchainerApply(bool Value);
     void baPreciseApply(bool Value);
+    void waRunScriptApply(const QString& FileName);
+    // A script run from the command line failed to compile or to run.
+    bool ScriptFailed() const { return FScriptFailed; }
     void iaToleranceApply(std::int32_t Value);
     bool iaTolerancePrepare(std::int32_t& Value);
     void naPrefsRegApply();
@@ -205,7 +209,7 @@ private:
     void CreateComponents();
     void CreateActions();
     void BindToolBar();
-    void FormCreate(TPSScript* ScriptEngine);
+    void FormCreate(TVxScript* ScriptEngine);
     // The manager's built-in actions as this window shows them, and the
     // preference modes in its list.
     void ConfigureManager();
@@ -232,6 +236,7 @@ private:
     QString FPendingFile;
     TMkvmergeOutputReader FOutputReader;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
-    QPointer<TPSScript> FScriptEngine;
+    QPointer<TVxScript> FScriptEngine;
     bool FShown = false;
+    bool FScriptFailed = false;
 };

@@ -549,7 +549,9 @@ bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     if (OnAnalyseProgress) OnAnalyseProgress(ProgressPercent());
 
     TTrack* reference = VideoTrack();
-    if (reference == nullptr || TimecodeScale == 0) return false;
+    if (TimecodeScale == 0) return false;
+    // The frame-level check reads the timeline from the sound as well.
+    if (reference == nullptr) return AcceptAudioOnly;
     const int64_t frameLength = reference->DefaultDuration / NanosecondsPerMs;
     const int64_t delta =
         WrappingSub(WrappingSub(ClusterTimecode, reference->MaxTimecode), frameLength);

@@ -105,6 +105,10 @@ public:
     char* PrintLine(int Index, char* Out) const;
     // The line's numeric value; the header counts as 0.
     double Value(int Index) const;
+    // The Index-th timestamp (0-based, no header) in nanoseconds, exactly.
+    int64_t Nanoseconds(size_t Index) const {
+        return FEntries[Index].Ms * 1'000'000 + FEntries[Index].SubMs;
+    }
 
     void AddBlock(int64_t Ms);
     // A laced frame OffsetNs nanoseconds after its block's time.
@@ -221,6 +225,9 @@ public:
     int64_t LastTimecode = 0;
     int64_t ClusterTimecode = 0;
     int32_t OverlapCount = 0;
+    // Set for the frame-level check: a file without a video track is then read
+    // whole (its Clusters are not compared), instead of failing.
+    bool AcceptAudioOnly = false;
 
 protected:
     bool ScanFile();

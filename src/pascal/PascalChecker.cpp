@@ -8,6 +8,9 @@ namespace pascal {
 
 namespace {
 
+// The most values one variable may hold (records and arrays count their items).
+constexpr int64_t kMaxCells = int64_t(1) << 24;
+
 bool IsTag(const TExpr* e, TType::Tag tag) { return e->type->tag == tag; }
 bool IsStringLike(const TExpr* e) {
     return IsTag(e, TType::Tag::String) || IsTag(e, TType::Tag::Char);
@@ -194,8 +197,8 @@ void TChecker::DeclareSystem() {
         {"Insert", TBuiltin::Insert},
         {"UpperCase", TBuiltin::UpperCase},
         {"LowerCase", TBuiltin::LowerCase},
-        {"AnsiUpperCase", TBuiltin::UpperCase},
-        {"AnsiLowerCase", TBuiltin::LowerCase},
+        {"AnsiUpperCase", TBuiltin::AnsiUpperCase},
+        {"AnsiLowerCase", TBuiltin::AnsiLowerCase},
         {"Trim", TBuiltin::Trim},
         {"TrimLeft", TBuiltin::TrimLeft},
         {"TrimRight", TBuiltin::TrimRight},
@@ -225,6 +228,8 @@ void TChecker::DeclareSystem() {
         {"CompareText", TBuiltin::CompareText},
         {"CompareStr", TBuiltin::CompareStr},
         {"SameText", TBuiltin::SameText},
+        {"AnsiCompareText", TBuiltin::AnsiCompareText},
+        {"AnsiSameText", TBuiltin::AnsiSameText},
         {"Sin", TBuiltin::Sin},
         {"Cos", TBuiltin::Cos},
         {"Exp", TBuiltin::Exp},
@@ -470,14 +475,24 @@ const TType* TChecker::OrdinalIndexType(const TType* t, TPos pos) {
 
 const TType* TChecker::ArrayType(const TType* index, const TType* element, TPos pos) {
     OrdinalIndexType(index, pos);
-    if (index->Count() <= 0 || index->Count() > (1 << 24) || index->hi - index->lo >= (1 << 24))
+    // hi - lo may not fit in 64 bits (array[Int64]): compare without overflow.
+    if (uint64_t(index->hi) - uint64_t(index->lo) >= uint64_t(kMaxCells))
         Error(pos, QStringLiteral("Array is too large"));
     TType* t = types.Make(TType::Tag::Array);
     t->index = index;
     t->base = element;
     t->lo = index->lo;
     t->hi = index->hi;
+    t->cells = t->Count() * element->cells;
+    if (t->cells > kMaxCells) Error(pos, QStringLiteral("Array is too large"));
     return t;
+}
+
+void TChecker::RecordDone(TType* record, TPos pos) {
+    int64_t cells = 0;
+    for (const TField& f : record->fields) cells += f.type->cells;
+    if (cells > kMaxCells) Error(pos, QStringLiteral("Record is too large"));
+    record->cells = std::max<int64_t>(cells, 1);
 }
 
 bool TChecker::SameFamily(const TType* a, const TType* b) const {
@@ -527,6 +542,7 @@ TExpr* TChecker::AsString(TExpr* e) {
     u->e = e;
     u->type = types.str;
     u->sideEffects = e->sideEffects;
+    Nest(u, {e});
     return e->constant ? Fold(u) : u;
 }
 
@@ -548,6 +564,7 @@ TExpr* TChecker::Coerce(TExpr* e, const TType* t, TPos pos) {
         c->hi = t->hi;
         c->type = t;
         c->sideEffects = e->sideEffects;
+        Nest(c, {e});
         return c;
     };
     switch (t->tag) {
@@ -565,6 +582,7 @@ TExpr* TChecker::Coerce(TExpr* e, const TType* t, TPos pos) {
                 u->e = e;
                 u->type = types.flt;
                 u->sideEffects = e->sideEffects;
+                Nest(u, {e});
                 return e->constant ? Fold(u) : u;
             }
             break;
@@ -614,14 +632,18 @@ TExpr* TChecker::Binary(TBinaryOp bop, TExpr* l, TExpr* r, TPos pos) {
     switch (bop) {
         case TBinaryOp::Add:
             if (IsStringLike(l) && IsStringLike(r)) {
-                auto* c = program.Make<TConcat>(pos);
-                if (auto* lc = dynamic_cast<TConcat*>(l))
-                    c->parts = lc->parts;
-                else
+                // A chain a + b + c + ... grows one node, not a copy per operator.
+                auto* c = dynamic_cast<TConcat*>(l);
+                if (!c) {
+                    c = program.Make<TConcat>(pos);
                     c->parts.push_back(l->type->tag == TType::Tag::Char ? AsString(l) : l);
+                    c->type = types.str;
+                    c->depth = c->parts[0]->depth + 1;
+                }
                 c->parts.push_back(r);
-                c->type = types.str;
                 c->sideEffects = l->sideEffects || r->sideEffects;
+                c->depth = std::max(c->depth, r->depth + 1);
+                if (c->depth > kMaxNesting) Error(pos, QStringLiteral("Expression too complex"));
                 e = c;
                 break;
             }
@@ -728,6 +750,12 @@ TExpr* TChecker::Binary(TBinaryOp bop, TExpr* l, TExpr* r, TPos pos) {
         Error(pos, QStringLiteral("Operator not applicable to operands of types '%1' and '%2'")
                        .arg(l->type->Shown(), r->type->Shown()));
     if (l->constant && r->constant) return Fold(e);
+    // Evaluating a long chain of operators recurses once per operator
+    // (a chain of concatenations is one node and counted above).
+    if (e != l) {
+        e->depth = std::max(l->depth, r->depth) + 1;
+        if (e->depth > kMaxNesting) Error(pos, QStringLiteral("Expression too complex"));
+    }
     return e;
 }
 
@@ -736,6 +764,7 @@ TExpr* TChecker::Not(TExpr* e, TPos pos) {
     u->e = e;
     u->type = e->type;
     u->sideEffects = e->sideEffects;
+    Nest(u, {e});
     if (IsTag(e, TType::Tag::Boolean))
         u->kind = TUnary::Kind::BoolNot;
     else if (IsTag(e, TType::Tag::Integer))
@@ -750,6 +779,7 @@ TExpr* TChecker::Negate(TExpr* e, TPos pos) {
     auto* u = program.Make<TUnary>(pos);
     u->e = e;
     u->sideEffects = e->sideEffects;
+    Nest(u, {e});
     if (IsTag(e, TType::Tag::Integer)) {
         u->kind = TUnary::Kind::IntNeg;
         u->type = types.int64;
@@ -762,9 +792,10 @@ TExpr* TChecker::Negate(TExpr* e, TPos pos) {
     }
     if (!e->constant) return u;
     TExpr* folded = Fold(u);
-    // -5 is an Integer constant again, not an Int64.
-    const int64_t v = static_cast<TConst*>(folded)->value.RawInt();
-    if (u->kind == TUnary::Kind::IntNeg) return IntConst(v, pos);
+    // -5 is an Integer constant again, not an Int64. Folding fails on
+    // -Low(Int64), which is left to overflow at run time.
+    if (u->kind == TUnary::Kind::IntNeg && folded->constant)
+        return IntConst(static_cast<TConst*>(folded)->value.RawInt(), pos);
     return folded;
 }
 
@@ -785,6 +816,7 @@ TExpr* TChecker::SetConstructor(std::vector<std::pair<TExpr*, TExpr*>> items, TP
         }
     }
     auto* c = program.Make<TSetConstructor>(pos);
+    for (const auto& [a, b] : items) Nest(c, {a, b});
     c->items = std::move(items);
     c->sideEffects = effects;
     if (!element) {
@@ -844,6 +876,7 @@ TExpr* TChecker::Field(TExpr* record, const TToken& name) {
     f->type = record->type->fields[size_t(index)].type;
     f->readOnly = record->readOnly;
     f->sideEffects = record->sideEffects;
+    Nest(f, {record});
     return record->constant ? Fold(f) : f;
 }
 
@@ -856,6 +889,7 @@ TExpr* TChecker::Index(TExpr* base, TExpr* index, TPos pos) {
         s->type = types.chr;
         s->sideEffects = base->sideEffects || index->sideEffects;
         s->readOnly = base->readOnly;
+        Nest(s, {base, index});
         return base->constant && index->constant ? Fold(s) : s;
     }
     if (!IsTag(base, TType::Tag::Array)) Error(pos, QStringLiteral("Array type required"));
@@ -875,6 +909,7 @@ TExpr* TChecker::Index(TExpr* base, TExpr* index, TPos pos) {
     a->type = t->base;
     a->readOnly = base->readOnly;
     a->sideEffects = base->sideEffects || index->sideEffects;
+    Nest(a, {base, index});
     return base->constant && index->constant ? Fold(a) : a;
 }
 
@@ -895,6 +930,7 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
             if (!a->IsLValue() || a->readOnly)
                 Error(a->pos,
                       QStringLiteral("Variable required for var parameter '%1'").arg(prm.name));
+            CheckNotLoopCounter(a);
             const TType* s = a->type;
             const TType* t = prm.type;
             const bool same = s == t ||
@@ -913,6 +949,7 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
     const TType* type = proc->result ? proc->result : types.voidType;
     if (proc->host) {
         auto* c = program.Make<THostCallExpr>(pos);
+        Nest(c, args);
         c->proc = proc;
         c->args = std::move(args);
         c->type = type;
@@ -920,6 +957,7 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
         return c;
     }
     auto* c = program.Make<TCallExpr>(pos);
+    Nest(c, args);
     c->proc = proc;
     c->args = std::move(args);
     c->type = type;
@@ -942,6 +980,7 @@ TExpr* TChecker::Typecast(const TType* type, TExpr* e, TPos pos) {
     if (type->IsOrdinal() && e->type->IsOrdinal()) {
         auto* c = program.Make<TOrdinalCast>(pos);
         c->e = e;
+        Nest(c, {e});
         c->type = type;
         c->sideEffects = e->sideEffects;
         return e->constant ? Fold(c) : c;
@@ -994,6 +1033,7 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
         value(i);
         if (!args[i]->IsLValue() || args[i]->readOnly)
             Error(args[i]->pos, QStringLiteral("Variable required"));
+        CheckNotLoopCounter(args[i]);
     };
     const TType* result = types.voidType;
     bool procedure = false;
@@ -1056,6 +1096,8 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
             break;
         case TBuiltin::UpperCase:
         case TBuiltin::LowerCase:
+        case TBuiltin::AnsiUpperCase:
+        case TBuiltin::AnsiLowerCase:
         case TBuiltin::Trim:
         case TBuiltin::TrimLeft:
         case TBuiltin::TrimRight:
@@ -1195,10 +1237,13 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
         case TBuiltin::CompareText:
         case TBuiltin::CompareStr:
         case TBuiltin::SameText:
+        case TBuiltin::AnsiCompareText:
+        case TBuiltin::AnsiSameText:
             count(2, 2);
             str(0);
             str(1);
-            result = id == TBuiltin::SameText ? types.boolean : types.integer;
+            result = id == TBuiltin::SameText || id == TBuiltin::AnsiSameText ? types.boolean
+                                                                              : types.integer;
             break;
         case TBuiltin::Max:
         case TBuiltin::Min:
@@ -1215,6 +1260,7 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
             break;
     }
     auto* call = program.Make<TBuiltinCall>(pos);
+    Nest(call, args);
     call->id = id;
     call->type = result;
     bool allConstant = !procedure;
@@ -1236,6 +1282,30 @@ bool TChecker::SameVariable(const TExpr* a, const TExpr* b) const {
            x->indirect == y->indirect;
 }
 
+void TChecker::Nest(TExpr* e, std::initializer_list<const TExpr*> operands) {
+    for (const TExpr* o : operands)
+        if (o) e->depth = std::max(e->depth, o->depth + 1);
+    if (e->depth > kMaxNesting) Error(e->pos, QStringLiteral("Expression too complex"));
+}
+
+void TChecker::Nest(TExpr* e, const std::vector<TExpr*>& operands) {
+    for (const TExpr* o : operands) Nest(e, {o});
+}
+
+void TChecker::CheckNotLoopCounter(const TExpr* target) {
+    for (const auto& [counter, name] : FLoopCounters)
+        if (SameVariable(counter, target))
+            Error(target->pos,
+                  QStringLiteral("Illegal assignment to for-loop variable '%1'").arg(name));
+}
+
+void TChecker::BeginFor(TExpr* var, const QString& name) {
+    CheckNotLoopCounter(var);
+    FLoopCounters.emplace_back(var, name);
+}
+
+void TChecker::EndFor() { FLoopCounters.pop_back(); }
+
 TStmt* TChecker::Assign(TExpr* target, TExpr* value, TPos pos) {
     if (auto* si = dynamic_cast<TStrIndex*>(target)) {
         if (!si->str->IsLValue() || si->str->readOnly)
@@ -1248,6 +1318,7 @@ TStmt* TChecker::Assign(TExpr* target, TExpr* value, TPos pos) {
     }
     if (!target->IsLValue() || target->readOnly)
         Error(target->pos, QStringLiteral("Left side cannot be assigned to"));
+    CheckNotLoopCounter(target);
     value = Coerce(value, target->type, value->pos);
     switch (target->type->tag) {
         case TType::Tag::Integer:
@@ -1350,8 +1421,13 @@ TStmt* TChecker::Repeat(TBlock* body, TExpr* cond, TPos pos) {
 }
 
 TStmt* TChecker::For(TExpr* var, TExpr* from, TExpr* to, bool down, TStmt* body, TPos pos) {
-    if (!dynamic_cast<TVarAccess*>(var) || var->readOnly)
+    auto* access = dynamic_cast<TVarAccess*>(var);
+    if (!access || var->readOnly)
         Error(var->pos, QStringLiteral("For loop control variable must be a simple variable"));
+    // A var parameter or an enclosing routine's variable could be changed
+    // by a call from the loop's body.
+    if (access->indirect || access->where == TVarAccess::Where::Up)
+        Error(var->pos, QStringLiteral("Illegal counter variable"));
     if (!var->type->IsOrdinal()) Error(var->pos, QStringLiteral("Ordinal type required"));
     for (TExpr* e : {from, to}) {
         if (IsTag(e, TType::Tag::Void)) Error(e->pos, QStringLiteral("Expression expected"));

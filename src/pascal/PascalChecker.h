@@ -124,7 +124,13 @@ public:
     TStmt* If(TExpr* cond, TStmt* then, TStmt* otherwise, TPos pos);
     TStmt* While(TExpr* cond, TStmt* body, TPos pos);
     TStmt* Repeat(TBlock* body, TExpr* cond, TPos pos);
+    // A for loop's counter may not be changed inside the loop: BeginFor
+    // before its body, EndFor after it.
+    void BeginFor(TExpr* var, const QString& name);
+    void EndFor();
     TStmt* For(TExpr* var, TExpr* from, TExpr* to, bool down, TStmt* body, TPos pos);
+    // A record type whose fields were all added.
+    void RecordDone(TType* record, TPos pos);
     struct TCaseLabel {
         TExpr* lo;
         TExpr* hi;  // null for a single value
@@ -151,12 +157,19 @@ private:
     TExpr* Fold(TExpr* e);
     TExpr* AsString(TExpr* e);
     bool SameVariable(const TExpr* a, const TExpr* b) const;
+    // Refuses a change of `target` when it is the counter of an enclosing for loop.
+    void CheckNotLoopCounter(const TExpr* target);
+    // Sets the depth of `e` above its operands: evaluating an expression
+    // recurses once per level, so a tree too deep is refused.
+    void Nest(TExpr* e, std::initializer_list<const TExpr*> operands);
+    void Nest(TExpr* e, const std::vector<TExpr*>& operands);
     [[noreturn]] void Incompatible(TPos pos, const TType* from, const TType* to);
 
     std::vector<TMessage>& FMessages;
     std::vector<TScope> FScopes;
     std::vector<std::unique_ptr<TSymbol>> FSymbols;
-    std::vector<std::pair<size_t, QString>> FAdded;  // scope index, key: for Rollback
+    std::vector<std::pair<size_t, QString>> FAdded;               // scope index, key: for Rollback
+    std::vector<std::pair<const TExpr*, QString>> FLoopCounters;  // innermost last
 };
 
 }  // namespace pascal

@@ -1,6 +1,7 @@
 #include "PascalEngine.h"
 
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 
 #include "PascalInterpreter.h"
@@ -16,8 +17,11 @@ struct TEngine::TImpl {
     TChecker* checker = nullptr;        // while compiling
     std::vector<TMessage> messages;
     QString runError;
+    // Read by Abort, which may be called from another thread or a signal
+    // handler: lock-free atomics only.
     std::atomic<bool> abort{false};
-    bool running = false;
+    std::atomic<bool> running{false};
+    int64_t stepLimit = 0;
     bool aborted = false;
 
     void RegistrationFailed(const QString& what, const QString& error) {
@@ -132,7 +136,7 @@ bool TEngine::Run() {
             d->abort = false;
         }
     } done{d.get()};
-    return RunProgram(*d->program, d->abort, d->runError, d->aborted);
+    return RunProgram(*d->program, TRunControl{d->abort, d->stepLimit}, d->runError, d->aborted);
 }
 
 const QString& TEngine::RunError() const { return d->runError; }
@@ -140,8 +144,10 @@ const QString& TEngine::RunError() const { return d->runError; }
 bool TEngine::IsRunning() const { return d->running; }
 
 void TEngine::Abort() {
-    if (d->running) d->abort = true;
+    if (d->running.load()) d->abort.store(true);
 }
+
+void TEngine::SetStepLimit(int64_t steps) { d->stepLimit = std::max<int64_t>(steps, 0); }
 
 bool TEngine::WasAborted() const { return d->aborted; }
 

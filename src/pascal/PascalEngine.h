@@ -25,7 +25,10 @@
 //
 // Integer arithmetic is done on 64 bits with overflow checks; a value
 // stored into a narrower type is range-checked. Scripts run on the
-// calling thread; one run at a time.
+// calling thread; one run at a time. Statements, expressions and types
+// nested deeper than 500 levels are refused by the compiler; script calls
+// nest at most 2000 deep ("Stack overflow"), fewer when the thread's stack
+// runs short.
 #pragma once
 
 #include <QStringList>
@@ -89,6 +92,10 @@ public:
     void Abort();
     // The last run was stopped by Abort.
     bool WasAborted() const;
+    // The most statements and loop turns a run may take before it fails
+    // with a run-time error that the script cannot catch; 0 (the default)
+    // for no limit. For running scripts from untrusted places unattended.
+    void SetStepLimit(int64_t steps);
 
 private:
     struct TImpl;

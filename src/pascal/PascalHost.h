@@ -29,6 +29,8 @@ public:
     void SetResult(TValue value) { *FResult = std::move(value); }
 
     // Ends the script's run with a run-time error: `return call.Fail("...")`.
+    // A call that reported a failure fails with its message even when the
+    // callable then returns true; its result and var arguments are dropped.
     bool Fail(const QString& message) {
         FError = message;
         return false;
@@ -44,7 +46,9 @@ private:
 };
 
 // A host procedure or function: true when it did its work, false (with
-// TCall::Fail) to stop the script with a run-time error.
+// TCall::Fail) to stop the script with a run-time error. An exception
+// thrown by it is such an error too: a standard one with its what() as the
+// message, any other with "NAME failed".
 using THostFunction = std::function<bool(TCall&)>;
 
 }  // namespace pascal

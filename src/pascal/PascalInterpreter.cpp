@@ -1,10 +1,19 @@
 #include "PascalInterpreter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#if defined(__GLIBC__)
+#include <pthread.h>
+#endif
 
 namespace pascal {
 
 void Fail(TPos pos, const QString& text) { throw TRuntimeError{pos, text}; }
+
+void CheckLength(TPos pos, int64_t length) {
+    if (length > kMaxStringLength) Fail(pos, QStringLiteral("Out of memory"));
+}
 
 namespace {
 
@@ -64,25 +73,107 @@ QString TrimPascal(const QString& s, bool left, bool right) {
     return s.mid(b, e - b);
 }
 
+// An integer as StrToInt reads it: blanks before it, a sign, decimal
+// digits or hexadecimal ones after "$" or "0x"; nothing after it.
 bool ParseInt(const QString& text, int64_t& v) {
-    const QString s = text.trimmed();
-    bool ok = false;
-    if (s.startsWith(QLatin1Char('$')))
-        v = s.mid(1).toLongLong(&ok, 16);
-    else if (s.startsWith(QLatin1Char('-')) && s.mid(1).startsWith(QLatin1Char('$')))
-        v = -s.mid(2).toLongLong(&ok, 16);
-    else
-        v = s.toLongLong(&ok, 10);
-    return ok;
+    QStringView s(text);
+    while (!s.isEmpty() && s.front().unicode() <= ' ') s = s.mid(1);
+    bool negative = false;
+    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
+        negative = s.front() == u'-';
+        s = s.mid(1);
+    }
+    unsigned base = 10;
+    if (s.startsWith(u'$')) {
+        base = 16;
+        s = s.mid(1);
+    } else if (s.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        s = s.mid(2);
+    }
+    if (s.isEmpty()) return false;
+    uint64_t magnitude = 0;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        unsigned digit = 99;
+        if (u >= u'0' && u <= u'9') digit = u - u'0';
+        if (base == 16 && u >= u'a' && u <= u'f') digit = u - u'a' + 10;
+        if (base == 16 && u >= u'A' && u <= u'F') digit = u - u'A' + 10;
+        if (digit >= base || magnitude > (UINT64_MAX - digit) / base) return false;
+        magnitude = magnitude * base + digit;
+    }
+    if (negative) {
+        if (magnitude > uint64_t(INT64_MAX) + 1) return false;
+        v = int64_t(0 - magnitude);
+    } else {
+        if (magnitude > uint64_t(INT64_MAX)) return false;
+        v = int64_t(magnitude);
+    }
+    return true;
 }
 
-QString FloatText(double d) {
-    if (std::isnan(d)) return QStringLiteral("NAN");
-    if (std::isinf(d)) return d > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    QString s = QString::number(d, 'g', 15);
-    s.replace(QLatin1String("e+"), QLatin1String("E"));
-    s.replace(QLatin1Char('e'), QLatin1Char('E'));
-    return s;
+QString SpecialFloat(double d) {
+    if (std::isnan(d)) return QStringLiteral("Nan");
+    return d > 0 ? QStringLiteral("+Inf") : QStringLiteral("-Inf");
+}
+
+// Pascal's general format with `precision` significant digits: fixed
+// notation while the decimal exponent lies in -5 .. precision - 1, else
+// d.dddE-7 / 1E15 (no plus sign, no leading zeros in the exponent), and
+// no trailing zeros in either.
+QString GeneralText(double d, int precision) {
+    if (!std::isfinite(d)) return SpecialFloat(d);
+    if (d == 0) return QStringLiteral("0");
+    precision = std::clamp(precision, 1, 17);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, d);
+    const QString text = QString::fromLatin1(buf);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    QString digits = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    digits.remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    const int exponent = text.mid(e + 1).toInt();
+    QString out;
+    if (exponent >= -5 && exponent < precision) {
+        if (exponent < 0) {
+            out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+        } else if (digits.size() <= exponent + 1) {
+            out = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+        } else {
+            out = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+        }
+    } else {
+        out = digits.left(1);
+        if (digits.size() > 1) out += QLatin1Char('.') + digits.mid(1);
+        out += QLatin1Char('E') + QString::number(exponent);
+    }
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+QString FloatText(double d) { return GeneralText(d, 15); }
+
+// Fixed notation with `decimals` digits after the point, rounded from the
+// exact value with halves away from zero, as Pascal's Format does.
+QString FixedText(double d, int decimals) {
+    if (!std::isfinite(d)) return SpecialFloat(d);
+    decimals = std::clamp(decimals, 0, 18);
+    // A double's exact expansion never holds 24 zeros after a 5 unless
+    // it ends there: then it is a half, which printf would round to even.
+    constexpr int kMore = 25;
+    std::vector<char> buf(400 + decimals + kMore);
+    std::snprintf(buf.data(), buf.size(), "%.*f", decimals + kMore, d);
+    const QString exact = QString::fromLatin1(buf.data());
+    const QString tail = exact.right(kMore);
+    if (tail == QLatin1Char('5') + QString(kMore - 1, QLatin1Char('0')))
+        d = std::nextafter(d, d > 0 ? HUGE_VAL : -HUGE_VAL);
+    std::snprintf(buf.data(), buf.size(), "%.*f", decimals, d);
+    QString out = QString::fromLatin1(buf.data());
+    // -0.00 is written 0.00.
+    if (out.startsWith(QLatin1Char('-')) &&
+        std::none_of(out.begin(), out.end(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
+        out.remove(0, 1);
+    return out;
 }
 
 QString Thousands(const QString& digits) {
@@ -95,8 +186,20 @@ QString Thousands(const QString& digits) {
     return out;
 }
 
-// Delphi-style Format: %[index:][-][width][.precision]type with the types
-// d u x e f g n m s p and %%.
+bool FitsIn32(const TType* t) { return t->lo >= INT32_MIN && t->hi <= INT32_MAX; }
+
+// An integer of `type` as the unsigned number that hexadecimal shows: a
+// negative value in the width of its type (32 bits for Integer, 64 for Int64).
+uint64_t HexBits(int64_t v, const TType* type) {
+    return v < 0 && FitsIn32(type) ? uint64_t(uint32_t(v)) : uint64_t(v);
+}
+
+// The widest field and the most digits that Format pads to.
+constexpr int kMaxFormatWidth = 1 << 20;
+
+// Pascal's Format: %[index:][-][width][.precision]type with the types
+// d u x e f g n m s p and %%; a width or precision may be * (taken from
+// the arguments).
 QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args,
                    const std::vector<const TType*>& types) {
     QString out;
@@ -105,6 +208,7 @@ QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args
     auto bad = [&]() {
         Fail(pos, QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
     };
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     for (int i = 0; i < n; ++i) {
         if (fmt[i] != QLatin1Char('%')) {
             out += fmt[i];
@@ -119,25 +223,31 @@ QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args
             bool any = false;
             value = 0;
             if (i < n && fmt[i] == QLatin1Char('*')) {
-                if (next >= int(args.size())) bad();
-                value = int(args[size_t(next++)].AsInteger());
+                if (next >= int(args.size()) || types[size_t(next)]->tag != TType::Tag::Integer)
+                    bad();
+                const int64_t v = args[size_t(next++)].AsInteger();
+                if (v > kMaxFormatWidth) bad();
+                value = int(std::max<int64_t>(v, 0));
                 ++i;
                 return true;
             }
-            while (i < n && fmt[i].isDigit()) {
-                value = value * 10 + fmt[i].digitValue();
+            while (i < n && isDigit(fmt[i])) {
+                value = value * 10 + (fmt[i].unicode() - u'0');
+                if (value > kMaxFormatWidth) bad();
                 any = true;
                 ++i;
             }
             return any;
         };
-        int value = 0;
-        const int save = i;
-        if (number(value) && i < n && fmt[i] == QLatin1Char(':')) {
-            next = value;
-            ++i;
-        } else {
-            i = save;
+        // An argument index, "%1:s": digits only, so that a "*" width
+        // takes its argument once, below.
+        int index = 0;
+        int k = i;
+        while (k < n && isDigit(fmt[k]) && index <= kMaxFormatWidth)
+            index = index * 10 + (fmt[k++].unicode() - u'0');
+        if (k > i && k < n && fmt[k] == QLatin1Char(':')) {
+            next = index;
+            i = k + 1;
         }
         bool leftAlign = false;
         if (i < n && fmt[i] == QLatin1Char('-')) {
@@ -164,19 +274,23 @@ QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args
             case 'd':
             case 'u': {
                 if (!isInt) bad();
-                int64_t v = a.AsInteger();
-                if (kind == QLatin1Char('u') && v < 0) v = int64_t(uint32_t(v));
-                piece = QString::number(v < 0 ? -v : v);
+                const int64_t v = a.AsInteger();
+                // The magnitude as unsigned: -Low(Int64) does not fit in Int64.
+                uint64_t magnitude = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+                bool negative = v < 0;
+                if (kind == QLatin1Char('u') && negative) {
+                    magnitude = HexBits(v, t);
+                    negative = false;
+                }
+                piece = QString::number(magnitude);
                 if (precision > piece.size())
                     piece = QString(precision - piece.size(), QLatin1Char('0')) + piece;
-                if (v < 0) piece.prepend(QLatin1Char('-'));
+                if (negative) piece.prepend(QLatin1Char('-'));
                 break;
             }
             case 'x': {
                 if (!isInt) bad();
-                int64_t v = a.AsInteger();
-                uint64_t u = v < 0 && v >= INT32_MIN ? uint64_t(uint32_t(v)) : uint64_t(v);
-                piece = QString::number(u, 16).toUpper();
+                piece = QString::number(HexBits(a.AsInteger(), t), 16).toUpper();
                 if (precision > piece.size())
                     piece = QString(precision - piece.size(), QLatin1Char('0')) + piece;
                 break;
@@ -187,18 +301,19 @@ QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args
             case 'n':
             case 'm': {
                 if (!isFloat && !isInt) bad();
-                const double d = a.AsFloat();
-                if (kind == QLatin1Char('e')) {
-                    piece =
-                        QString::number(d, 'E', precision < 0 ? 14 : std::max(precision - 1, 0));
-                    // Three exponent digits, as Delphi writes them.
+                const double d = isInt ? double(a.AsInteger()) : a.AsFloat();
+                if (!std::isfinite(d)) {
+                    piece = SpecialFloat(d);
+                } else if (kind == QLatin1Char('e')) {
+                    const int digits = std::clamp(precision < 0 ? 15 : precision, 1, 18);
+                    piece = QString::number(d, 'E', digits - 1);
+                    // Three exponent digits, as Pascal writes them.
                     const qsizetype at = piece.indexOf(QLatin1Char('E'));
                     if (at >= 0 && piece.size() - at == 4) piece.insert(at + 2, QLatin1Char('0'));
                 } else if (kind == QLatin1Char('g')) {
-                    piece = FloatText(
-                        precision < 0 ? d : QString::number(d, 'g', precision).toDouble());
+                    piece = GeneralText(d, precision < 0 ? 15 : precision);
                 } else {
-                    piece = QString::number(d, 'f', precision < 0 ? 2 : precision);
+                    piece = FixedText(d, precision < 0 ? 2 : precision);
                     if (kind != QLatin1Char('f')) piece = Thousands(piece);
                 }
                 break;
@@ -214,7 +329,10 @@ QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args
                 break;
             }
             case 'p':
-                piece = QStringLiteral("%1").arg(a.AsInteger(), 8, 16, QLatin1Char('0')).toUpper();
+                if (!isInt) bad();
+                piece = QString::number(uint64_t(a.AsInteger()), 16)
+                            .toUpper()
+                            .rightJustified(8, QLatin1Char('0'));
                 break;
             default:
                 bad();
@@ -224,6 +342,33 @@ QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args
         out += piece;
     }
     return out;
+}
+
+// ASCII-only case mapping and comparison, as Pascal's UpperCase,
+// LowerCase, CompareText and SameText do; the Ansi ones map every letter.
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+QString MapAscii(QString s, char16_t (*map)(char16_t)) {
+    for (QChar& c : s) c = QChar(map(c.unicode()));
+    return s;
+}
+
+// CompareStr / CompareText: the difference of the first differing
+// characters, else -1, 0 or 1 as the first string is shorter, as long or
+// longer.
+int64_t CompareOrdinal(const QString& a, const QString& b, bool ignoreCase) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (ignoreCase) {
+            x = AsciiUpper(x);
+            y = AsciiUpper(y);
+        }
+        if (x != y) return int64_t(x) - int64_t(y);
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 }  // namespace
@@ -595,10 +740,13 @@ QString TConcat::EvalStr(TRun& run) {
     QString s = parts[0]->EvalStr(run);
     for (size_t i = 1; i < parts.size(); ++i) {
         TExpr* p = parts[i];
-        if (p->type->tag == TType::Tag::Char)
+        if (p->type->tag == TType::Tag::Char) {
             s += QChar(char16_t(p->EvalInt(run)));
-        else
-            s += p->EvalStr(run);
+        } else {
+            const QString more = p->EvalStr(run);
+            CheckLength(pos, s.size() + more.size());
+            s += more;
+        }
     }
     return s;
 }
@@ -629,7 +777,9 @@ int64_t TInConstSet::EvalInt(TRun& run) {
 
 void TCallExpr::Invoke(TRun& r, TValue* result) {
     TProc* p = proc;
-    if (r.depth >= kMaxCallDepth) Fail(pos, QStringLiteral("Stack overflow"));
+    if (r.depth >= kMaxCallDepth ||
+        static_cast<const char*>(__builtin_frame_address(0)) < r.stackLimit)
+        Fail(pos, QStringLiteral("Stack overflow"));
     const int count = int(p->slotTypes.size());
     TStack::Mark mark;
     TValue* f = r.stack.Push(count, mark);
@@ -733,13 +883,15 @@ void THostCallExpr::Invoke(TRun& r, TValue& result) {
     std::vector<TValue*> heapRefs(n > kInline ? n : 0);
     TValue** refv = n > kInline ? heapRefs.data() : refs;
     for (size_t i = 0; i < n; ++i) {
-        if (proc->params[i].ByRef()) {
+        if (proc->params[i].ByRef())
             refv[i] = args[i]->Ref(r);
-            argv[i] = *refv[i];
-        } else {
+        else
             EvalInto(r, args[i], argv[i]);
-        }
     }
+    // A var argument's value is read when the routine is called, after the
+    // arguments that follow it (a call among them may change it).
+    for (size_t i = 0; i < n; ++i)
+        if (proc->params[i].ByRef()) argv[i] = *refv[i];
     TCall call(proc->name, argv, int(n), &result);
     bool ok = false;
     try {
@@ -750,8 +902,12 @@ void THostCallExpr::Invoke(TRun& r, TValue& result) {
         throw;
     } catch (const std::exception& e) {
         Fail(pos, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Fail(pos, QStringLiteral("%1 failed").arg(proc->name));
     }
-    if (!ok)
+    // A failure reported with Fail stays a failure, whatever the answer: the
+    // result and var arguments it left are not to be trusted.
+    if (!ok || !call.Error().isEmpty())
         Fail(pos,
              call.Error().isEmpty() ? QStringLiteral("%1 failed").arg(proc->name) : call.Error());
     for (size_t i = 0; i < n; ++i) {
@@ -821,8 +977,10 @@ int64_t TBuiltinCall::EvalInt(TRun& r) {
         }
         case TBuiltin::Succ:
         case TBuiltin::Pred: {
-            const int64_t v = args[0]->EvalInt(r) + (id == TBuiltin::Succ ? 1 : -1);
-            if (v < type->lo || v > type->hi) Fail(pos, QStringLiteral("Range check error"));
+            int64_t v = 0;
+            if (__builtin_add_overflow(args[0]->EvalInt(r), id == TBuiltin::Succ ? 1 : -1, &v) ||
+                v < type->lo || v > type->hi)
+                Fail(pos, QStringLiteral("Range check error"));
             return v;
         }
         case TBuiltin::Odd:
@@ -846,15 +1004,19 @@ int64_t TBuiltinCall::EvalInt(TRun& r) {
             return int64_t(v);
         }
         case TBuiltin::CompareText:
-        case TBuiltin::CompareStr: {
-            const int c = QString::compare(
-                args[0]->EvalStr(r), args[1]->EvalStr(r),
-                id == TBuiltin::CompareText ? Qt::CaseInsensitive : Qt::CaseSensitive);
-            return c;
+        case TBuiltin::CompareStr:
+        case TBuiltin::SameText: {
+            const QString a = args[0]->EvalStr(r);
+            const int64_t c = CompareOrdinal(a, args[1]->EvalStr(r), id != TBuiltin::CompareStr);
+            return id == TBuiltin::SameText ? c == 0 : c;
         }
-        case TBuiltin::SameText:
-            return QString::compare(args[0]->EvalStr(r), args[1]->EvalStr(r),
-                                    Qt::CaseInsensitive) == 0;
+        case TBuiltin::AnsiCompareText:
+        case TBuiltin::AnsiSameText: {
+            const QString a = args[0]->EvalStr(r);
+            const int c = QString::compare(a, args[1]->EvalStr(r), Qt::CaseInsensitive);
+            if (id == TBuiltin::AnsiSameText) return c == 0;
+            return c < 0 ? -1 : c > 0 ? 1 : 0;
+        }
         case TBuiltin::Max:
         case TBuiltin::Min: {
             const int64_t a = args[0]->EvalInt(r);
@@ -931,8 +1093,12 @@ QString TBuiltinCall::EvalStr(TRun& r) {
             return s.mid(qsizetype(index - 1), qsizetype(std::min<int64_t>(count, s.size())));
         }
         case TBuiltin::UpperCase:
-            return args[0]->EvalStr(r).toUpper();
+            return MapAscii(args[0]->EvalStr(r), AsciiUpper);
         case TBuiltin::LowerCase:
+            return MapAscii(args[0]->EvalStr(r), AsciiLower);
+        case TBuiltin::AnsiUpperCase:
+            return args[0]->EvalStr(r).toUpper();
+        case TBuiltin::AnsiLowerCase:
             return args[0]->EvalStr(r).toLower();
         case TBuiltin::Trim:
             return TrimPascal(args[0]->EvalStr(r), true, true);
@@ -948,15 +1114,16 @@ QString TBuiltinCall::EvalStr(TRun& r) {
                 EvalInto(r, args[i], values[i - 1]);
                 types[i - 1] = args[i]->type;
             }
-            return FormatText(pos, fmt, values, types);
+            QString text = FormatText(pos, fmt, values, types);
+            CheckLength(pos, text.size());
+            return text;
         }
         case TBuiltin::FloatToStr:
             return FloatText(args[0]->EvalFloat(r));
         case TBuiltin::IntToHex: {
             const int64_t v = args[0]->EvalInt(r);
             const int64_t digits = args.size() > 1 ? args[1]->EvalInt(r) : 0;
-            const uint64_t u = v < 0 && v >= INT32_MIN ? uint64_t(uint32_t(v)) : uint64_t(v);
-            QString s = QString::number(u, 16).toUpper();
+            QString s = QString::number(HexBits(v, args[0]->type), 16).toUpper();
             if (digits > s.size())
                 s.prepend(
                     QString(qsizetype(std::min<int64_t>(digits, 64) - s.size()), QLatin1Char('0')));
@@ -965,7 +1132,7 @@ QString TBuiltinCall::EvalStr(TRun& r) {
         case TBuiltin::StringOfChar: {
             const QChar c(char16_t(args[0]->EvalInt(r)));
             const int64_t n = args[1]->EvalInt(r);
-            if (n > (1 << 28)) Fail(pos, QStringLiteral("Out of memory"));
+            CheckLength(pos, n);
             return n <= 0 ? QString() : QString(qsizetype(n), c);
         }
         case TBuiltin::QuotedStr: {
@@ -1012,13 +1179,14 @@ void TBuiltinCall::Execute(TRun& r) {
             QString& s = v->RawString();
             if (index < 1) index = 1;
             if (index > s.size()) index = s.size() + 1;
+            CheckLength(pos, s.size() + src.size());
             s.insert(qsizetype(index - 1), src);
             break;
         }
         case TBuiltin::SetLength: {
             TValue* v = args[0]->Ref(r);
             const int64_t n = args[1]->EvalInt(r);
-            if (n > (1 << 28)) Fail(pos, QStringLiteral("Out of memory"));
+            CheckLength(pos, n);
             QString& s = v->RawString();
             const qsizetype old = s.size();
             s.resize(qsizetype(std::max<int64_t>(n, 0)));
@@ -1083,13 +1251,32 @@ TFlow TAssignStr::Exec(TRun& r) {
 }
 
 TFlow TAppendStr::Exec(TRun& r) {
-    QString& s = target->Ref(r)->RawString();
+    // All parts first: one may read the target, or fail and leave it as it was.
+    if (parts.size() == 1) {
+        TExpr* p = parts[0];
+        if (p->type->tag == TType::Tag::Char) {
+            const QChar c(char16_t(p->EvalInt(r)));
+            QString& s = target->Ref(r)->RawString();
+            CheckLength(pos, s.size() + 1);
+            s += c;
+        } else {
+            const QString tail = p->EvalStr(r);
+            QString& s = target->Ref(r)->RawString();
+            CheckLength(pos, s.size() + tail.size());
+            s += tail;
+        }
+        return TFlow::Normal;
+    }
+    QString tail;
     for (TExpr* p : parts) {
         if (p->type->tag == TType::Tag::Char)
-            s += QChar(char16_t(p->EvalInt(r)));
+            tail += QChar(char16_t(p->EvalInt(r)));
         else
-            s += p->EvalStr(r);
+            tail += p->EvalStr(r);
     }
+    QString& s = target->Ref(r)->RawString();
+    CheckLength(pos, s.size() + tail.size());
+    s += tail;
     return TFlow::Normal;
 }
 
@@ -1237,14 +1424,39 @@ TFlow TRaise::Exec(TRun& r) {
 
 // ---------------------------------------------------------------- entry points
 
-bool RunProgram(TProgram& program, const std::atomic<bool>& abort, QString& error, bool& aborted) {
+namespace {
+
+// The lowest address that calls may reach on this thread's stack, keeping
+// a reserve for the statements and expressions of the deepest routine;
+// null where the stack's bounds are unknown (the call depth still counts).
+const char* StackLimit() {
+#if defined(__GLIBC__)
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return nullptr;
+    void* low = nullptr;
+    size_t size = 0;
+    const bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
+    pthread_attr_destroy(&attr);
+    if (!known || !low) return nullptr;
+    const size_t reserve = std::min<size_t>(size / 2, size_t(1) << 20);
+    return static_cast<const char*>(low) + reserve;
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+bool RunProgram(TProgram& program, const TRunControl& control, QString& error, bool& aborted) {
     aborted = false;
     std::vector<TValue> globals(program.globals.size());
     for (size_t i = 0; i < globals.size(); ++i)
         if (program.globals[i]) InitValue(globals[i], program.globals[i]);
     TRun r;
     r.globals = r.frame = globals.data();
-    r.abort = &abort;
+    r.abort = &control.abort;
+    r.stepsLeft = control.stepLimit > 0 ? control.stepLimit : INT64_MAX;
+    r.stackLimit = StackLimit();
     try {
         r.CheckAbort();
         program.main->Exec(r);
@@ -1256,6 +1468,11 @@ bool RunProgram(TProgram& program, const std::atomic<bool>& abort, QString& erro
         error = place + QStringLiteral(": ") + e.text;
         return false;
     } catch (const TAbortSignal&) {
+        if (r.stepsLeft < 0) {
+            error = QStringLiteral("The script ran longer than its limit of %1 steps")
+                        .arg(control.stepLimit);
+            return false;
+        }
         aborted = true;
         return true;
     } catch (const std::exception& e) {

@@ -21,6 +21,10 @@ struct TAbortSignal {};
 
 [[noreturn]] void Fail(TPos pos, const QString& text);
 
+// The longest string a script may build; beyond it "Out of memory".
+constexpr int64_t kMaxStringLength = int64_t(1) << 28;
+void CheckLength(TPos pos, int64_t length);
+
 // Frames live in chunks that never move, so that var parameters may point
 // into a caller's frame.
 class TStack {
@@ -48,21 +52,32 @@ struct TRun {
     TValue* globals = nullptr;
     const std::atomic<bool>* abort = nullptr;
     int depth = 0;
+    int64_t stepsLeft = INT64_MAX;  // below 0: the step limit was reached
+    const char* stackLimit = nullptr;
     TStack stack;
     std::vector<TRuntimeError> handling;  // exceptions whose handler runs, innermost last
 
-    void CheckAbort() const {
-        if (abort->load(std::memory_order_relaxed)) throw TAbortSignal{};
+    // At every statement and loop turn.
+    void CheckAbort() {
+        if (abort->load(std::memory_order_relaxed) || --stepsLeft < 0) throw TAbortSignal{};
     }
 };
 
-// Deepest nesting of script calls before "Stack overflow".
+// Deepest nesting of script calls before "Stack overflow"; a call also
+// fails so when the thread's stack is nearly used up.
 constexpr int kMaxCallDepth = 2000;
+
+// What a run watches: the abort flag, and the most statements and loop
+// turns it may take (0: no limit).
+struct TRunControl {
+    const std::atomic<bool>& abort;
+    int64_t stepLimit = 0;
+};
 
 // Runs the main block of `program` with fresh globals. Returns true when
 // it ran to its end or was aborted (`aborted` then set), false with the
 // error's text "(line:col): text" otherwise.
-bool RunProgram(TProgram& program, const std::atomic<bool>& abort, QString& error, bool& aborted);
+bool RunProgram(TProgram& program, const TRunControl& control, QString& error, bool& aborted);
 
 // Evaluates a constant expression at compile time. Throws TRuntimeError
 // (division by zero, range errors).

@@ -61,6 +61,13 @@ const QHash<QString, TTok>& ReservedWords() {
 
 bool IsIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool IsIdentPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+// Numbers are written with ASCII digits only (isxdigit() and friends are
+// undefined for values beyond unsigned char).
+bool IsDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool IsHexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return IsDigit(c) || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
 
 // One condition of {$IFDEF}/{$IFNDEF}: whether its branch is taken, whether
 // {$ELSE} was seen, and where it began (for the message when it is not closed).
@@ -295,31 +302,30 @@ void TLexer::Scan(const QString& text, int fileIndex, int depth, std::vector<TTo
             const auto& words = ReservedWords();
             auto it = words.constFind(tok.key);
             tok.kind = it == words.constEnd() ? TTok::Ident : it.value();
-        } else if (c.isDigit() ||
-                   (c == QLatin1Char('$') && i + 1 < n && isxdigit(text[i + 1].unicode()))) {
+        } else if (IsDigit(c) || (c == QLatin1Char('$') && i + 1 < n && IsHexDigit(text[i + 1]))) {
             int j = i;
             bool ok = true;
             if (c == QLatin1Char('$')) {
                 ++j;
-                while (j < n && text[j].unicode() < 128 && isxdigit(text[j].unicode())) ++j;
+                while (j < n && IsHexDigit(text[j])) ++j;
                 tok.text = text.mid(i, j - i);
                 tok.kind = TTok::Int;
                 tok.ival = int64_t(tok.text.mid(1).toULongLong(&ok, 16));
             } else {
-                while (j < n && text[j].isDigit()) ++j;
+                while (j < n && IsDigit(text[j])) ++j;
                 bool real = false;
-                if (j + 1 < n && text[j] == QLatin1Char('.') && text[j + 1].isDigit()) {
+                if (j + 1 < n && text[j] == QLatin1Char('.') && IsDigit(text[j + 1])) {
                     real = true;
                     ++j;
-                    while (j < n && text[j].isDigit()) ++j;
+                    while (j < n && IsDigit(text[j])) ++j;
                 }
                 if (j < n && (text[j] == QLatin1Char('e') || text[j] == QLatin1Char('E'))) {
                     int k = j + 1;
                     if (k < n && (text[k] == QLatin1Char('+') || text[k] == QLatin1Char('-'))) ++k;
-                    if (k < n && text[k].isDigit()) {
+                    if (k < n && IsDigit(text[k])) {
                         real = true;
                         j = k;
-                        while (j < n && text[j].isDigit()) ++j;
+                        while (j < n && IsDigit(text[j])) ++j;
                     }
                 }
                 tok.text = text.mid(i, j - i);
@@ -360,10 +366,10 @@ void TLexer::Scan(const QString& text, int fileIndex, int depth, std::vector<TTo
                     uint code = 0;
                     if (j < n && text[j] == QLatin1Char('$')) {
                         ++j;
-                        while (j < n && text[j].unicode() < 128 && isxdigit(text[j].unicode())) ++j;
+                        while (j < n && IsHexDigit(text[j])) ++j;
                         code = text.mid(i + 1, j - i - 1).toUInt(&ok, 16);
                     } else {
-                        while (j < n && text[j].isDigit()) ++j;
+                        while (j < n && IsDigit(text[j])) ++j;
                         code = text.mid(i, j - i).toUInt(&ok, 10);
                     }
                     if (!ok || code > 0xFFFF)

@@ -17,6 +17,13 @@ const TToken& TParser::Next() {
     return t;
 }
 
+TParser::TNest::TNest(TParser& parser) : p(parser) {
+    if (++p.FDepth > kMaxNesting) {
+        --p.FDepth;
+        p.C.Error(p.Tok().pos, QStringLiteral("Nested too deeply"));
+    }
+}
+
 void TParser::Unexpected(const QString& wanted) {
     C.Error(Tok().pos, QStringLiteral("%1 expected but %2 found").arg(wanted, TokenShown(Tok())));
 }
@@ -127,6 +134,7 @@ void TParser::ParseConstDecl() {
 }
 
 TValue TParser::ParseConstValue(const TType* type) {
+    const TNest nest(*this);
     if (type->tag == TType::Tag::Array && Is(TTok::LParen)) {
         Next();
         TValue v = TValue::MakeAggregate(int(type->Count()));
@@ -312,6 +320,7 @@ const TType* TParser::ParseIndexType() {
 }
 
 const TType* TParser::ParseType() {
+    const TNest nest(*this);
     const TPos pos = Tok().pos;
     switch (Tok().kind) {
         case TTok::LParen: {
@@ -373,6 +382,7 @@ const TType* TParser::ParseType() {
                 Next();
             }
             Expect(TTok::kEnd);
+            C.RecordDone(t, pos);
             return t;
         }
         case TTok::Ident: {
@@ -416,6 +426,7 @@ TBlock* TParser::ParseCompoundRest() {
 }
 
 TStmt* TParser::ParseStatement() {
+    const TNest nest(*this);
     const TPos pos = Tok().pos;
     switch (Tok().kind) {
         case TTok::kBegin:
@@ -453,6 +464,7 @@ TStmt* TParser::ParseStatement() {
         case TTok::kFor: {
             Next();
             if (!Is(TTok::Ident)) Unexpected(QStringLiteral("Identifier"));
+            const QString name = Tok().text;
             TExpr* var = ParseDesignator();
             Expect(TTok::Assign);
             TExpr* from = ParseExpr();
@@ -466,7 +478,9 @@ TStmt* TParser::ParseStatement() {
             TExpr* to = ParseExpr();
             Expect(TTok::kDo);
             ++FLoops;
+            C.BeginFor(var, name);
             TStmt* body = ParseStatement();
+            C.EndFor();
             --FLoops;
             return C.For(var, from, to, down, body, pos);
         }
@@ -533,6 +547,8 @@ TStmt* TParser::ParseCase() {
     std::vector<TChecker::TCaseLabel> labels;
     std::vector<TStmt*> branches;
     TStmt* otherwise = nullptr;
+    // At least one branch with a label, as Pascal wants.
+    if (Is(TTok::kEnd) || Is(TTok::kElse)) Unexpected(QStringLiteral("Expression"));
     while (!Is(TTok::kEnd) && !Is(TTok::kElse) && !IsWord("otherwise")) {
         const int branch = int(branches.size());
         for (;;) {
@@ -705,6 +721,7 @@ TExpr* TParser::ParseTerm() {
 }
 
 TExpr* TParser::ParseFactor() {
+    const TNest nest(*this);
     const TToken& t = Tok();
     const TPos pos = t.pos;
     switch (t.kind) {

@@ -55,10 +55,19 @@ private:
     TExpr* ParseDesignator();
     std::vector<TExpr*> ParseArgs(bool format, TPos& end);
 
+    // Counts the nesting of statements, factors and types being read, so
+    // that a deep nesting stops with an error instead of exhausting the stack.
+    struct TNest {
+        TParser& p;
+        explicit TNest(TParser& parser);
+        ~TNest() { --p.FDepth; }
+    };
+
     std::vector<TToken> FTokens;
     size_t FIndex = 0;
     TChecker& C;
     int FLoops = 0;
+    int FDepth = 0;
 };
 
 }  // namespace pascal

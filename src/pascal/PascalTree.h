@@ -17,6 +17,11 @@ namespace pascal {
 struct TRun;
 struct TProc;
 
+// Deepest nesting of statements, factors and types that the parser reads,
+// and longest chain of operators in one expression: beyond them a script
+// is refused with an error at the place, instead of exhausting the stack.
+constexpr int kMaxNesting = 500;
+
 struct TNode {
     virtual ~TNode() = default;
     TPos pos;
@@ -30,6 +35,7 @@ struct TExpr : TNode {
     bool constant = false;     // a compile-time constant: TConst
     bool sideEffects = false;  // calls a script or host routine
     bool readOnly = false;     // a const parameter, or part of one
+    int depth = 0;             // operators chained below this one
 
     virtual int64_t EvalInt(TRun& r);
     virtual double EvalFloat(TRun& r);
@@ -363,6 +369,8 @@ enum class TBuiltin : uint8_t {
     Insert,
     UpperCase,
     LowerCase,
+    AnsiUpperCase,
+    AnsiLowerCase,
     Trim,
     TrimLeft,
     TrimRight,
@@ -391,6 +399,8 @@ enum class TBuiltin : uint8_t {
     CompareText,
     CompareStr,
     SameText,
+    AnsiCompareText,
+    AnsiSameText,
     Sin,
     Cos,
     Exp,
@@ -452,7 +462,9 @@ struct TAssignStr : TStmt {
     TExpr* value = nullptr;
     TFlow Exec(TRun& r) override;
 };
-// s := s + a + b: appends in place.
+// s := s + a + b, where a and b call no routine: appends a + b in place.
+// The parts are evaluated before the target changes, so that a part that
+// reads the target sees its old value.
 struct TAppendStr : TStmt {
     TExpr* target = nullptr;
     std::vector<TExpr*> parts;

@@ -46,6 +46,7 @@ struct TType {
     const TType* index = nullptr;
     std::vector<TField> fields;  // records
     std::vector<QString> names;  // enumerations: the names of the values
+    int64_t cells = 1;           // the values a variable of the type holds
 
     bool IsOrdinal() const { return tag <= Tag::Enum; }
     bool IsNumeric() const { return tag == Tag::Integer || tag == Tag::Float; }

@@ -67,6 +67,10 @@ int64_t TValue::AsInteger() const {
         case Kind::Integer:
             return FInt;
         case Kind::Float:
+            // Saturates: converting NaN or a float beyond Int64 is undefined.
+            if (std::isnan(FFloat)) return 0;
+            if (FFloat >= 9223372036854775807.0) return INT64_MAX;
+            if (FFloat <= -9223372036854775808.0) return INT64_MIN;
             return int64_t(std::trunc(FFloat));
         case Kind::String:
             return FStr.toLongLong();

@@ -10,7 +10,9 @@
 #include <QUrl>
 
 #include "uAbout.h"
+#include "uHelpForm.h"
 #include "uLinkEdit.h"
+#include "uScriptFrame.h"
 
 namespace {
 
@@ -91,6 +93,16 @@ TVxAppliMan::TVxAppliMan(QObject* Owner) : TVxActionComponent(Owner) {
     AboutPage->leClose->move(AboutPage->width() - AboutPage->leClose->width() - 16,
                              AboutPage->height() - AboutPage->leClose->height() - 16);
 
+    ScriptPage = new TScriptFrame(PagesPanel);
+    ScriptPage->setObjectName(QStringLiteral("ScriptPage"));
+    ScriptPage->hide();
+    SetPascalScript(ScriptPage->VxScript);
+
+    HelpForm = new THelpForm(nullptr);
+    HelpForm->setObjectName(QStringLiteral("HelpForm"));
+    HelpForm->installEventFilter(this);
+    connect(this, &QObject::destroyed, HelpForm, [Form = HelpForm]() { delete Form; });
+
     SwitchParser = new TVxSwitch(this);
     SwitchParser->setObjectName(QStringLiteral("SwitchParser"));
 
@@ -167,7 +179,27 @@ void TVxAppliMan::Uncheck(std::initializer_list<TCheckAction*> Actions) {
         if (Action) TCustomAbstractAction::ApplyChecked(Action, false);
 }
 
+TVxScript* TVxAppliMan::ScriptEngine() const { return ScriptPage ? ScriptPage->VxScript : nullptr; }
+
 void TVxAppliMan::ConnectActions() {
+    if (caScript) {
+        caScript->OnInternalTrueApply = [this]() {
+            Uncheck({caOptions, caAbout, caCustom});
+            ShowScriptPage();
+        };
+        caScript->OnInternalFalseApply = [this]() { HideScriptPage(); };
+    }
+    if (caHelp) {
+        caHelp->OnInternalTrueApply = [this]() {
+            if (!HelpForm) return;
+            HelpForm->show();
+            HelpForm->raise();
+            HelpForm->activateWindow();
+        };
+        caHelp->OnInternalFalseApply = [this]() {
+            if (HelpForm) HelpForm->hide();
+        };
+    }
     if (caAbout) {
         caAbout->OnInternalTrueApply = [this]() {
             Uncheck({caScript, caOptions, caCustom});
@@ -323,6 +355,10 @@ void TVxAppliMan::Centre(QWidget* Page, QWidget* Panel) {
 
 void TVxAppliMan::LayoutPages() {
     Centre(AboutPage, PagesPanel);
+    if (ScriptPage && PagesPanel) {
+        ScriptPage->setGeometry(0, 0, PagesPanel->width(), PagesPanel->height());
+        ScriptPage->ArrangeControls();
+    }
     Centre(FOptionsFrame, PagesPanel);
 }
 
@@ -330,6 +366,11 @@ void TVxAppliMan::LayoutCustomPage() { Centre(FCustomFrame, CustomPanel); }
 
 bool TVxAppliMan::eventFilter(QObject* Watched, QEvent* Event) {
     const QEvent::Type Type = Event->type();
+    if (Watched == HelpForm) {
+        // Closing the help window unchecks Help (a recorded step).
+        if (Type == QEvent::Close && caHelp && caHelp->isChecked()) caHelp->SetChecked(false);
+        return TVxActionComponent::eventFilter(Watched, Event);
+    }
     if (Watched == PagesPanel && Type == QEvent::Resize)
         LayoutPages();
     else if (Watched == CustomPanel && Type == QEvent::Resize)
@@ -338,6 +379,19 @@ bool TVxAppliMan::eventFilter(QObject* Watched, QEvent* Event) {
              Watched != PagesPanel && Watched != CustomPanel)
         PlacePanels();
     return TVxActionComponent::eventFilter(Watched, Event);
+}
+
+void TVxAppliMan::ShowScriptPage() {
+    ScriptPage->ShowFrame();
+    ScriptPage->raise();
+    PlacePanels();
+    PagesPanel->show();
+    PagesPanel->raise();
+}
+
+void TVxAppliMan::HideScriptPage() {
+    if (ScriptPage) ScriptPage->HideFrame();
+    if (PagesPanel) PagesPanel->hide();
 }
 
 void TVxAppliMan::ShowAboutPage() {

@@ -21,6 +21,9 @@
 
 class QFrame;
 class TAboutFrame;
+class THelpForm;
+class TScriptFrame;
+class TVxScript;
 class TLinkEdit;
 
 // The program's name, version and language, and its date; set by the
@@ -77,8 +80,13 @@ public:
     QFrame* PagesPanel = nullptr;
     QFrame* CustomPanel = nullptr;
     TAboutFrame* AboutPage = nullptr;
+    TScriptFrame* ScriptPage = nullptr;
+    // A window of its own beside the main window.
+    THelpForm* HelpForm = nullptr;
     TLinkEdit* OptionsCloseLink = nullptr;
 
+    // The engine of the Script page; none without a window.
+    TVxScript* ScriptEngine() const;
     // The command-line parser; owned.
     TVxSwitch* SwitchParser = nullptr;
 
@@ -95,6 +103,8 @@ public:
     const QStringList& UrlUses() const { return FUrlUses; }
     void SetUrlUses(const QStringList& Value) { FUrlUses = Value; }
 
+    void ShowScriptPage();
+    void HideScriptPage();
     void ShowAboutPage();
     void HideAboutPage();
     void ShowOptionsPage();

@@ -54,7 +54,7 @@ TEST(ActionTexts, DeclarationSwitchSyntaxAndMacroLineOfEveryClass) {
              static_cast<TWidestringAction*>(A)->SetValue("l'été.mkv");
          },
          "procedure OpenFile(const aWidestring:widestring);", "aWidestring", "/o=aWidestring",
-         "    OpenFile('l'été.mkv');"},
+         "    OpenFile('l''été.mkv');"},
         {"integer", [] { return Make<TIntegerAction>("Tolerance", "tol"); },
          [](TCustomAbstractAction* A) { static_cast<TIntegerAction*>(A)->SetValue(-800); },
          "procedure Tolerance(const aInteger:integer);", "aInteger", "/tol=aInteger",
@@ -349,7 +349,7 @@ TEST(ActionProperties, OwnerIsTheWindowAboveTheGivenOne) {
     TVxActionList List(&Window);
     auto* Internal = CreateInternal<TIntegerAction>("iaTolerance", &List);
     EXPECT_EQ(Internal->parent(), &Window);
-    EXPECT_EQ(Internal->ActionList(), &List);
+    EXPECT_EQ(TCustomVxActionList::ListOf(Internal), &List);
     EXPECT_EQ(Internal->InternalId, "iaTolerance");
     EXPECT_EQ(Internal->Category, "internal");
     EXPECT_TRUE(Internal->IncludePrefs);
@@ -398,7 +398,7 @@ TEST(ActionProperties, ImageIndexChangeReachesTheListsImages) {
     Action->SetImageIndex(1);
     EXPECT_EQ(Fired, 0);  // not in a list yet
     Action->SetImageIndex(-1);
-    Action->SetActionList(&List);
+    List.AddAction(Action);
     Action->SetImageIndex(1);
     Action->SetImageIndex(1);
     EXPECT_EQ(Fired, 1);

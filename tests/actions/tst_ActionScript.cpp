@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "uPSScript.h"
 #include "uScriptAction.h"
 #include "uSuperAction.h"
+#include "uVxScript.h"
 #include "uWndComponent.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 class LoggedAction : public TNopeAction {
 public:
     LoggedAction(QObject* Owner, QStringList& Log) : TNopeAction(Owner), Log(Log) {}
-    bool RegisterScript(TPSScript* Script) override {
+    bool RegisterScript(TVxScript* Script) override {
         Log << ScriptName;
         return TNopeAction::RegisterScript(Script);
     }
@@ -26,9 +26,9 @@ public:
 class ActionScript : public testing::Test {
 protected:
     void SetUp() override {
-        Engine = new TPSScript(&Window);
+        Engine = new TVxScript(&Window);
         // The engine's own declarations, as the program's engine makes them.
-        Engine->CompileHandler = [this](TPSScript& Sender) {
+        Engine->CompileHandler = [this](TVxScript& Sender) {
             Order << "engine";
             Sender.Engine().RegisterType("TRect", "record Left, Top, Right, Bottom: Integer; end;");
         };
@@ -43,7 +43,7 @@ protected:
     LoggedAction* AddLogged(TCustomVxActionList* List, const QString& ScriptName) {
         auto* Action = new LoggedAction(List, Order);
         Action->ScriptName = ScriptName;
-        Action->SetActionList(List);
+        List->AddAction(Action);
         return Action;
     }
     bool Compile(const QString& Text) { return Engine->Engine().Compile(Text); }
@@ -52,7 +52,7 @@ protected:
     }
 
     QWidget Window;
-    TPSScript* Engine = nullptr;
+    TVxScript* Engine = nullptr;
     QStringList Order;
 };
 
@@ -103,7 +103,7 @@ end.)")) << Messages();
     QStringList Lines;
     for (const QByteArray& Line : Macro.Lines) Lines << QString::fromUtf8(Line);
     // Plain commands called by scripts are not recorded.
-    EXPECT_EQ(Lines, QStringList({"    OpenFile('l'été.mkv');", "    Tolerance(800);",
+    EXPECT_EQ(Lines, QStringList({"    OpenFile('l''été.mkv');", "    Tolerance(800);",
                                   "    AutoFix(True);", "    FormSave(1,2,3,4);",
                                   "    setHelp(True);", "    setHelp(False);"}));
 }
@@ -171,7 +171,7 @@ TEST_F(ActionScript, NameThatIsNoIdentifierFailsAloneAndCompilationGoesOn) {
     bool BlankAnswer = true;
     bool BlankCheckAnswer = true;
     const auto Hook = Engine->CompileHandler;
-    Engine->CompileHandler = [&](TPSScript& Sender) {
+    Engine->CompileHandler = [&](TVxScript& Sender) {
         Hook(Sender);
         BlankAnswer = Blank->RegisterScript(&Sender);
         BlankCheckAnswer = BlankCheck->RegisterScript(&Sender);

@@ -85,8 +85,8 @@ TEST_F(AnalyseCommand, JsonContractForAGap) {
     const QJsonArray reports = Json(result);
     ASSERT_EQ(reports.size(), 1);
     const QJsonObject report = reports[0].toObject();
-    EXPECT_EQ(report.keys(),
-              (QStringList{"clusters", "file", "gaps", "ok", "split", "timestamp_files"}));
+    EXPECT_EQ(report.keys(), (QStringList{"clusters", "dropouts", "file", "gaps", "jumps", "ok",
+                                          "split", "timestamp_files"}));
     EXPECT_EQ(report["file"].toString(), file);
     EXPECT_TRUE(report["ok"].toBool());
     EXPECT_EQ(report["clusters"].toInt(), 3);
@@ -97,6 +97,11 @@ TEST_F(AnalyseCommand, JsonContractForAGap) {
     EXPECT_EQ(gap["end_ms"].toInteger(), 9000);
     EXPECT_TRUE(gap["marked"].toBool());
     EXPECT_EQ(report["split"].toString(), "-00:00:01.000,+00:00:09.000-");
+    // The frame-level check, in every mode: from the end of the frame at 1960.
+    const QJsonObject jump = report["jumps"].toArray()[0].toObject();
+    EXPECT_EQ(jump["start"].toString(), "00:00:02.000");
+    EXPECT_EQ(jump["end_ms"].toInteger(), 9000);
+    EXPECT_TRUE(report["dropouts"].toArray().isEmpty());
     // The audio track has no block: one file only, for track 0.
     EXPECT_EQ(report["timestamp_files"].toArray().toVariantList(),
               QVariantList{QDir(temp.path()).filePath("gap_track0.txt")});

@@ -181,6 +181,24 @@ TEST(LinkEditFormatting, FontSetAfterCreationIsTheTextsFont) {
     EXPECT_EQ(FormatAt(edit, 10).fontPointSize(), points);
 }
 
+TEST(LinkEditFormatting, FontAndColourGivenAfterConstructionAreTheTextsDefaults) {
+    TLinkEdit edit;
+    QFont font("Arial");
+    font.setPointSize(17);
+    font.setBold(true);
+    edit.setFont(font);
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Text, Qt::blue);
+    edit.setPalette(palette);
+    edit.SetRichText("name<i>x");
+    EXPECT_EQ(FormatAt(edit, 0).fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_EQ(FormatAt(edit, 0).fontPointSize(), 17);
+    EXPECT_TRUE(BoldAt(edit, 0));
+    EXPECT_FALSE(FormatAt(edit, 0).fontItalic());
+    EXPECT_TRUE(FormatAt(edit, 4).fontItalic());
+    EXPECT_EQ(ColorAt(edit, 0), QColor(Qt::blue));
+}
+
 TEST(LinkEditFormatting, LineBreakAlignsTheLineItEnds) {
     TLinkEdit edit;
     edit.SetRichText("first<br center>second<br right>third<br>fourth<br left>");

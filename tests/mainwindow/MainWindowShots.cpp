@@ -7,8 +7,8 @@
 // Writes OUT_FOLDER/welcome.png, report.png, repairing.png and created.png,
 // then two states of other files: nomkvmerge.png (four gaps, mkvmerge missing)
 // and openerror.png (a long name that cannot be opened), then the pages:
-// about.png and settings-1.png to settings-4.png (each tab of the Settings
-// page); exits with 1 when a state was not reached.
+// about.png, settings-1.png to settings-4.png (each tab of the Settings
+// page), script.png and help.png (the Help window); exits with 1 when a state was not reached.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -24,10 +24,12 @@
 #include <cstdio>
 
 #include "EbmlWriter.h"
+#include "uHelpForm.h"
 #include "uMain.h"
 #include "uMatroska.h"
 #include "uOptionsFrame.h"
 #include "uPreferences.h"
+#include "uScriptFrame.h"
 #include "uTextGauges.h"
 #include "uVxAppliMan.h"
 
@@ -125,5 +127,13 @@ int main(int argc, char** argv) {
              Save(Form, Out + QStringLiteral("/settings-%1.png").arg(Tab + 1)) && Ok;
     }
     Form.am->caOptions->trigger();
+
+    Form.am->caScript->trigger();
+    Ok = Form.am->ScriptPage->isVisible() && Save(Form, Out + "/script.png") && Ok;
+    Form.am->caScript->trigger();
+    Form.am->caHelp->trigger();
+    QTest::qWait(200);
+    Ok = Form.am->HelpForm->isVisible() && Save(*Form.am->HelpForm, Out + "/help.png") && Ok;
+    Form.am->caHelp->trigger();
     return Ok ? 0 : 1;
 }

@@ -30,9 +30,9 @@
 #include "uLinkEdit.h"
 #include "uMain.h"
 #include "uMatroska.h"
-#include "uPSScript.h"
 #include "uTextGauges.h"
 #include "uVxAppliMan.h"
+#include "uVxScript.h"
 
 // Readable texts in the failures.
 void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
@@ -159,7 +159,8 @@ TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
     for (QAction* Action : Form->al->Actions()) Names << Action->objectName();
     EXPECT_EQ(Names, QStringList({"waOpenFile", "naPasteFile", "naAbort", "waOpenParentFolder",
                                   "waFichiermkvmerge", "waSaveFolder", "baSameFolder", "naFix",
-                                  "waTempFolder", "iaTolerance", "baEnchainer", "baPrecise"}));
+                                  "waTempFolder", "iaTolerance", "baEnchainer", "baPrecise",
+                                  "waRunScript"}));
     EXPECT_EQ(Form->waOpenFile->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(Form->naAbort->shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(Form->naFix->shortcut(), QKeySequence(Qt::Key_F2));
@@ -511,7 +512,7 @@ TEST_F(MainWindow, TheParentFolderOpensWhereNoFileManagerAnswers) {
 }
 
 TEST_F(MainWindow, TheScriptEngineLearnsRectanglesAndTheActions) {
-    TPSScript Engine;
+    TVxScript Engine;
     TForm1 WithEngine(nullptr, &Engine);
     PrefsNoneChosen = true;
     EXPECT_TRUE(Engine.Engine().Compile(

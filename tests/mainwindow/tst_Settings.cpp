@@ -23,8 +23,8 @@
 #include "IsolatedHome.h"
 #include "uMain.h"
 #include "uOptionsFrame.h"
-#include "uPSScript.h"
 #include "uVxAppliMan.h"
+#include "uVxScript.h"
 #include "uWideDialogEdit.h"
 
 namespace {
@@ -72,7 +72,7 @@ protected:
             .setValue("ExeName", QCoreApplication::applicationFilePath());
     }
 
-    std::unique_ptr<TForm1> Start(TPSScript* Engine = nullptr) {
+    std::unique_ptr<TForm1> Start(TVxScript* Engine = nullptr) {
         auto Form = std::make_unique<TForm1>(nullptr, Engine);
         Form->am->SwitchParser->Arguments.clear();
         Form->show();
@@ -127,7 +127,7 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
          ToleranceIs(800)},
         {"tolerance by a script",
          [](TForm1& F) {
-             auto* Engine = F.findChild<TPSScript*>("TestEngine");
+             auto* Engine = F.findChild<TVxScript*>("TestEngine");
              ASSERT_TRUE(Engine);
              ASSERT_TRUE(Engine->Engine().Compile("begin Tolerance(75); end."));
              ASSERT_TRUE(Engine->Engine().Run());
@@ -170,7 +170,7 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
          }},
         {"same folder by a script",
          [](TForm1& F) {
-             auto* Engine = F.findChild<TPSScript*>("TestEngine");
+             auto* Engine = F.findChild<TVxScript*>("TestEngine");
              ASSERT_TRUE(Engine);
              ASSERT_TRUE(Engine->Engine().Compile("begin SameFolder(False); end."));
              ASSERT_TRUE(Engine->Engine().Run());
@@ -193,7 +193,7 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         SetUp();
-        TPSScript Engine;
+        TVxScript Engine;
         Engine.setObjectName("TestEngine");
         auto Form = Start(&Engine);
         Engine.setParent(Form.get());
@@ -347,4 +347,82 @@ TEST(SettingsProgram, KeptInEachModeAndFoundAtTheNextStart) {
             << Kept().toStdString();
         EXPECT_EQ(QFileInfo::exists(Ini), Mode == QString("portable"));
     }
+}
+
+// The example scripts run as a user runs them: varnock /run=SCRIPT /quit, in
+// a folder of films made for the test.
+namespace {
+
+struct ScriptRun {
+    int Status = -1;
+    QString Errors;
+};
+
+ScriptRun RunVarnock(const QString& Folder, const QStringList& Arguments) {
+    QProcess Varnock;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("HOME", Folder);
+    Environment.remove("XDG_CONFIG_HOME");
+    Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    Varnock.setProcessEnvironment(Environment);
+    Varnock.setWorkingDirectory(Folder);
+    Varnock.start(QStringLiteral(VARNOCK_PROGRAM), Arguments);
+    ScriptRun Run;
+    if (!Varnock.waitForFinished(120000)) return Run;
+    Run.Status = Varnock.exitCode();
+    Run.Errors = QString::fromUtf8(Varnock.readAllStandardError());
+    return Run;
+}
+
+QString Example(const char* Name) {
+    return QStringLiteral(VARNOCK_SOURCE_ROOT "/examples/scripts/") + QString::fromLatin1(Name);
+}
+
+}  // namespace
+
+TEST(ExampleScripts, FixFolderRepairsTheFilesWithGapsOnly) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOCK_SOURCE_ROOT "/samples/gap.mkv"),
+                            Folder.filePath("with gap.mkv")));
+    // The repaired sample has no gap left: the second film.
+    const ScriptRun First =
+        RunVarnock(Folder.path(), {"/pn", "/run=" + Example("fix-folder.pas"), "/quit"});
+    EXPECT_EQ(First.Status, 0) << First.Errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Folder.filePath("with gap_fixed.mkv")));
+    ASSERT_TRUE(QFile::rename(Folder.filePath("with gap_fixed.mkv"), Folder.filePath("clean.mkv")));
+    ASSERT_TRUE(QFile::remove(Folder.filePath("with gap.mkv")));
+    const ScriptRun Second =
+        RunVarnock(Folder.path(), {"/pn", "/run=" + Example("fix-folder.pas"), "/quit"});
+    EXPECT_EQ(Second.Status, 0) << Second.Errors.toStdString();
+    EXPECT_EQ(QDir(Folder.path()).entryList({"*.mkv"}, QDir::Files), QStringList{"clean.mkv"});
+}
+
+TEST(ExampleScripts, BatchSettingsSendTheRepairToTheirFolder) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOCK_SOURCE_ROOT "/samples/gap.mkv"),
+                            Folder.filePath("a.mkv")));
+    const ScriptRun Run =
+        RunVarnock(Folder.path(), {"/pn", "/run=" + Example("batch-settings.pas"),
+                                   "/o=" + Folder.filePath("a.mkv"), "/x", "/quit"});
+    EXPECT_EQ(Run.Status, 0) << Run.Errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Folder.filePath("fixed/a.mkv")));
+    EXPECT_TRUE(Run.Errors.contains("*** Compilation succeeded ***"));
+}
+
+TEST(ExampleScripts, RecordedMacroRunsAndAFailingScriptIsTheRunsFailure) {
+    QTemporaryDir Folder;
+    const ScriptRun Macro =
+        RunVarnock(Folder.path(), {"/pn", "/run=" + Example("recorded-macro.pas"), "/quit"});
+    EXPECT_EQ(Macro.Status, 0) << Macro.Errors.toStdString();
+
+    WriteText(Folder.filePath("broken.pas"), "begin\n  Tolerance(800)\n  Fix;\nend.\n");
+    const ScriptRun Broken =
+        RunVarnock(Folder.path(), {"/pn", "/run=" + Folder.filePath("broken.pas"), "/quit"});
+    EXPECT_EQ(Broken.Status, 1);
+    EXPECT_TRUE(Broken.Errors.contains("[Error]")) << Broken.Errors.toStdString();
+    EXPECT_TRUE(Broken.Errors.contains("### Compilation Failed")) << Broken.Errors.toStdString();
+
+    const ScriptRun Missing =
+        RunVarnock(Folder.path(), {"/pn", "/run=" + Folder.filePath("none.pas"), "/quit"});
+    EXPECT_EQ(Missing.Status, 1);
 }

@@ -14,7 +14,9 @@
 #include <memory>
 
 #include "uAbout.h"
+#include "uHelpForm.h"
 #include "uLinkEdit.h"
+#include "uScriptFrame.h"
 #include "uVxAppliMan.h"
 
 void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
@@ -79,6 +81,7 @@ protected:
         if (!am->PagesPanel->isVisible()) return "none";
         if (am->AboutPage->isVisible()) return "about";
         if (Options->isVisible()) return "settings";
+        if (am->ScriptPage->isVisible()) return "script";
         return "empty panel";
     }
 
@@ -129,6 +132,36 @@ TEST_F(AppliMan, PagesReplaceOneAnotherAndCoverTheClientArea) {
     Window->resize(700, 500);
     QApplication::processEvents();
     EXPECT_EQ(am->PagesPanel->geometry(), Window->centralWidget()->geometry());
+}
+
+TEST_F(AppliMan, ScriptPageAndHelpWindow) {
+    Key(Qt::Key_F11);
+    Key(Qt::Key_F12);
+    EXPECT_EQ(Shown(), "script");
+    EXPECT_FALSE(am->caAbout->isChecked());
+    EXPECT_EQ(am->ScriptPage->size(), am->PagesPanel->size());
+    EXPECT_EQ(am->ScriptEngine(), am->ScriptPage->VxScript);
+    Key(Qt::Key_F10);
+    EXPECT_EQ(Shown(), "settings");
+    EXPECT_FALSE(am->caScript->isChecked());
+    Key(Qt::Key_F12);
+    Key(Qt::Key_F12);
+    EXPECT_EQ(Shown(), "none");
+
+    // Help is a window of its own, beside whatever page shows.
+    Key(Qt::Key_F11);
+    Key(Qt::Key_F1);
+    EXPECT_TRUE(am->HelpForm->isVisible());
+    EXPECT_TRUE(am->caHelp->isChecked());
+    EXPECT_EQ(Shown(), "about");
+    am->HelpForm->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(am->HelpForm->isVisible());
+    EXPECT_FALSE(am->caHelp->isChecked());
+    am->caHelp->trigger();
+    EXPECT_TRUE(am->HelpForm->isVisible());
+    am->caHelp->trigger();
+    EXPECT_FALSE(am->HelpForm->isVisible());
 }
 
 TEST_F(AppliMan, CloseLinksCloseTheirPage) {

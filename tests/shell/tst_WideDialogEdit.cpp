@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -54,8 +56,12 @@ struct DialogAnswer {
 };
 
 void Choose(QFileDialog* Dialog, const QString& Path) {
-    Dialog->selectFile(Path);
-    static_cast<QDialog*>(Dialog)->done(QDialog::Accepted);
+    // As a user does: the whole name typed into the name field, then Enter.
+    auto* Edit = Dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(Edit, nullptr);
+    Edit->setText(Path);
+    QTest::keyClick(Edit, Qt::Key_Return);
+    if (Dialog->isVisible()) static_cast<QDialog*>(Dialog)->done(QDialog::Accepted);
 }
 
 }  // namespace

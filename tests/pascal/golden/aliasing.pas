@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 // A var parameter that refers to a field keeps referring to it when the
 // whole record is assigned meanwhile; records and arrays copy by value.
 type

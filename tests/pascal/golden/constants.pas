@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 // Constants: folded expressions, typed constants, array and record
 // constants, initialised globals, predefined constants.
 const

@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 function Add(a, b: Integer): Integer;
 begin
   Result := a + b;

@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 procedure P;
 begin
   WriteLn('p');

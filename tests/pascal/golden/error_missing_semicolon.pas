@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 begin
   WriteLn('one')
   WriteLn('two');

@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 var count: Integer;
 begin
   count := 1;

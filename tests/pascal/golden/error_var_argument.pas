@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 procedure Bump(var n: Integer);
 begin
   n := n + 1;

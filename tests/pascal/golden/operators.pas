@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils, Math;{$ENDIF}
 // Operators and their precedence, integer and float arithmetic,
 // comparisons, Boolean short-circuit evaluation.
 var

@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 { The preprocessor: defines, conditions, includes relative to the
   including file; and the three comment forms. }
 {$DEFINE FEATURE}

@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 // Procedures and functions: value, var, const and out parameters, default
 // values, recursion, nested routines reaching their parents' variables,
 // forward declarations, Result and the function name as result.

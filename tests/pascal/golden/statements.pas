@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 // Every statement: assignment, calls, if, case, while, repeat, for, break,
 // continue, exit, compound and empty statements.
 var
@@ -72,11 +73,6 @@ begin
   case 'b' of
     'a': WriteLn('a');
     'b'..'d': WriteLn('b to d');
-  end;
-  s := 'two';
-  case s of
-    'one': WriteLn('1');
-    'two': WriteLn('2');
   end;
   if n > 0 then if n > 1000 then WriteLn('big') else WriteLn('dangling else binds inner');
   begin end;

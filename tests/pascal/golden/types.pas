@@ -1,3 +1,4 @@
+{$IFDEF FPC}{$mode delphi}{$H+}uses SysUtils;{$ENDIF}
 // Every type family: integers of every size, Boolean, Char, strings,
 // Double, enumerations, subranges, sets, records, static arrays.
 type

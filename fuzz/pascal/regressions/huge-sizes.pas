@@ -1,0 +1,4 @@
+type
+  T1 = array[Int64] of Byte;
+begin
+end.

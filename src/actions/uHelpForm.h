@@ -1,0 +1,54 @@
+#pragma once
+
+// The help window: every action of the program, one tab per action list,
+// and for the selected action its name and shortcut, its hint, its script
+// declaration, its switch and its comments.
+
+#include <QListWidget>
+#include <QPointer>
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "uLinkEdit.h"
+#include "uScriptAction.h"
+
+class QsciScintilla;
+class TCustomVxActionList;
+
+class THelpForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelpForm(QWidget* Parent = nullptr);
+
+    TLinkEdit* leName;
+    TLinkEdit* leHint;
+    QsciScintilla* leSyntaxe;
+    TLinkEdit* leCommentaire;
+    TLinkEdit* leSwitch;
+    QTabWidget* pc;
+
+    // Lists the actions of List under the tab called Name, made when there
+    // is none yet.
+    void AddList(const QString& Name, TCustomVxActionList* List);
+    void FillList(QListWidget* ListBox, TCustomVxActionList* List);
+    // The first tab whose caption is Name exactly; -1 when there is none.
+    int FindPage(const QString& Name) const;
+    // The first list box on the tab; none when the tab has none.
+    QListWidget* ListBoxOn(int Page) const;
+
+    void lbClick(QObject* Sender);
+    void lbDblClick(QObject* Sender);
+    void pcChange();
+    void TntFormActivate();
+    void FormResize();
+
+    // The action that an item of a list box stands for; none once it is gone.
+    static TCustomAbstractAction* ActionOf(const QListWidgetItem* Item);
+    // The action's script name and its shortcut in brackets, as listed.
+    static QString ItemText(TCustomAbstractAction* Action);
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+};

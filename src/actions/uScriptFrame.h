@@ -1,0 +1,85 @@
+#pragma once
+
+// The script page: an editor with Pascal highlighting in which the user
+// writes, loads, saves and runs scripts and records macros, the memo that
+// reports the compilation and the run, and the page's engine.
+
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+#include "uVxScript.h"
+
+class QsciScintilla;
+
+// Design sizes are for 120 pixels per inch; Qt's logical pixels are 96 per
+// inch.
+int DesignPixels(int Value);
+
+// The Pascal highlighting, fonts and colours of the program's script editors.
+void SetUpPascalEditor(QsciScintilla* Editor);
+
+class TScriptFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit TScriptFrame(QWidget* Parent = nullptr);
+    ~TScriptFrame() override;
+
+    QsciScintilla* Editor;
+    QPlainTextEdit* Memo;
+    QWidget* Panel;
+    QPushButton* LoadBtn;
+    QPushButton* SaveBtn;
+    QPushButton* ExecuteBtn;
+    // No command of its own; the owner may bind one.
+    QPushButton* HelpBtn;
+    QFileDialog* od;
+    QFileDialog* sd;
+    TVxScript* VxScript;
+    QGroupBox* GroupBox1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    void ShowFrame();
+    void HideFrame();
+    void ArrangeControls();
+
+    // The editor's text, one entry per line.
+    QStringList Lines() const;
+    void SetLines(const QStringList& Lines);
+    // The file as 8-bit text (UTF-8, or Latin-1 when it is not valid UTF-8);
+    // false, with a message box, when it cannot be read.
+    bool LoadFromFile(const QString& FileName);
+    // Lines ended by CR LF; the old file stays whole when writing fails.
+    bool SaveToFile(const QString& FileName);
+
+    void LoadBtnClick();
+    void SaveBtnClick();
+    void ExecuteBtnClick();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void FrameResize();
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    // The editor as the recorder's target.
+    class TEditorLines : public TMacroLines {
+    public:
+        explicit TEditorLines(TScriptFrame* Frame) : FFrame(Frame) {}
+        void Add(const QByteArray& Line) override;
+        void Clear() override;
+
+    private:
+        TScriptFrame* FFrame;
+    };
+
+    void AppendMessages();
+
+    TEditorLines FEditorLines{this};
+};

@@ -1,0 +1,248 @@
+#include "Jumps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <charconv>
+
+#include "VxSnippets.h"
+#include "uDos.h"
+
+namespace {
+
+// mkvmerge's statuses: 0 done, 1 done with warnings, 2 error.
+bool MkvmergeSucceeded(const TProcessExit& Exit) {
+    return Exit.Normal && (Exit.Code == 0 || Exit.Code == 1);
+}
+
+QString Quoted(const QString& Text) { return QLatin1Char('"') + Text + QLatin1Char('"'); }
+
+// mkvmerge reads an argument beginning with "@" or "-" as an option file or
+// an option: full paths are neither.
+QString FullPath(const QString& Path) { return QFileInfo(Path).absoluteFilePath(); }
+
+// The stretch of [From, To) that no jump covers. Jumps are sorted; First is the
+// first jump that may still reach From, and moves on as the callers' stretches do.
+int64_t LengthOutsideJumps(int64_t From, int64_t To, const std::vector<TTimeSpan>& Jumps,
+                           size_t& First) {
+    while (First < Jumps.size() && Jumps[First].End <= From) ++First;
+    int64_t inside = 0;
+    for (size_t j = First; j < Jumps.size() && Jumps[j].Start < To; ++j) {
+        inside += std::min(To, Jumps[j].End) - std::max(From, Jumps[j].Start);
+    }
+    return To - From - inside;
+}
+
+int64_t MedianDistance(const TTimecodeList& List) {
+    const size_t count = static_cast<size_t>(List.Count() - 1);
+    if (count < 2) return 0;
+    std::vector<int64_t> distances(count - 1);
+    for (size_t i = 1; i < count; ++i)
+        distances[i - 1] = List.Nanoseconds(i) - List.Nanoseconds(i - 1);
+    const auto middle = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 2);
+    std::nth_element(distances.begin(), middle, distances.end());
+    return *middle;
+}
+
+// A timeline track's sorted timestamps, read in place.
+struct TimelineTrack {
+    int Index;
+    const TTrack* Track;
+    size_t Count;
+    int64_t Length;
+
+    int64_t Time(size_t I) const { return Track->Timecodes.Nanoseconds(I); }
+};
+
+std::vector<TimelineTrack> TimelineTracks(const std::vector<std::unique_ptr<TTrack>>& Tracks) {
+    std::vector<TimelineTrack> timeline;
+    for (size_t i = 0; i < Tracks.size(); ++i) {
+        const TTrack& track = *Tracks[i];
+        if (!IsTimelineTrack(track) || track.Timecodes.Count() <= 1) continue;
+        timeline.push_back({static_cast<int>(i), &track,
+                            static_cast<size_t>(track.Timecodes.Count() - 1), FrameLength(track)});
+    }
+    return timeline;
+}
+
+}  // namespace
+
+int64_t TFrameCheck::JumpsLength() const {
+    int64_t total = 0;
+    for (const TTimeSpan& jump : Jumps) total += jump.Length();
+    return total;
+}
+
+bool IsTimelineTrack(const TTrack& Track) {
+    return Track.TrackType == TrackTypeVideo || Track.TrackType == TrackTypeAudio;
+}
+
+std::vector<int64_t> TrackTimestamps(const TTrack& Track) {
+    const TTimecodeList& list = Track.Timecodes;
+    std::vector<int64_t> times(static_cast<size_t>(list.Count() - 1));
+    for (size_t i = 0; i < times.size(); ++i) times[i] = list.Nanoseconds(i);
+    return times;
+}
+
+int64_t FrameLength(const TTrack& Track) {
+    if (Track.DefaultDuration > 0) return Track.DefaultDuration;
+    return MedianDistance(Track.Timecodes);
+}
+
+TFrameCheck CheckFrames(const std::vector<std::unique_ptr<TTrack>>& Tracks, int32_t ToleranceMs) {
+    TFrameCheck check;
+    // A stretch has a length: with a tolerance of 0, frames that follow each
+    // other without a pause make no jump.
+    const int64_t tolerance = std::max<int64_t>(static_cast<int64_t>(ToleranceMs) * NsPerMs, 1);
+    const std::vector<TimelineTrack> timeline = TimelineTracks(Tracks);
+
+    // Jumps: the frames of every timeline track in time order, and the end of
+    // the time they cover so far; the timeline starts at 0.
+    std::vector<size_t> next(timeline.size(), 0);
+    int64_t coveredEnd = 0;
+    for (;;) {
+        int chosen = -1;
+        for (size_t k = 0; k < timeline.size(); ++k) {
+            if (next[k] < timeline[k].Count &&
+                (chosen < 0 || timeline[k].Time(next[k]) < timeline[chosen].Time(next[chosen])))
+                chosen = static_cast<int>(k);
+        }
+        if (chosen < 0) break;
+        const int64_t start = timeline[chosen].Time(next[chosen]++);
+        if (start - coveredEnd >= tolerance) check.Jumps.push_back({coveredEnd, start});
+        coveredEnd = std::max(coveredEnd, start + timeline[chosen].Length);
+    }
+
+    // Drop-outs: a pause of one track alone, what the jumps do not explain.
+    for (const TimelineTrack& track : timeline) {
+        size_t firstJump = 0;
+        for (size_t i = 1; i < track.Count; ++i) {
+            const int64_t from = track.Time(i - 1) + track.Length;
+            const int64_t to = track.Time(i);
+            if (to - from < tolerance) continue;
+            if (LengthOutsideJumps(from, to, check.Jumps, firstJump) >= tolerance)
+                check.Dropouts.push_back({track.Index, track.Track->TrackNumber, {from, to}});
+        }
+    }
+    std::stable_sort(
+        check.Dropouts.begin(), check.Dropouts.end(),
+        [](const TDropout& a, const TDropout& b) { return a.Span.Start < b.Span.Start; });
+    return check;
+}
+
+int64_t TimelineEnd(const std::vector<std::unique_ptr<TTrack>>& Tracks) {
+    int64_t end = 0;
+    for (const TimelineTrack& track : TimelineTracks(Tracks)) {
+        end = std::max(end, track.Time(track.Count - 1) + track.Length);
+    }
+    return end;
+}
+
+int64_t ClosedTimestamp(int64_t Ns, const std::vector<TTimeSpan>& Jumps) {
+    int64_t back = 0;
+    for (const TTimeSpan& jump : Jumps) {
+        if (jump.End <= Ns) {
+            back += jump.Length();
+        } else {
+            if (jump.Start < Ns) return jump.Start - back;
+            break;
+        }
+    }
+    return Ns - back;
+}
+
+QByteArray MsNumberText(int64_t Ns) {
+    char text[32];
+    char* out = text;
+    const bool negative = Ns < 0;
+    const uint64_t magnitude =
+        negative ? static_cast<uint64_t>(0) - static_cast<uint64_t>(Ns) : static_cast<uint64_t>(Ns);
+    if (negative) *out++ = '-';
+    out = std::to_chars(out, text + sizeof text, magnitude / NsPerMs).ptr;
+    uint64_t fraction = magnitude % NsPerMs;
+    if (fraction != 0) {
+        *out++ = '.';
+        for (int digit = 5; digit >= 0; --digit) {
+            out[digit] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += 6;
+    }
+    return QByteArray(text, out - text);
+}
+
+QString SpanTimeText(int64_t Ns) {
+    const int64_t ms = Ns >= 0 ? (Ns + NsPerMs / 2) / NsPerMs : -((-Ns + NsPerMs / 2) / NsPerMs);
+    return MsToTimeText(static_cast<int32_t>(ms));
+}
+
+bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps) {
+    const QString baseName = FileBaseName(Analyser.FileName);
+    for (size_t i = 0; i < Analyser.Tracks.size(); ++i) {
+        TTrack& track = *Analyser.Tracks[i];
+        if (track.Timecodes.Count() <= 1) continue;
+        if (track.TimecodeFile.isEmpty())
+            track.TimecodeFile =
+                Analyser.TempFolder + baseName + QStringLiteral("_track%1.txt").arg(i);
+        QFile file(track.TimecodeFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        QByteArray text = QByteArray(TimecodeFileHeader) + "\r\n";
+        // Sorted timestamps, and closing keeps their order: one pass with the
+        // shift of the jumps passed so far.
+        size_t jump = 0;
+        int64_t back = 0;
+        for (size_t f = 0; f + 1 < static_cast<size_t>(track.Timecodes.Count()); ++f) {
+            const int64_t time = track.Timecodes.Nanoseconds(f);
+            while (jump < Jumps.size() && Jumps[jump].End <= time) back += Jumps[jump++].Length();
+            const bool inside = jump < Jumps.size() && Jumps[jump].Start < time;
+            text += MsNumberText((inside ? Jumps[jump].Start : time) - back) + "\r\n";
+            if (text.size() > (1 << 20)) {
+                if (file.write(text) != text.size()) return false;
+                text.clear();
+            }
+        }
+        if (file.write(text) != text.size() || !file.flush()) return false;
+    }
+    return true;
+}
+
+TMkvmergeCommand ClosingCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                                const QString& MkvmergePath, const QString& Option) {
+    TMkvmergeCommand command;
+    command.Program = MkvmergePath;
+    command.CommandLine = Quoted(MkvmergePath) + QLatin1Char(' ');
+    for (size_t i = 0; i < Analyser.Tracks.size(); ++i) {
+        const QString& file = Analyser.Tracks[i]->TimecodeFile;
+        if (file.isEmpty() || !QFileInfo::exists(file)) continue;
+        const QString track = QString::number(i) + QLatin1Char(':');
+        command.CommandLine += Option + QLatin1Char(' ') + track + Quoted(file) + QLatin1Char(' ');
+        command.Arguments << Option << track + FullPath(file);
+    }
+    // mkvmerge laces frames by their default duration whatever the timestamp file
+    // says: a frame that a jump's closing leaves less than a frame after the one
+    // before would lose its place, and the tracks their sync.
+    command.CommandLine += QStringLiteral(" --disable-lacing --output ") + Quoted(Destination) +
+                           QLatin1Char(' ') + Quoted(Analyser.FileName);
+    command.Arguments << QStringLiteral("--disable-lacing") << QStringLiteral("--output")
+                      << FullPath(Destination) << FullPath(Analyser.FileName);
+    return command;
+}
+
+bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps,
+                const QString& Destination, const QString& MkvmergePath) {
+    AbortRepair = false;
+    if (Jumps.empty() || Analyser.Tracks.empty()) return false;
+    const QString option = TimecodesOption(FileVersionText(MkvmergePath.toUtf8()));
+    if (!WriteClosedTimecodeFiles(Analyser, Jumps)) return false;
+    const TMkvmergeCommand command = ClosingCommand(Analyser, Destination, MkvmergePath, option);
+    TProcessExit exit;
+    if (!RunProcess(command.Program, command.Arguments, Analyser.TempFolder, OnMkvmergeOutput,
+                    &exit) ||
+        !MkvmergeSucceeded(exit) || !QFileInfo::exists(Destination)) {
+        return false;
+    }
+    for (const auto& track : Analyser.Tracks) {
+        if (!track->TimecodeFile.isEmpty()) RecycleFile(track->TimecodeFile);
+    }
+    return true;
+}
