@@ -51,7 +51,8 @@ QWidget* Tab(QTabWidget* Tabs, const QString& Name, const QString& Caption) {
 
 QVBoxLayout* Column(QWidget* Page) {
     auto* Layout = new QVBoxLayout(Page);
-    Layout->setContentsMargins(Design(16), Design(12), Design(16), Design(12));
+    // The bottom strip stays free for the close link at the lower right.
+    Layout->setContentsMargins(Design(16), Design(12), Design(16), Design(100));
     Layout->setSpacing(Design(8));
     return Layout;
 }

@@ -24,6 +24,7 @@
 #include <cstdio>
 
 #include "EbmlWriter.h"
+#include "uAbout.h"
 #include "uHelpForm.h"
 #include "uMain.h"
 #include "uMatroska.h"
