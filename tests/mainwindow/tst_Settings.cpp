@@ -29,8 +29,6 @@
 
 namespace {
 
-void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
-
 void WriteText(const QString& Path, const QByteArray& Text) {
     QFile File(Path);
     ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
