@@ -185,7 +185,7 @@ void TNopeAction::DoApply() {
     if (OnInternalApply) OnInternalApply();
 }
 
-bool TNopeAction::LoadFromPrefs(TOrvanePreferences*) {
+bool TNopeAction::LoadFromPrefs(TActionPrefs*) {
     try {
         if (ApplyWhenLoad) DoApply();
         return true;
@@ -194,7 +194,7 @@ bool TNopeAction::LoadFromPrefs(TOrvanePreferences*) {
     }
 }
 
-bool TNopeAction::SaveToPrefs(TOrvanePreferences*) {
+bool TNopeAction::SaveToPrefs(TActionPrefs*) {
     try {
         if (BeforeSave) BeforeSave();
         if (OnInternalBeforeSave) OnInternalBeforeSave();
@@ -243,6 +243,13 @@ bool TextToBoolean(const QString& Text) {
     bool Ok = false;
     const int Number = Word.toInt(&Ok, 10);
     return Ok && Number != 0;
+}
+
+// A member of a rectangle: a decimal number between blanks, else 0.
+static std::int32_t StrToIntSafe(const QString& Text) {
+    bool Ok = false;
+    const int Value = Text.trimmed().toInt(&Ok, 10);
+    return Ok ? Value : 0;
 }
 
 bool TextToRect(const QString& Text, TRect& Rect) {
@@ -337,7 +344,7 @@ void TCheckAction::DoApply() {
     ShowState();
 }
 
-bool TCheckAction::LoadFromPrefs(TOrvanePreferences* Prefs) {
+bool TCheckAction::LoadFromPrefs(TActionPrefs* Prefs) {
     try {
         if (OnDefault) OnDefault(FDefaultValue);
         if (OnInternalDefault) OnInternalDefault(FDefaultValue);
@@ -350,7 +357,7 @@ bool TCheckAction::LoadFromPrefs(TOrvanePreferences* Prefs) {
     }
 }
 
-bool TCheckAction::SaveToPrefs(TOrvanePreferences* Prefs) {
+bool TCheckAction::SaveToPrefs(TActionPrefs* Prefs) {
     try {
         bool Copy = Checked();
         if (BeforeSave) BeforeSave(Copy);

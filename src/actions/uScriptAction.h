@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "uPreferences.h"
+#include "uActionPrefs.h"
 #include "uVxScript.h"
 
 namespace pascal {
@@ -63,8 +63,8 @@ public:
     virtual void Reset();
     virtual void ApplyText(const QString& Text) = 0;
     virtual void DoApply() = 0;
-    virtual bool LoadFromPrefs(TOrvanePreferences* Prefs) = 0;
-    virtual bool SaveToPrefs(TOrvanePreferences* Prefs) = 0;
+    virtual bool LoadFromPrefs(TActionPrefs* Prefs) = 0;
+    virtual bool SaveToPrefs(TActionPrefs* Prefs) = 0;
 
     // Sets the checked state of any action and applies it, without recording.
     static void ApplyChecked(TCustomAbstractAction* Action, bool Value);
@@ -140,8 +140,8 @@ public:
     void Reset() override;
     void ApplyText(const QString& Text) override;
     void DoApply() override;
-    bool LoadFromPrefs(TOrvanePreferences* Prefs) override;
-    bool SaveToPrefs(TOrvanePreferences* Prefs) override;
+    bool LoadFromPrefs(TActionPrefs* Prefs) override;
+    bool SaveToPrefs(TActionPrefs* Prefs) override;
 
     QString MacroLine() const;
 };
@@ -162,10 +162,10 @@ struct TActionValue<QString> {
         Quoted.replace(u'\'', QStringLiteral("''"));
         return u'\'' + Quoted + u'\'';
     }
-    static QString Read(TOrvanePreferences* P, const QString& Key, const QString& D) {
+    static QString Read(TActionPrefs* P, const QString& Key, const QString& D) {
         return P->ReadString(Key, D);
     }
-    static bool Write(TOrvanePreferences* P, const QString& Key, const QString& V) {
+    static bool Write(TActionPrefs* P, const QString& Key, const QString& V) {
         return P->WriteString(Key, V);
     }
 };
@@ -175,10 +175,10 @@ struct TActionValue<std::int32_t> {
     static QString PascalType() { return QStringLiteral("integer"); }
     static QString DefaultVariables() { return QStringLiteral("aInteger"); }
     static QString MacroArgument(std::int32_t V) { return QString::number(V); }
-    static std::int32_t Read(TOrvanePreferences* P, const QString& Key, std::int32_t D) {
+    static std::int32_t Read(TActionPrefs* P, const QString& Key, std::int32_t D) {
         return P->ReadInteger(Key, D);
     }
-    static bool Write(TOrvanePreferences* P, const QString& Key, std::int32_t V) {
+    static bool Write(TActionPrefs* P, const QString& Key, std::int32_t V) {
         return P->WriteInteger(Key, V);
     }
 };
@@ -190,10 +190,10 @@ struct TActionValue<bool> {
     static QString MacroArgument(bool V) {
         return V ? QStringLiteral("True") : QStringLiteral("False");
     }
-    static bool Read(TOrvanePreferences* P, const QString& Key, bool D) {
+    static bool Read(TActionPrefs* P, const QString& Key, bool D) {
         return P->ReadBool(Key, D);
     }
-    static bool Write(TOrvanePreferences* P, const QString& Key, bool V) {
+    static bool Write(TActionPrefs* P, const QString& Key, bool V) {
         return P->WriteBool(Key, V);
     }
 };
@@ -205,10 +205,10 @@ struct TActionValue<TRect> {
     static QString MacroArgument(const TRect& V) {
         return QStringLiteral("%1,%2,%3,%4").arg(V.Left).arg(V.Top).arg(V.Right).arg(V.Bottom);
     }
-    static TRect Read(TOrvanePreferences* P, const QString& Key, const TRect& D) {
+    static TRect Read(TActionPrefs* P, const QString& Key, const TRect& D) {
         return P->ReadRect(Key, D);
     }
-    static bool Write(TOrvanePreferences* P, const QString& Key, const TRect& V) {
+    static bool Write(TActionPrefs* P, const QString& Key, const TRect& V) {
         return P->WriteRect(Key, V);
     }
 };
@@ -274,7 +274,7 @@ public:
         if (OnInternalApply) OnInternalApply(Value);
     }
 
-    bool LoadFromPrefs(TOrvanePreferences* Prefs) override {
+    bool LoadFromPrefs(TActionPrefs* Prefs) override {
         try {
             if (OnDefault) OnDefault(DefaultValue);
             if (OnInternalDefault) OnInternalDefault(DefaultValue);
@@ -286,7 +286,7 @@ public:
         }
     }
 
-    bool SaveToPrefs(TOrvanePreferences* Prefs) override {
+    bool SaveToPrefs(TActionPrefs* Prefs) override {
         try {
             if (BeforeSave) BeforeSave(Value);
             if (OnInternalBeforeSave) OnInternalBeforeSave(Value);
@@ -376,8 +376,8 @@ public:
     void Reset() override;
     void ApplyText(const QString& Text) override;
     void DoApply() override;
-    bool LoadFromPrefs(TOrvanePreferences* Prefs) override;
-    bool SaveToPrefs(TOrvanePreferences* Prefs) override;
+    bool LoadFromPrefs(TActionPrefs* Prefs) override;
+    bool SaveToPrefs(TActionPrefs* Prefs) override;
 
     QString MacroLine() const;
 

@@ -84,7 +84,7 @@ TCustomAbstractAction* TCustomVxActionList::FindByInternalId(const QString& Id) 
 
 bool TCustomVxActionList::ForEachAction(
     const std::function<bool(TCustomAbstractAction*)>& Operation,
-    const std::function<bool(TOrvanePreferences*)>& Event, TOrvanePreferences* Prefs) {
+    const std::function<bool(TActionPrefs*)>& Event, TActionPrefs* Prefs) {
     bool Result = true;
     try {
         for (const QPointer<TCustomAbstractAction>& Action : OwnActions())
@@ -95,13 +95,13 @@ bool TCustomVxActionList::ForEachAction(
     return Result;
 }
 
-bool TCustomVxActionList::LoadFromPrefs(TOrvanePreferences* Prefs) {
+bool TCustomVxActionList::LoadFromPrefs(TActionPrefs* Prefs) {
     return ForEachAction(
         [Prefs](TCustomAbstractAction* Action) { return Action->LoadFromPrefs(Prefs); },
         OnLoadFromPrefs, Prefs);
 }
 
-bool TCustomVxActionList::SaveToPrefs(TOrvanePreferences* Prefs) {
+bool TCustomVxActionList::SaveToPrefs(TActionPrefs* Prefs) {
     return ForEachAction(
         [Prefs](TCustomAbstractAction* Action) { return Action->SaveToPrefs(Prefs); },
         OnSaveToPrefs, Prefs);
@@ -137,7 +137,8 @@ void TCustomVxActionList::SetPascalScript(TVxScript* Engine) {
 void TCustomVxActionList::RegisterActions(TVxScript& Engine) {
     if (FSavedCompileHandler) FSavedCompileHandler(Engine);
     for (const QPointer<TCustomAbstractAction>& Action : OwnActions())
-        if (Action) Action->RegisterScript(FPascalScript);
+        // An action without a script name is not meant to be called by one.
+        if (Action && !Action->ScriptName.isEmpty()) Action->RegisterScript(FPascalScript);
 }
 
 void TCustomVxActionList::SetSwitch(TVxSwitch* Parser) {
@@ -340,6 +341,13 @@ void TVxSwitch::RunEntry(const TActionEx& Entry) {
     TCustomAbstractAction* Action = Entry.Action;
     if (!Action || !Action->isEnabled()) return;
     auto* Check = qobject_cast<TCheckAction*>(Action);
+    // "+name" and "-name" without a value switch a flag on and off, as they
+    // do a two-state action.
+    auto* Flag = qobject_cast<TBooleanAction*>(Action);
+    if (Flag && Entry.Text.isEmpty() && (Entry.Kind == skPlus || Entry.Kind == skMinus)) {
+        Flag->SetValue(Entry.Kind == skPlus);
+        return;
+    }
     if (!Check) {
         Action->ApplyText(Entry.Text);
         return;

@@ -54,8 +54,8 @@ public:
 class TCustomVxActionList : public QObject {
     Q_OBJECT
 public:
-    using TListLoadEvent = std::function<bool(TOrvanePreferences* gp)>;
-    using TListSaveEvent = std::function<bool(TOrvanePreferences* gp)>;
+    using TListLoadEvent = std::function<bool(TActionPrefs* gp)>;
+    using TListSaveEvent = std::function<bool(TActionPrefs* gp)>;
 
     // The actions' shortcuts work in the window that holds the list.
     explicit TCustomVxActionList(QObject* Owner = nullptr);
@@ -79,8 +79,8 @@ public:
     TCustomAbstractAction* FindByInternalId(const QString& Id) const;
     // Every action marked for the preferences, in list order, then the list's
     // event. False when any of them answered false; the others still ran.
-    bool LoadFromPrefs(TOrvanePreferences* Prefs);
-    bool SaveToPrefs(TOrvanePreferences* Prefs);
+    bool LoadFromPrefs(TActionPrefs* Prefs);
+    bool SaveToPrefs(TActionPrefs* Prefs);
 
     // The compile hook: the handler this list replaced, then the declarations
     // of this list's actions.
@@ -115,8 +115,8 @@ private:
     // The load or save of every action marked for the preferences, then the
     // list's event.
     bool ForEachAction(const std::function<bool(TCustomAbstractAction*)>& Operation,
-                       const std::function<bool(TOrvanePreferences*)>& Event,
-                       TOrvanePreferences* Prefs);
+                       const std::function<bool(TActionPrefs*)>& Event,
+                       TActionPrefs* Prefs);
 
     QList<QAction*> FActions;
     QPointer<TVxScript> FPascalScript;

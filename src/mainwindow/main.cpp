@@ -1,6 +1,7 @@
 // varnock: the main window. Arguments are the command line's switches and
 // file names: `varnock film.mkv` opens the file, `varnock /o=film.mkv /x /quit`
-// repairs it and quits.
+// repairs it and quits; `varnock /run=batch.pas /quit` runs a script unattended
+// (exit status 1 when it failed to compile or to run).
 
 #include <QApplication>
 #include <QIcon>
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
 
     auto Form1 = std::make_unique<TForm1>();
     Form1->show();
-    const int Code = App.exec();
+    int Code = App.exec();
+    // A script given with /run that failed is the run's failure.
+    if (Code == 0 && Form1->ScriptFailed()) Code = 1;
     // Destroyed before the application, so that a portable store writes its file.
     Form1.reset();
     return Code;

@@ -1,6 +1,8 @@
 #include "uMain.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -10,8 +12,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -19,16 +23,21 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstdio>
 
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
-#include "uAppliManStandIn.h"
 #include "uDos.h"
+#include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uMatroska.h"
-#include "uVxScript.h"
+#include "uOptionsFrame.h"
 #include "uPreferences.h"
+#include "uScriptFrame.h"
 #include "uTextGauges.h"
+#include "uVxAppliMan.h"
+#include "uVxScript.h"
+#include "uWideDialogEdit.h"
 
 namespace {
 
@@ -46,7 +55,18 @@ const QString Category = QStringLiteral("Orvane");
 const QString MkvExtension = QStringLiteral(".mkv");
 
 // The picture slots of the image list that the actions use.
-enum TImage { imQuit = 3, imParentFolder = 4, imAbort = 5, imOpen = 8, imPaste = 11, imFix = 17 };
+enum TImage {
+    imAbout = 0,
+    imSettings = 1,
+    imScript = 2,
+    imQuit = 3,
+    imParentFolder = 4,
+    imAbort = 5,
+    imHelp = 7,
+    imOpen = 8,
+    imPaste = 11,
+    imFix = 17
+};
 constexpr int ImageCount = 18;
 
 // A picture of our own for a desktop whose icon theme lacks one: a rounded
@@ -76,6 +96,12 @@ QIcon ThemeIcon(const QStringList& Names, const QColor& Color, const QString& Si
 
 TImageList MakeImageList() {
     TImageList Images(ImageCount);
+    Images[imAbout] = ThemeIcon({"help-about"}, QColor(40, 110, 170), "i");
+    Images[imSettings] =
+        ThemeIcon({"preferences-system", "preferences-other"}, QColor(100, 100, 110), "S");
+    Images[imScript] =
+        ThemeIcon({"text-x-script", "accessories-text-editor"}, QColor(60, 140, 140), "P");
+    Images[imHelp] = ThemeIcon({"help-browser", "help-contents"}, QColor(50, 130, 60), "?");
     Images[imQuit] = ThemeIcon({"application-exit"}, QColor(160, 40, 40), "Q");
     Images[imParentFolder] =
         ThemeIcon({"folder-open", "folder-visiting", "folder"}, QColor(200, 150, 40), "F");
@@ -334,7 +360,12 @@ void TForm1::CreateComponents() {
     StatusText->setCursor(Qt::PointingHandCursor);
     StatusText->setMinimumWidth(Design(600));
     StatusBar1->addPermanentWidget(StatusText, 1);
+    StatusText->installEventFilter(this);
     setStatusBar(StatusBar1);
+
+    // The application manager takes it as its Settings page.
+    OptionsFrame = new TOptionsFrame(this);
+    OptionsFrame->hide();
 
     od = new QFileDialog(this, QStringLiteral("Load a MKV file"), DefaultVideoFolder());
     od->setObjectName(QStringLiteral("od"));
@@ -415,6 +446,7 @@ void TForm1::CreateActions() {
     waSaveFolder->Variables = QStringLiteral("aWidestring");
     waSaveFolder->Comments = QStringList{QStringLiteral("See also SameFolder")};
     waSaveFolder->OnDefault = [this](QString& D) { return waSaveFolderDefault(D); };
+    waSaveFolder->OnApply = [this](const QString& Folder) { waSaveFolderApply(Folder); };
 
     baSameFolder = new TBooleanAction(this);
     Setup(baSameFolder, "baSameFolder", "Same Folder", "SameFolder", "sf",
@@ -425,6 +457,7 @@ void TForm1::CreateActions() {
     baSameFolder->DefaultValue = true;
     baSameFolder->Value = true;
     baSameFolder->SetCheckedState(true);
+    baSameFolder->OnApply = [this](const bool& Value) { baSameFolderApply(Value); };
 
     naFix = new TNopeAction(this);
     Setup(naFix, "naFix", "Fix", "Fix", "x",
@@ -445,6 +478,7 @@ void TForm1::CreateActions() {
         QStringLiteral("Once the application has been closed, you may delete these files of "
                        "type *_track?.txt")};
     waTempFolder->OnDefault = [this](QString& D) { return waTempFolderDefault(D); };
+    waTempFolder->OnApply = [this](const QString& Folder) { waTempFolderApply(Folder); };
 
     iaTolerance = new TIntegerAction(this);
     Setup(iaTolerance, "iaTolerance", "Tolerance", "Tolerance", "tol",
@@ -456,6 +490,8 @@ void TForm1::CreateActions() {
     iaTolerance->Comments = QStringList{QStringLiteral(
         "By default it's 500. Do not set a value less than 100 else a lot of little artifacts "
         "will be considered as gaps, inducing too much useless or even harmful corrections.")};
+    iaTolerance->OnApply = [this](const std::int32_t& Value) { iaToleranceApply(Value); };
+    iaTolerance->OnPrepare = [this](std::int32_t& Value) { return iaTolerancePrepare(Value); };
 
     baEnchainer = new TBooleanAction(this);
     Setup(baEnchainer, "baEnchainer", "Move on", "Move on", "e",
@@ -464,6 +500,28 @@ void TForm1::CreateActions() {
     baEnchainer->ApplyWhenLoad = true;
     baEnchainer->Variables = QStringLiteral("aBoolean");
     baEnchainer->SetAutoCheck(true);
+    baEnchainer->OnApply = [this](const bool& Value) { baEnchainerApply(Value); };
+
+    baPrecise = new TBooleanAction(this);
+    Setup(baPrecise, "baPrecise", "Precise", "Precise", "precise",
+          "If True, gaps are found frame by frame in every track and closed without cutting "
+          "anything");
+    baPrecise->ApplyWhenLoad = true;
+    baPrecise->Variables = QStringLiteral("aBoolean");
+    baPrecise->DefaultValue = false;
+    baPrecise->Comments = QStringList{QStringLiteral(
+        "A drop-out is a stretch where a track has no frames while the others go on (a lost "
+        "signal); it is reported but kept as it is, since closing it would shift that track "
+        "against the others.")};
+    baPrecise->OnApply = [this](const bool& Value) { baPreciseApply(Value); };
+
+    // A script cannot start another: no script name.
+    waRunScript = new TWidestringAction(this);
+    Setup(waRunScript, "waRunScript", "Run script", "", "run",
+          "Load a Pascal script, compile it and run it");
+    waRunScript->IncludePrefs = false;
+    waRunScript->Variables = QStringLiteral("aWidestring");
+    waRunScript->OnApply = [this](const QString& Name) { waRunScriptApply(Name); };
 
     ShowImages(al);
 }
@@ -496,19 +554,24 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     }
     gp = new TOrvanePreferences(this);
     gp->setObjectName(QStringLiteral("gp"));
-    gp->titre = QStringLiteral("Varnock");
-    gp->version = TVxAppliManStandIn::FullTitle() + QStringLiteral(" by  Orvane");
     gp->OnLoadPrefs = [this](TOrvanePreferences* Prefs) { gpLoadPrefs(Prefs); };
     gp->OnSavePrefs = [this](TOrvanePreferences* Prefs) { gpSavePrefs(Prefs); };
+    gp->OnChangeMode = [this](TSavePreferences Mode) { gpChangeMode(Mode); };
 
-    am = new TVxAppliManStandIn(this, ScriptEngine);
+    am = new TVxAppliMan(this);
     am->Images = ilmain;
     am->Loaded();
-    am->naQuit->SetImageIndex(imQuit);
-    ShowImages(am);
-    BindToolButton(tbQuit, am->naQuit);
+    if (ScriptEngine) am->SetPascalScript(ScriptEngine);
+    ConfigureManager();
+    am->SetOptionsFrame(OptionsFrame);
+    am->SetTitreUses({QStringLiteral("mkvmerge")});
+    am->SetUrlUses({MkvmergeDownloadUrl});
+    am->SetOptionsCloseVisible(true);
+    BindOptionsFrame();
 
-    setWindowTitle(TVxAppliManStandIn::FullTitle());
+    gp->titre = QStringLiteral("Varnock");
+    gp->version = FullTitle + QStringLiteral(" by  Orvane");
+    setWindowTitle(FullTitle);
 
     OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
     OnGapFound = [this](int64_t Start, int64_t End) { GapFound(Start, End); };
@@ -516,10 +579,179 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     setAcceptDrops(true);
     ShowWelcome();
 
-    if (ScriptEngine) al->SetPascalScript(ScriptEngine);
+    // Every action of the window can be called from the Script page's
+    // scripts (or from the engine given, in tests).
+    al->SetPascalScript(ScriptEngine ? ScriptEngine : am->ScriptEngine());
     al->SetSwitch(am->SwitchParser);
     am->SwitchParser->DefaultAction = waOpenFile;
     am->SwitchParser->OnActivate = [this](QObject* Sender) { applicationActivate(Sender); };
+}
+
+void TForm1::ConfigureManager() {
+    struct TBuiltIn {
+        TCustomAbstractAction* Action;
+        const char* ScriptName;
+        const char* Switch;
+        int Image;
+        const char* Hint;
+    };
+    const TBuiltIn BuiltIns[] = {
+        {am->caScript, "Script", "s", imScript, "Display or Hide the script page"},
+        {am->caHelp, "Help", "h", imHelp, "Display or Hide the Help Page"},
+        {am->caAbout, "About", "b", imAbout,
+         "Display or Hide the page \"About...\" that contains information about this "
+         "application"},
+        {am->caOptions, "Settings", "r", imSettings, "Display or Hide the page of Settings"},
+        {am->naQuit, "Quit", "q", imQuit, "Quit the application"},
+        {am->naEMail, "EMail", "em", -1, "Prepare an email to Orvane"},
+        {am->naHomePage, "HomePage", "hp", -1, "Display the homepage of this application"},
+        {am->raFormSave, "FormSave", "", -1, ""},
+    };
+    for (const TBuiltIn& B : BuiltIns) {
+        if (!B.Action) continue;
+        B.Action->ScriptName = QString::fromLatin1(B.ScriptName);
+        B.Action->Switch = QString::fromLatin1(B.Switch);
+        B.Action->SetImageIndex(B.Image);
+        B.Action->SetHint(QString::fromLatin1(B.Hint));
+        if (auto* Check = qobject_cast<TCheckAction*>(B.Action)) {
+            Check->TrueHint = Check->FalseHint = Check->Hint();
+            Check->TrueImageIndex = Check->FalseImageIndex = B.Image;
+            Check->SetDefaultValue(false);
+        }
+    }
+    if (am->caOptions)
+        am->caOptions->Comments = {
+            QStringLiteral("Settings may also be called Options or "
+                           "Preferences.")};
+    if (am->naHomePage) {
+        am->naHomePage->SetCaption(QStringLiteral("Web"));
+        am->naHomePage->Comments = {QStringLiteral("Uses your default web browser.")};
+    }
+    if (am->naEMail) am->naEMail->IncludePrefs = true;
+    if (am->naHomePage) am->naHomePage->IncludePrefs = true;
+
+    const auto Mode = [this](const QString& Name, const QKeySequence& Key, const QString& Hint,
+                             const QString& Comment) {
+        auto* Action = new TNopeAction(this);
+        Action->SetName(Name);
+        Action->InternalId = Name;
+        Action->Category = Category;
+        Action->SetCaption(Name.mid(2));
+        Action->ScriptName = Name.mid(2);
+        Action->SetShortCut(Key);
+        Action->SetHint(Hint);
+        Action->Comments = QStringList{Comment};
+        Action->IncludePrefs = false;
+        Action->ApplyWhenLoad = false;
+        am->AddAction(Action);
+        return Action;
+    };
+    naPrefsIni = Mode(QStringLiteral("naPrefsIni"), QKeySequence(Qt::ALT | Qt::Key_I),
+                      QStringLiteral("Save the Preferences in an ini file when quit"),
+                      QStringLiteral("Makes the application portable"));
+    naPrefsIni->Switch = QStringLiteral("pi");
+    naPrefsIni->OnApply = [this]() { naPrefsIniApply(); };
+    naPrefsNone = Mode(QStringLiteral("naPrefsNone"), QKeySequence(Qt::ALT | Qt::Key_N),
+                       QStringLiteral("Does not save the Preferences when quit"),
+                       QStringLiteral("No confirmation will be requested"));
+    naPrefsNone->Switch = QStringLiteral("pn");
+    naPrefsNone->OnApply = [this]() { naPrefsNoneApply(); };
+    naPrefsReg = Mode(QStringLiteral("naPrefsReg"), QKeySequence(Qt::ALT | Qt::Key_R),
+                      QStringLiteral("Save the Preferences in the user configuration when quit"),
+                      QStringLiteral("It's the normal mode"));
+    naPrefsReg->Switch = QStringLiteral("pr");
+    naPrefsReg->OnApply = [this]() { naPrefsRegApply(); };
+    // The parser learns the switches as they are now.
+    am->SetSwitch(nullptr);
+    am->SetSwitch(am->SwitchParser);
+    ShowImages(am);
+
+    BindToolButton(tbHelp, am->caHelp);
+    BindToolButton(tbScript, am->caScript);
+    BindToolButton(tbAbout, am->caAbout);
+    BindToolButton(tbOptions, am->caOptions);
+    BindToolButton(tbQuit, am->naQuit);
+    if (am->naHomePage) StatusText->setToolTip(am->naHomePage->Hint());
+}
+
+void TForm1::BindOptionsFrame() {
+    TOptionsFrame* F = OptionsFrame;
+    F->feMkvMerge->OnAfterDialog = [this](QObject* Sender, const QString& Name) {
+        OptionsFramefeMkvMergeAfterDialog(Sender, Name);
+    };
+    F->deSaveFolder->OnAfterDialog = [this](QObject* Sender, const QString& Folder) {
+        OptionsFramedeSaveFolderAfterDialog(Sender, Folder);
+    };
+    F->deTempFolder->OnAfterDialog = [this](QObject* Sender, const QString& Folder) {
+        OptionsFramedeTempFolderAfterDialog(Sender, Folder);
+    };
+    // Clicks only: a state set by an apply handler raises nothing, so the
+    // binding does not loop.
+    connect(F->cbSameFolder, &QCheckBox::clicked, this,
+            [this, F]() { OptionsFramecbSameFolderClick(F->cbSameFolder); });
+    connect(F->cbEnchainer, &QCheckBox::clicked, this,
+            [this, F]() { OptionsFramecbEnchainerClick(F->cbEnchainer); });
+    connect(F->cbPrecise, &QCheckBox::clicked, this,
+            [this, F]() { OptionsFramecbPreciseClick(F->cbPrecise); });
+    F->OnToleranceExit = [this, F]() { OptionsFrameEdToleranceExit(F->EdTolerance); };
+    F->OnPrefsClick = [this, F](int) { OptionsFramergPrefsClick(F->rgPrefsItems); };
+    F->cbSameFolder->setChecked(baSameFolder->Value);
+    F->EdTolerance->setText(QStringLiteral("EdTolerance"));
+}
+
+void TForm1::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (FShown) return;
+    FShown = true;
+    FormShow();
+}
+
+void TForm1::FormShow() {
+    // The help window lists the manager's actions and the window's; filled
+    // once the preferences have set their values.
+    if (!am->HelpForm) return;
+    am->HelpForm->AddList(QStringLiteral("main"), am);
+    am->HelpForm->AddList(QStringLiteral("actions"), al);
+}
+
+void TForm1::waRunScriptApply(const QString& FileName) {
+    TScriptFrame* Page = am->ScriptPage;
+    TVxScript* Engine = am->ScriptEngine();
+    QStringList Report;
+    bool Succeeded = false;
+    const QFileInfo Script(FileName);
+    if (!Page || !Engine) {
+        Report << QStringLiteral("### No script engine");
+    } else if (!Script.isFile() || !Script.isReadable()) {
+        // No message box: the command line may run unattended.
+        Report << QStringLiteral("### Cannot open file \"%1\"").arg(FileName);
+    } else if (Engine->Running()) {
+        Report << QStringLiteral("### A script is already running");
+    } else if (Page->LoadFromFile(FileName)) {
+        Engine->Script = Page->Lines();
+        Succeeded = Engine->CompileScript();
+        Report << Engine->Messages();
+        if (Succeeded) {
+            Succeeded = Engine->ExecuteScript();
+            Report << Engine->Messages();
+        }
+    }
+    if (Page) {
+        Page->Memo->clear();
+        for (const QString& Line : Report) Page->Memo->appendPlainText(Line);
+    }
+    for (const QString& Line : Report) std::fprintf(stderr, "%s\n", qPrintable(Line));
+    std::fflush(stderr);
+    if (!Succeeded) FScriptFailed = true;
+}
+
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == StatusText && Event->type() == QEvent::MouseButtonRelease && am &&
+        am->naHomePage) {
+        am->naHomePage->trigger();
+        return true;
+    }
+    return QMainWindow::eventFilter(Watched, Event);
 }
 
 void TForm1::gpLoadPrefs(TOrvanePreferences* Prefs) {
@@ -572,8 +804,98 @@ void TForm1::waFichiermkvmergeApply(const QString& Path) {
     const QFileInfo Program(Path);
     FMkvmergeFound = !Path.isEmpty() && Program.isFile() &&
                      Program.fileName().toLower() == MkvmergeProgramName();
+    OptionsFrame->memoNoFile->setVisible(!FMkvmergeFound);
+    OptionsFrame->feMkvMerge->SetFileName(
+        FMkvmergeFound ? Path : MkvmergeProgramName() + QStringLiteral(" not found"));
     naFix->setEnabled(FMkvmergeFound);
 }
+
+void TForm1::waSaveFolderApply(const QString& Folder) {
+    OptionsFrame->deSaveFolder->SetFolder(Folder);
+}
+
+void TForm1::waTempFolderApply(const QString& Folder) {
+    OptionsFrame->deTempFolder->SetFolder(Folder);
+}
+
+void TForm1::baSameFolderApply(bool Value) { OptionsFrame->cbSameFolder->setChecked(Value); }
+
+void TForm1::baEnchainerApply(bool Value) { OptionsFrame->cbEnchainer->setChecked(Value); }
+
+void TForm1::baPreciseApply(bool Value) { OptionsFrame->cbPrecise->setChecked(Value); }
+
+void TForm1::iaToleranceApply(std::int32_t Value) {
+    OptionsFrame->EdTolerance->setText(QString::number(Value));
+}
+
+bool TForm1::iaTolerancePrepare(std::int32_t& Value) {
+    if (Value < 10) Value = 10;
+    return true;
+}
+
+void TForm1::naPrefsRegApply() { gp->SetMode(spRegistre); }
+
+void TForm1::naPrefsIniApply() { gp->SetMode(spPortable); }
+
+void TForm1::naPrefsNoneApply() {
+    gp->SetMode(spNone);
+    PrefsNoneChosen = true;
+}
+
+void TForm1::OptionsFramefeMkvMergeAfterDialog(QObject*, const QString& FileName) {
+    waFichiermkvmerge->SetValue(FileName);
+}
+
+void TForm1::OptionsFramedeSaveFolderAfterDialog(QObject*, const QString& Folder) {
+    waSaveFolder->SetValue(Folder);
+}
+
+void TForm1::OptionsFramedeTempFolderAfterDialog(QObject*, const QString& Folder) {
+    waTempFolder->SetValue(Folder);
+}
+
+void TForm1::OptionsFramecbSameFolderClick(QObject*) {
+    baSameFolder->SetValue(OptionsFrame->cbSameFolder->isChecked());
+}
+
+void TForm1::OptionsFramecbEnchainerClick(QObject*) {
+    baEnchainer->SetValue(OptionsFrame->cbEnchainer->isChecked());
+}
+
+void TForm1::OptionsFramecbPreciseClick(QObject*) {
+    baPrecise->SetValue(OptionsFrame->cbPrecise->isChecked());
+}
+
+void TForm1::OptionsFrameEdToleranceExit(QObject*) {
+    // Leading blanks are allowed; anything else that is not a whole number
+    // gives the default.
+    QString Text = OptionsFrame->EdTolerance->text();
+    while (!Text.isEmpty() && Text.front().isSpace()) Text.remove(0, 1);
+    bool IsNumber = false;
+    std::int32_t Value = Text.toInt(&IsNumber, 10);
+    if (!IsNumber || Text.isEmpty() || Text.back().isSpace()) Value = 500;
+    iaTolerance->SetValue(Value);
+}
+
+void TForm1::OptionsFramergPrefsClick(QObject*) {
+    const TSavePreferences Before = gp->Mode();
+    switch (OptionsFrame->PrefsItem()) {
+        case 0:
+            naPrefsReg->trigger();
+            break;
+        case 1:
+            naPrefsIni->trigger();
+            break;
+        case 2:
+            naPrefsNone->trigger();
+            break;
+        default:
+            break;
+    }
+    if (gp->Mode() == spNone && Before != spNone) PrefsNoneChosen = true;
+}
+
+void TForm1::gpChangeMode(TSavePreferences Mode) { OptionsFrame->gpChangeMode(Mode); }
 
 // ---------------------------------------------------------------------------
 // Display states
@@ -759,8 +1081,10 @@ void TForm1::RunAnalysis() {
 }
 
 void TForm1::naFixApply() {
-    // One run at a time, and only a file analysed to its end has gaps to cut.
-    if (FRunning || !FMkv || !FAnalysed) return;
+    // One run at a time, and only a file analysed to its end has gaps to cut;
+    // a file without any has nothing to repair (a script may fix every file
+    // it opens).
+    if (FRunning || !FMkv || !FAnalysed || FixableGapCount() == 0) return;
     if (baSameFolder->Value) {
         FDestination = FixedFileName(FMkv->FileName);
     } else {
@@ -771,6 +1095,8 @@ void TForm1::naFixApply() {
     FDestination = UniqueFileName(FDestination);
     RunFix();
 }
+
+int TForm1::FixableGapCount() const { return FMkv ? FMkv->GapCount : 0; }
 
 void TForm1::RunFix() {
     FRunning = true;

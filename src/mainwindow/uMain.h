@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "MkvmergeOutput.h"
+#include "uPreferences.h"
 #include "uScriptAction.h"
 #include "uSuperAction.h"
 
@@ -23,10 +24,10 @@ class QToolBar;
 class QToolButton;
 class TAnalyseFichierMKV;
 class TLinkEdit;
-class TOrvanePreferences;
 class TVxScript;
 class TTextGauge;
-class TVxAppliManStandIn;
+class TOptionsFrame;
+class TVxAppliMan;
 
 // Keeps a push button's caption, hint and enabled state equal to those of the
 // action it is bound to, and clicks it through the action.
@@ -101,7 +102,8 @@ public:
     QFileDialog* od = nullptr;
     TVxActionList* al = nullptr;
     TOrvanePreferences* gp = nullptr;
-    TVxAppliManStandIn* am = nullptr;
+    TVxAppliMan* am = nullptr;
+    TOptionsFrame* OptionsFrame = nullptr;
     TImageList ilmain;
 
     // The window's actions
@@ -116,6 +118,12 @@ public:
     TWidestringAction* waTempFolder = nullptr;
     TIntegerAction* iaTolerance = nullptr;
     TBooleanAction* baEnchainer = nullptr;
+    TBooleanAction* baPrecise = nullptr;
+    TWidestringAction* waRunScript = nullptr;
+    // The preference modes, in the manager's list.
+    TNopeAction* naPrefsIni = nullptr;
+    TNopeAction* naPrefsNone = nullptr;
+    TNopeAction* naPrefsReg = nullptr;
 
     // The analyser of the file opened last, or none.
     TAnalyseFichierMKV* Mkv() const { return FMkv.get(); }
@@ -139,6 +147,28 @@ public:
     bool waSaveFolderDefault(QString& Default);
     bool waTempFolderDefault(QString& Default);
     void waFichiermkvmergeApply(const QString& Path);
+    void waSaveFolderApply(const QString& Folder);
+    void waTempFolderApply(const QString& Folder);
+    void baSameFolderApply(bool Value);
+    void baEnchainerApply(bool Value);
+    void baPreciseApply(bool Value);
+    void waRunScriptApply(const QString& FileName);
+    // A script run from the command line failed to compile or to run.
+    bool ScriptFailed() const { return FScriptFailed; }
+    void iaToleranceApply(std::int32_t Value);
+    bool iaTolerancePrepare(std::int32_t& Value);
+    void naPrefsRegApply();
+    void naPrefsIniApply();
+    void naPrefsNoneApply();
+    void OptionsFramefeMkvMergeAfterDialog(QObject* Sender, const QString& FileName);
+    void OptionsFramedeSaveFolderAfterDialog(QObject* Sender, const QString& Folder);
+    void OptionsFramedeTempFolderAfterDialog(QObject* Sender, const QString& Folder);
+    void OptionsFramecbSameFolderClick(QObject* Sender);
+    void OptionsFramecbEnchainerClick(QObject* Sender);
+    void OptionsFramecbPreciseClick(QObject* Sender);
+    void OptionsFrameEdToleranceExit(QObject* Sender);
+    void OptionsFramergPrefsClick(QObject* Sender);
+    void gpChangeMode(TSavePreferences Mode);
     void gpLoadPrefs(TOrvanePreferences* Prefs);
     void gpSavePrefs(TOrvanePreferences* Prefs);
     void leCommentCustomLinkClick(const QString& Link);
@@ -152,6 +182,8 @@ public:
 
     void RunAnalysis();
     void RunFix();
+    // The gaps a repair would close; none before an analysis.
+    int FixableGapCount() const;
 
     // Display states
     void ShowWelcome();
@@ -167,6 +199,8 @@ public:
 
 protected:
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
@@ -176,6 +210,11 @@ private:
     void CreateActions();
     void BindToolBar();
     void FormCreate(TVxScript* ScriptEngine);
+    // The manager's built-in actions as this window shows them, and the
+    // preference modes in its list.
+    void ConfigureManager();
+    void BindOptionsFrame();
+    void FormShow();
 
     void AnalysisProgress(float Percent);
     void GapFound(int64_t StartTimecode, int64_t EndTimecode);
@@ -198,4 +237,6 @@ private:
     TMkvmergeOutputReader FOutputReader;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
     QPointer<TVxScript> FScriptEngine;
+    bool FShown = false;
+    bool FScriptFailed = false;
 };

@@ -14,18 +14,12 @@
 #include <functional>
 #include <memory>
 
+#include "uActionPrefs.h"
+
 class QWidget;
 class TSavePrefsForm;
 
 enum TSavePreferences : std::uint8_t { spRegistre = 0, spPortable = 1, spNone = 2 };
-
-struct TRect {
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Right = 0;
-    std::int32_t Bottom = 0;
-    friend bool operator==(const TRect&, const TRect&) = default;
-};
 
 // True when the user explicitly chose to keep nothing during this run; no
 // question is asked at exit then. Reset by the component's constructor.
@@ -170,7 +164,7 @@ bool DeleteFileForced(const QString& FileName);
 // The preferences component of a window: picks the place at the owner's show,
 // loads, asks at the owner's close where to keep the preferences when no place
 // was chosen, and saves.
-class TOrvanePreferences : public QObject {
+class TOrvanePreferences : public QObject, public TActionPrefs {
     Q_OBJECT
 public:
     using TSavePrefsEvent = std::function<void(TOrvanePreferences* gp)>;
@@ -203,14 +197,14 @@ public:
 
     bool OpenSection(const QString& Name);
     void CloseSection();
-    bool ReadBool(const QString& Name, bool Default);
-    std::int32_t ReadInteger(const QString& Name, std::int32_t Default);
-    QString ReadString(const QString& Name, const QString& Default);
-    TRect ReadRect(const QString& Name, const TRect& Default);
-    bool WriteBool(const QString& Name, bool Value);
-    bool WriteInteger(const QString& Name, std::int32_t Value);
-    bool WriteString(const QString& Name, const QString& Value);
-    bool WriteRect(const QString& Name, const TRect& Value);
+    bool ReadBool(const QString& Name, bool Default) override;
+    std::int32_t ReadInteger(const QString& Name, std::int32_t Default) override;
+    QString ReadString(const QString& Name, const QString& Default) override;
+    TRect ReadRect(const QString& Name, const TRect& Default) override;
+    bool WriteBool(const QString& Name, bool Value) override;
+    bool WriteInteger(const QString& Name, std::int32_t Value) override;
+    bool WriteString(const QString& Name, const QString& Value) override;
+    bool WriteRect(const QString& Name, const TRect& Value) override;
 
     TSavePreferences DetectMode() const;
     bool WriteVersionInfo(const QString& Version);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "IsolatedHome.h"
+#include "uPreferences.h"
 #include "uScriptAction.h"
 #include "uSuperAction.h"
 
@@ -219,8 +220,8 @@ TEST_F(ActionPrefs, ListEventRunsLastAndItsAnswerCounts) {
     QStringList Log;
     Fix->ApplyWhenLoad = true;
     Fix->OnApply = [&] { Log << "fix"; };
-    List->OnLoadFromPrefs = [&](TOrvanePreferences* Prefs) {
-        EXPECT_EQ(Prefs, gp);
+    List->OnLoadFromPrefs = [&](TActionPrefs* Prefs) {
+        EXPECT_EQ(Prefs, static_cast<TActionPrefs*>(gp));
         Log << "list";
         return false;
     };
@@ -228,7 +229,7 @@ TEST_F(ActionPrefs, ListEventRunsLastAndItsAnswerCounts) {
     EXPECT_EQ(Log, QStringList({"fix", "list"}));
 
     // A list event that fails ends the operation with the answer so far.
-    List->OnSaveToPrefs = [](TOrvanePreferences*) -> bool { throw std::runtime_error("full"); };
+    List->OnSaveToPrefs = [](TActionPrefs*) -> bool { throw std::runtime_error("full"); };
     EXPECT_TRUE(Save());
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "IsolatedHome.h"
+#include "uPreferences.h"
 #include "uScriptAction.h"
 #include "uSuperAction.h"
 #include "uWndComponent.h"
@@ -187,6 +188,26 @@ TEST_F(Switches, QueueAppliesInOrderAndSkipsDisabledActions) {
     EXPECT_FALSE(Parser->Executing());
     EXPECT_EQ(Parser->Queue.Count(), 0);
     EXPECT_EQ(Window->Closed, 0);
+}
+
+TEST_F(Switches, PlusAndMinusSwitchAFlagOnAndOff) {
+    auto* Precise = Add<TBooleanAction>(Main, "Precise", "precise");
+    Main->SetSwitch(nullptr);
+    Main->SetSwitch(Parser);
+    const struct {
+        QStringList Arguments;
+        bool Expected;
+    } Cases[] = {
+        {{"+precise"}, true},        {{"+precise", "-precise"}, false},
+        {{"-precise=true"}, true},   {{"/precise=1"}, true},
+        {{"+precise=false"}, false}, {{"+precise", "/precise"}, false},
+    };
+    for (const auto& Case : Cases) {
+        Precise->Value = !Case.Expected;
+        Parser->Arguments = Case.Arguments;
+        Parser->ProcessCommandLine();
+        EXPECT_EQ(Precise->Value, Case.Expected) << Case.Arguments.join(' ').toStdString();
+    }
 }
 
 TEST_F(Switches, QuitClosesTheMainWindowAfterTheQueue) {

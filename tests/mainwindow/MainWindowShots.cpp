@@ -6,8 +6,9 @@
 //
 // Writes OUT_FOLDER/welcome.png, report.png, repairing.png and created.png,
 // then two states of other files: nomkvmerge.png (four gaps, mkvmerge missing)
-// and openerror.png (a long name that cannot be opened); exits with 1 when a
-// state was not reached.
+// and openerror.png (a long name that cannot be opened), then the pages:
+// about.png, settings-1.png to settings-4.png (each tab of the Settings
+// page), script.png and help.png (the Help window); exits with 1 when a state was not reached.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,17 +17,22 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 
 #include "EbmlWriter.h"
-#include "uAppliManStandIn.h"
+#include "uAbout.h"
+#include "uHelpForm.h"
 #include "uMain.h"
 #include "uMatroska.h"
+#include "uOptionsFrame.h"
 #include "uPreferences.h"
+#include "uScriptFrame.h"
 #include "uTextGauges.h"
+#include "uVxAppliMan.h"
 
 namespace {
 
@@ -111,5 +117,24 @@ int main(int argc, char** argv) {
         Home.filePath("a folder with a long name/and another one inside it/"
                       "the recording of a very long evening that nobody kept.mkv"));
     Ok = Form.Mkv() == nullptr && Save(Form, Out + "/openerror.png") && Ok;
+
+    Form.waFichiermkvmerge->SetValue(QStandardPaths::findExecutable("mkvmerge"));
+    Form.am->caAbout->trigger();
+    Ok = Form.am->AboutPage->isVisible() && Save(Form, Out + "/about.png") && Ok;
+    Form.am->caOptions->trigger();
+    for (int Tab = 0; Tab < Form.OptionsFrame->pc->count(); ++Tab) {
+        Form.OptionsFrame->pc->setCurrentIndex(Tab);
+        Ok = Form.OptionsFrame->isVisible() &&
+             Save(Form, Out + QStringLiteral("/settings-%1.png").arg(Tab + 1)) && Ok;
+    }
+    Form.am->caOptions->trigger();
+
+    Form.am->caScript->trigger();
+    Ok = Form.am->ScriptPage->isVisible() && Save(Form, Out + "/script.png") && Ok;
+    Form.am->caScript->trigger();
+    Form.am->caHelp->trigger();
+    QTest::qWait(200);
+    Ok = Form.am->HelpForm->isVisible() && Save(*Form.am->HelpForm, Out + "/help.png") && Ok;
+    Form.am->caHelp->trigger();
     return Ok ? 0 : 1;
 }

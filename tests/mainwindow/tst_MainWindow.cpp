@@ -27,12 +27,12 @@
 #include "EbmlWriter.h"
 #include "IsolatedHome.h"
 #include "TestPrograms.h"
-#include "uAppliManStandIn.h"
 #include "uLinkEdit.h"
 #include "uMain.h"
 #include "uMatroska.h"
-#include "uVxScript.h"
 #include "uTextGauges.h"
+#include "uVxAppliMan.h"
+#include "uVxScript.h"
 
 // Readable texts in the failures.
 void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
@@ -144,7 +144,7 @@ TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
     EXPECT_EQ(MainCaption(), "Open...");
     EXPECT_FALSE(Form->gauge->isVisible());
     EXPECT_EQ(Form->StaticText1->Caption(), "Open a .mkv file for analysis");
-    EXPECT_EQ(Form->windowTitle(), TVxAppliManStandIn::FullTitle());
+    EXPECT_EQ(Form->windowTitle(), FullTitle);
     // The computed defaults, applied at the first show.
     EXPECT_EQ(Form->waFichiermkvmerge->Value, DefaultMkvmergePath());
     EXPECT_TRUE(Form->MkvmergeFound());
@@ -159,19 +159,22 @@ TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
     for (QAction* Action : Form->al->Actions()) Names << Action->objectName();
     EXPECT_EQ(Names, QStringList({"waOpenFile", "naPasteFile", "naAbort", "waOpenParentFolder",
                                   "waFichiermkvmerge", "waSaveFolder", "baSameFolder", "naFix",
-                                  "waTempFolder", "iaTolerance", "baEnchainer"}));
+                                  "waTempFolder", "iaTolerance", "baEnchainer", "baPrecise",
+                                  "waRunScript"}));
     EXPECT_EQ(Form->waOpenFile->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(Form->naAbort->shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(Form->naFix->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(Form->baEnchainer->ScriptName, "Move on");
-    // Every action with a picture shows it, the quit action of the stand-in too.
+    // Every action with a picture shows it, the manager's too.
     for (TCustomAbstractAction* Action : {static_cast<TCustomAbstractAction*>(Form->waOpenFile),
                                           static_cast<TCustomAbstractAction*>(Form->naFix),
                                           static_cast<TCustomAbstractAction*>(Form->am->naQuit)})
         EXPECT_FALSE(Action->icon().isNull()) << Action->objectName().toStdString();
     EXPECT_EQ(Form->tbQuit->defaultAction(), Form->am->naQuit);
     EXPECT_TRUE(Form->tbQuit->isVisible());
-    EXPECT_FALSE(Form->tbHelp->isVisible());
+    for (QToolButton* Button : {Form->tbHelp, Form->tbScript, Form->tbAbout, Form->tbOptions})
+        EXPECT_TRUE(Button->isVisible());
+    EXPECT_EQ(Form->tbOptions->defaultAction(), Form->am->caOptions);
     // The quit button stands at the right edge.
     EXPECT_GT(Form->tbQuit->geometry().right(), Form->ToolBar1->width() - 48);
 }
@@ -240,6 +243,10 @@ TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
               "<br><br>Varnock has not found any incorrect timestamp gap to be fixed.");
     EXPECT_EQ(MainCaption(), "Quit");
     Form->baEnchainer->SetValue(false);
+    // Nor by Fix: a file without a gap has nothing to repair.
+    Form->naFix->trigger();
+    EXPECT_EQ(Form->Destination(), "");
+    EXPECT_EQ(QDir(Videos()).entryList({"*_fixed*"}, QDir::Files), QStringList());
 
     Form->waOpenFile->SetValue(FourGaps);
     EXPECT_EQ(Report(),

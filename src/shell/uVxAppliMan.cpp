@@ -1,0 +1,489 @@
+#include "uVxAppliMan.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFrame>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QScreen>
+#include <QUrl>
+
+#include "uAbout.h"
+#include "uHelpForm.h"
+#include "uLinkEdit.h"
+#include "uScriptFrame.h"
+
+namespace {
+
+const QString ProgramName = QStringLiteral("Varnock");
+const QString MakerName = QStringLiteral("Orvane");
+
+QFrame* MakePanel(QObject* Owner, const QString& Name) {
+    auto* Panel = new QFrame(nullptr);
+    Panel->setObjectName(Name);
+    Panel->setAutoFillBackground(true);
+    QPalette Silver = Panel->palette();
+    Silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    Panel->setPalette(Silver);
+    Panel->hide();
+    // Owned by the manager until a window takes it.
+    QObject::connect(Owner, &QObject::destroyed, Panel, [Panel]() {
+        if (!Panel->parent()) delete Panel;
+    });
+    return Panel;
+}
+
+QString Subject() { return QStringLiteral("About %1").arg(FullTitle); }
+
+}  // namespace
+
+void OpenUrl(const QString& Url) {
+    QString Address = Url;
+    if (Address.endsWith(QChar(0x00A9))) Address.chop(1);
+    if (Address.isEmpty()) return;
+    QDesktopServices::openUrl(QUrl(Address, QUrl::TolerantMode));
+}
+
+QUrl MailToUrl(const QString& Address, const QString& Subject, const QString& Body) {
+    // The address keeps its "@"; everything else that has a meaning in a
+    // mailto address (blanks, "?", "&", "=", "%", non-ASCII) is percent-encoded.
+    const QByteArray Encoded = "mailto:" + QUrl::toPercentEncoding(Address, "@") +
+                               "?subject=" + QUrl::toPercentEncoding(Subject) +
+                               "&body=" + QUrl::toPercentEncoding(Body);
+    return QUrl::fromEncoded(Encoded, QUrl::StrictMode);
+}
+
+void SendMail(const QString& Address, const QString& Subject, const QString& Body) {
+    QDesktopServices::openUrl(MailToUrl(Address, Subject, Body));
+}
+
+QString CloseLinkText(const QString& Key, const QString& LinkName) {
+    return QStringLiteral("Type %1 to close this page or <link %2>click here</link>.")
+        .arg(Key, LinkName);
+}
+
+// ---------------------------------------------------------------------------
+
+TVxAppliMan::TVxAppliMan(QObject* Owner) : TVxActionComponent(Owner) {
+    setObjectName(QStringLiteral("am"));
+    auto* Window = qobject_cast<QWidget*>(Owner);
+    if (!Window) return;
+
+    VersionText = QString::asprintf("%d.%d.%d", 2, 4, 4);
+    uVxAppliMan::LanguageTag = QStringLiteral("En");
+    FullTitle = ProgramName + u' ' + VersionText + u' ' + uVxAppliMan::LanguageTag;
+    VersionDate = QString::asprintf("%.2d/%.2d/%.4d", 20, 6, 2018);
+
+    PagesPanel = MakePanel(this, QStringLiteral("PagesPanel"));
+    CustomPanel = MakePanel(this, QStringLiteral("CustomPanel"));
+    PagesPanel->installEventFilter(this);
+    CustomPanel->installEventFilter(this);
+
+    AboutPage = new TAboutFrame(PagesPanel);
+    AboutPage->hide();
+    AboutPage->leInfos->OnUrlClick = [this](const QString& L) { InfosUrlClick(L); };
+    AboutPage->leInfos->OnUrlHint = [this](const QString& L, QString& H) { InfosUrlHint(L, H); };
+    AboutPage->leInfos->OnMailClick = [this](const QString& L) { InfosMailClick(L); };
+    AboutPage->leInfos->OnMailHint = [this](const QString& L, QString& H) { InfosMailHint(L, H); };
+    AboutPage->leClose->OnCustomLinkClick = [this](const QString& L) { CloseLinkClick(L); };
+    AboutPage->leClose->OnCustomLinkHint = [this](const QString& L, QString& H) {
+        CloseLinkHint(L, H);
+    };
+    AboutPage->leClose->move(AboutPage->width() - AboutPage->leClose->width() - 16,
+                             AboutPage->height() - AboutPage->leClose->height() - 16);
+
+    ScriptPage = new TScriptFrame(PagesPanel);
+    ScriptPage->setObjectName(QStringLiteral("ScriptPage"));
+    ScriptPage->hide();
+    SetPascalScript(ScriptPage->VxScript);
+
+    HelpForm = new THelpForm(nullptr);
+    HelpForm->setObjectName(QStringLiteral("HelpForm"));
+    HelpForm->installEventFilter(this);
+    connect(this, &QObject::destroyed, HelpForm, [Form = HelpForm]() { delete Form; });
+
+    SwitchParser = new TVxSwitch(this);
+    SwitchParser->setObjectName(QStringLiteral("SwitchParser"));
+
+    OptionsCloseLink = new TLinkEdit(nullptr);
+    OptionsCloseLink->setObjectName(QStringLiteral("OptionsCloseLink"));
+    OptionsCloseLink->hide();
+    connect(this, &QObject::destroyed, OptionsCloseLink, [Link = OptionsCloseLink]() {
+        if (!Link->parent()) delete Link;
+    });
+
+    SetWinControl(Window);
+}
+
+TVxAppliMan::~TVxAppliMan() {
+    // The pages go with their window; what no window took goes here.
+    if (PagesPanel && !PagesPanel->parent()) delete PagesPanel;
+    if (CustomPanel && !CustomPanel->parent()) delete CustomPanel;
+    if (OptionsCloseLink && !OptionsCloseLink->parent()) delete OptionsCloseLink;
+}
+
+void TVxAppliMan::CreateActions() {
+    const auto Check = [this](const QString& Id, const QString& Caption, const QKeySequence& Key) {
+        auto* Action = CreateInternal<TCheckAction>(Id, this);
+        Action->SetName(Id);
+        Action->TrueCaption = Action->FalseCaption = Caption;
+        Action->SetShortCut(Key);
+        Action->ApplyWhenLoad = false;
+        Action->IncludePrefs = false;
+        Action->Variables = QStringLiteral("fDoTrue");
+        Action->SetDefaultValue(false);
+        return Action;
+    };
+    const auto Nope = [this](const QString& Id, const QString& Caption, const QKeySequence& Key) {
+        auto* Action = CreateInternal<TNopeAction>(Id, this);
+        Action->SetName(Id);
+        Action->SetCaption(Caption);
+        Action->SetShortCut(Key);
+        Action->ApplyWhenLoad = false;
+        return Action;
+    };
+    Check(QStringLiteral("caScript"), QStringLiteral("Script"), QKeySequence(Qt::Key_F12));
+    Check(QStringLiteral("caHelp"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1));
+    Check(QStringLiteral("caAbout"), QStringLiteral("About"), QKeySequence(Qt::Key_F11));
+    Check(QStringLiteral("caOptions"), QStringLiteral("Settings"), QKeySequence(Qt::Key_F10));
+    Nope(QStringLiteral("naQuit"), QStringLiteral("Quit"), QKeySequence(Qt::ALT | Qt::Key_F4))
+        ->IncludePrefs = false;
+    Nope(QStringLiteral("naEMail"), QStringLiteral("E-mail"), QKeySequence(Qt::ALT | Qt::Key_F5));
+    Nope(QStringLiteral("naHomePage"), QStringLiteral("Homepage"),
+         QKeySequence(Qt::ALT | Qt::Key_F6));
+    auto* Bounds = CreateInternal<TRectAction>(QStringLiteral("raFormSave"), this);
+    Bounds->SetName(QStringLiteral("raFormSave"));
+    Bounds->SetCaption(QStringLiteral("raFormSave"));
+    Bounds->ApplyWhenLoad = true;
+    Bounds->IncludePrefs = true;
+    // No custom page: the program's window has none.
+}
+
+void TVxAppliMan::FindActions() {
+    const auto Find = [this](const char* Id) { return FindByInternalId(QString::fromLatin1(Id)); };
+    caScript = qobject_cast<TCheckAction*>(Find("caScript"));
+    caHelp = qobject_cast<TCheckAction*>(Find("caHelp"));
+    caAbout = qobject_cast<TCheckAction*>(Find("caAbout"));
+    caOptions = qobject_cast<TCheckAction*>(Find("caOptions"));
+    caCustom = qobject_cast<TCheckAction*>(Find("caCustom"));
+    naQuit = qobject_cast<TNopeAction*>(Find("naQuit"));
+    naEMail = qobject_cast<TNopeAction*>(Find("naEMail"));
+    naHomePage = qobject_cast<TNopeAction*>(Find("naHomePage"));
+    raFormSave = qobject_cast<TRectAction*>(Find("raFormSave"));
+    if (SwitchParser) SetSwitch(SwitchParser);
+}
+
+void TVxAppliMan::Uncheck(std::initializer_list<TCheckAction*> Actions) {
+    for (TCheckAction* Action : Actions)
+        if (Action) TCustomAbstractAction::ApplyChecked(Action, false);
+}
+
+TVxScript* TVxAppliMan::ScriptEngine() const { return ScriptPage ? ScriptPage->VxScript : nullptr; }
+
+void TVxAppliMan::ConnectActions() {
+    if (caScript) {
+        caScript->OnInternalTrueApply = [this]() {
+            Uncheck({caOptions, caAbout, caCustom});
+            ShowScriptPage();
+        };
+        caScript->OnInternalFalseApply = [this]() { HideScriptPage(); };
+    }
+    if (caHelp) {
+        caHelp->OnInternalTrueApply = [this]() {
+            if (!HelpForm) return;
+            HelpForm->show();
+            HelpForm->raise();
+            HelpForm->activateWindow();
+        };
+        caHelp->OnInternalFalseApply = [this]() {
+            if (HelpForm) HelpForm->hide();
+        };
+    }
+    if (caAbout) {
+        caAbout->OnInternalTrueApply = [this]() {
+            Uncheck({caScript, caOptions, caCustom});
+            ShowAboutPage();
+        };
+        caAbout->OnInternalFalseApply = [this]() { HideAboutPage(); };
+    }
+    if (caOptions) {
+        caOptions->OnInternalTrueApply = [this]() {
+            Uncheck({caScript, caAbout, caCustom});
+            ShowOptionsPage();
+        };
+        caOptions->OnInternalFalseApply = [this]() { HideOptionsPage(); };
+    }
+    if (caCustom) {
+        caCustom->OnInternalTrueApply = [this]() {
+            ShowCustomPage();
+            Uncheck({caScript, caAbout, caOptions});
+        };
+        caCustom->OnInternalFalseApply = [this]() { HideCustomPage(); };
+    }
+    if (naQuit)
+        naQuit->OnInternalApply = [this]() {
+            if (FWinControl) FWinControl->window()->close();
+        };
+    if (naEMail)
+        naEMail->OnInternalApply = []() { SendMail(ContactAddress, Subject(), QString()); };
+    if (naHomePage) naHomePage->OnInternalApply = []() { OpenUrl(HomePageUrl); };
+    if (raFormSave) {
+        raFormSave->OnInternalDefault = [this](TRect& Rect) {
+            Rect = DefaultBounds();
+            return true;
+        };
+        raFormSave->OnInternalBeforeSave = [this](TRect& Rect) {
+            if (!FWinControl) return false;
+            const QRect Bounds = FWinControl->window()->geometry();
+            Rect = TRect{Bounds.left(), Bounds.top(), Bounds.left() + Bounds.width(),
+                         Bounds.top() + Bounds.height()};
+            return true;
+        };
+        raFormSave->OnInternalApply = [this](const TRect& Rect) {
+            if (!FWinControl) return;
+            FWinControl->window()->setGeometry(Rect.Left, Rect.Top, Rect.Right - Rect.Left,
+                                               Rect.Bottom - Rect.Top);
+        };
+    }
+}
+
+TRect TVxAppliMan::DefaultBounds() const {
+    if (!FWinControl) return TRect{};
+    QWidget* Window = FWinControl->window();
+    const QScreen* Screen = Window->screen() ? Window->screen() : QApplication::primaryScreen();
+    const QSize Area = Screen ? Screen->geometry().size() : QSize();
+    const int Width = Window->width();
+    const int Height = Window->height();
+    TRect Rect;
+    Rect.Left = (Area.width() - Width) / 2;
+    Rect.Top = (Area.height() - Height) / 2;
+    Rect.Right = Rect.Left + Width;
+    Rect.Bottom = Rect.Top + Height;
+    return Rect;
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TVxAppliMan::SetWinControl(QWidget* Value) {
+    if (FWinControl) {
+        FWinControl->removeEventFilter(this);
+        if (auto* Main = qobject_cast<QMainWindow*>(FWinControl.data()))
+            if (Main->centralWidget()) Main->centralWidget()->removeEventFilter(this);
+    }
+    FWinControl = Value;
+    if (!Value) return;
+    if (PagesPanel) PagesPanel->setParent(Value);
+    if (CustomPanel) CustomPanel->setParent(Value);
+    Value->installEventFilter(this);
+    PlacePanels();
+}
+
+void TVxAppliMan::SetOptionsFrame(QWidget* Value) {
+    FOptionsFrame = Value;
+    if (!Value) return;
+    Value->setParent(PagesPanel);
+    Value->hide();
+    OptionsCloseLink->setParent(Value);
+    OptionsCloseLink->setAutoFillBackground(true);
+    QPalette Colours = OptionsCloseLink->palette();
+    Colours.setColor(QPalette::Base, Value->palette().color(QPalette::Window));
+    Colours.setColor(QPalette::Text, QColor(128, 0, 0));
+    OptionsCloseLink->setPalette(Colours);
+    OptionsCloseLink->setGeometry(Value->width() - 180 - 16, Value->height() - 40 - 16, 180, 40);
+    OptionsCloseLink->setFrameShape(QFrame::NoFrame);
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPointSize(8);
+    Font.setBold(true);
+    Font.setItalic(true);
+    OptionsCloseLink->setFont(Font);
+    OptionsCloseLink->SetUrlColor(QColor(0, 0, 128));
+    OptionsCloseLink->SetMailColor(QColor(0, 0, 128));
+    OptionsCloseLink->SetLinkColor(QColor(0, 0, 128));
+    OptionsCloseLink->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OptionsCloseLink->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OptionsCloseLink->SetRichText(
+        CloseLinkText(QStringLiteral("F10"), QStringLiteral("closeOptions")));
+    OptionsCloseLink->OnCustomLinkClick = [this](const QString& L) { CloseLinkClick(L); };
+    OptionsCloseLink->OnCustomLinkHint = [this](const QString& L, QString& H) {
+        CloseLinkHint(L, H);
+    };
+    OptionsCloseLink->SetUseInternalCursor(true);
+    OptionsCloseLink->setReadOnly(true);
+    OptionsCloseLink->setVisible(FOptionsCloseVisible);
+    OptionsCloseLink->raise();
+    LayoutPages();
+}
+
+void TVxAppliMan::SetCustomFrame(QWidget* Value) {
+    FCustomFrame = Value;
+    if (!Value) return;
+    Value->setParent(CustomPanel);
+    Value->hide();
+    LayoutCustomPage();
+}
+
+void TVxAppliMan::SetOptionsCloseVisible(bool Value) {
+    FOptionsCloseVisible = Value;
+    if (OptionsCloseLink) OptionsCloseLink->setVisible(Value);
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+
+void TVxAppliMan::PlacePanels() {
+    if (!FWinControl) return;
+    QRect Client = FWinControl->rect();
+    if (auto* Main = qobject_cast<QMainWindow*>(FWinControl.data())) {
+        if (QWidget* Central = Main->centralWidget()) {
+            Central->removeEventFilter(this);
+            Central->installEventFilter(this);
+            Client = Central->geometry();
+        }
+    }
+    for (QFrame* Panel : {PagesPanel, CustomPanel})
+        if (Panel && Panel->parent() == FWinControl) Panel->setGeometry(Client);
+}
+
+void TVxAppliMan::Centre(QWidget* Page, QWidget* Panel) {
+    if (!Page || !Panel) return;
+    // Integer division, negative when the page is the larger.
+    const auto Half = [](int Room) { return Room >= 0 ? Room / 2 : -((-Room) / 2); };
+    Page->move(Half(Panel->width() - Page->width()), Half(Panel->height() - Page->height()));
+}
+
+void TVxAppliMan::LayoutPages() {
+    Centre(AboutPage, PagesPanel);
+    if (ScriptPage && PagesPanel) {
+        ScriptPage->setGeometry(0, 0, PagesPanel->width(), PagesPanel->height());
+        ScriptPage->ArrangeControls();
+    }
+    Centre(FOptionsFrame, PagesPanel);
+}
+
+void TVxAppliMan::LayoutCustomPage() { Centre(FCustomFrame, CustomPanel); }
+
+bool TVxAppliMan::eventFilter(QObject* Watched, QEvent* Event) {
+    const QEvent::Type Type = Event->type();
+    if (Watched == HelpForm) {
+        // Closing the help window unchecks Help (a recorded step).
+        if (Type == QEvent::Close && caHelp && caHelp->isChecked()) caHelp->SetChecked(false);
+        return TVxActionComponent::eventFilter(Watched, Event);
+    }
+    if (Watched == PagesPanel && Type == QEvent::Resize)
+        LayoutPages();
+    else if (Watched == CustomPanel && Type == QEvent::Resize)
+        LayoutCustomPage();
+    else if ((Type == QEvent::Resize || Type == QEvent::Move || Type == QEvent::LayoutRequest) &&
+             Watched != PagesPanel && Watched != CustomPanel)
+        PlacePanels();
+    return TVxActionComponent::eventFilter(Watched, Event);
+}
+
+void TVxAppliMan::ShowScriptPage() {
+    ScriptPage->ShowFrame();
+    ScriptPage->raise();
+    PlacePanels();
+    PagesPanel->show();
+    PagesPanel->raise();
+}
+
+void TVxAppliMan::HideScriptPage() {
+    if (ScriptPage) ScriptPage->HideFrame();
+    if (PagesPanel) PagesPanel->hide();
+}
+
+void TVxAppliMan::ShowAboutPage() {
+    BuildAboutText();
+    AboutPage->show();
+    AboutPage->raise();
+    PlacePanels();
+    PagesPanel->show();
+    PagesPanel->raise();
+}
+
+void TVxAppliMan::HideAboutPage() {
+    if (AboutPage) AboutPage->hide();
+    if (PagesPanel) PagesPanel->hide();
+}
+
+void TVxAppliMan::ShowOptionsPage() {
+    if (!FOptionsFrame) return;
+    FOptionsFrame->show();
+    FOptionsFrame->raise();
+    PlacePanels();
+    PagesPanel->show();
+    PagesPanel->raise();
+}
+
+void TVxAppliMan::HideOptionsPage() {
+    if (!FOptionsFrame) return;
+    FOptionsFrame->hide();
+    PagesPanel->hide();
+}
+
+void TVxAppliMan::ShowCustomPage() {
+    if (!FCustomFrame) return;
+    FCustomFrame->show();
+    FCustomFrame->raise();
+    PlacePanels();
+    CustomPanel->show();
+    CustomPanel->raise();
+}
+
+void TVxAppliMan::HideCustomPage() {
+    if (!FCustomFrame) return;
+    FCustomFrame->hide();
+    CustomPanel->hide();
+}
+
+void TVxAppliMan::BuildAboutText() {
+    QString Uses;
+    for (qsizetype I = 0; I < FTitreUses.size(); ++I)
+        Uses += QStringLiteral("<url ") + FUrlUses.value(I) + u'>' + FTitreUses[I] +
+                QStringLiteral("</url>, ");
+    if (!Uses.isEmpty()) {
+        Uses.chop(2);
+        Uses = QStringLiteral("It uses ") + Uses + QStringLiteral(".<br><br>");
+    }
+    AboutPage->labTitre->setText(FullTitle);
+    const QString Info =
+        QStringLiteral(
+            "%1 has been written by <b>%2</b> in C++ with the Qt toolkit. %3 Its last update "
+            "has been made on %4. <br><br>To check for updates, or get help visit the <url "
+            "%5>homepage</url> or read the <url %6>documentation</url> of %7. To report bugs "
+            "or make suggestions, contribute to the <url %8>forum </url>of %9.</Font>")
+            .arg(ProgramName, MakerName, Uses, VersionDate, HomePageUrl, DocumentationUrl,
+                 ProgramName, ForumUrl, ProgramName);
+    AboutPage->leInfos->SetRichText(QStringLiteral("<Arial>") + Info);
+    AboutPage->leClose->SetRichText(
+        CloseLinkText(QStringLiteral("F11"), QStringLiteral("closeAbout")));
+}
+
+// ---------------------------------------------------------------------------
+// Links
+
+void TVxAppliMan::CloseLinkHint(const QString& Link, QString& Hint) {
+    if (Link == u"closeAbout" || Link == u"closeOptions")
+        Hint = QStringLiteral("Click to close this page\r\nand return to the application");
+}
+
+void TVxAppliMan::CloseLinkClick(const QString& Link) {
+    if (Link == u"closeAbout" && caAbout)
+        caAbout->SetChecked(false);
+    else if (Link == u"closeOptions" && caOptions)
+        caOptions->SetChecked(false);
+}
+
+void TVxAppliMan::InfosUrlClick(const QString& Link) { OpenUrl(Link); }
+
+void TVxAppliMan::InfosUrlHint(const QString& Link, QString& Hint) {
+    Hint = QStringLiteral("Open the web site ") + Link;
+}
+
+void TVxAppliMan::InfosMailClick(const QString& Link) { SendMail(Link, Subject(), QString()); }
+
+void TVxAppliMan::InfosMailHint(const QString& Link, QString& Hint) {
+    Hint = QStringLiteral("Send an e-mail to  ") + Link;
+}

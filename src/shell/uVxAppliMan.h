@@ -1,0 +1,149 @@
+#pragma once
+
+// The application manager: the standard commands and pages of the main
+// window. It holds the built-in actions (Script, Help, About, Settings, Quit,
+// E-mail, Home page and the window's bounds) in its own action list, the
+// pages that cover the window's client area, the help window, the
+// command-line parser and the script engine of its script page; it builds
+// the About text and opens web pages and mails through the desktop.
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+#include <initializer_list>
+
+#include "uScriptAction.h"
+#include "uSuperAction.h"
+#include "uWndComponent.h"
+
+class QFrame;
+class TAboutFrame;
+class THelpForm;
+class TScriptFrame;
+class TVxScript;
+class TLinkEdit;
+
+// The program's name, version and language, and its date; set by the
+// manager's constructor. In the unit's namespace, because the analysis has a
+// language tag of its own; the other three are also reachable unqualified.
+namespace uVxAppliMan {
+inline QString VersionText;
+inline QString LanguageTag;
+inline QString FullTitle;
+inline QString VersionDate;
+}  // namespace uVxAppliMan
+using uVxAppliMan::FullTitle;
+using uVxAppliMan::VersionDate;
+using uVxAppliMan::VersionText;
+
+// Where the program and its maker are found on the web; kept here, in one place.
+inline const QString HomePageUrl = QStringLiteral("https://www.orvane.org/varnock/");
+inline const QString DocumentationUrl = QStringLiteral("https://www.orvane.org/varnock/doc/");
+inline const QString ForumUrl = QStringLiteral("https://forum.orvane.org/varnock/");
+inline const QString ContactAddress = QStringLiteral("varnock@orvane.org");
+// Where mkvmerge is downloaded from (MKVToolNix).
+inline const QString MkvmergeDownloadUrl =
+    QStringLiteral("https://mkvtoolnix.download/downloads.html");
+
+// Opens a web address with the desktop's browser. A last character U+00A9 is
+// dropped; an empty address opens nothing.
+void OpenUrl(const QString& Url);
+// Opens a new mail in the desktop's mail program.
+void SendMail(const QString& Address, const QString& Subject, const QString& Body);
+// The mailto address of a new mail, encoded as such an address must be.
+QUrl MailToUrl(const QString& Address, const QString& Subject, const QString& Body);
+
+// The text of the close links: "Type F10 to close this page or ...".
+QString CloseLinkText(const QString& Key, const QString& LinkName);
+
+class TVxAppliMan : public TVxActionComponent {
+    Q_OBJECT
+public:
+    // The pages and the help window exist only when Owner is a window.
+    explicit TVxAppliMan(QObject* Owner);
+    ~TVxAppliMan() override;
+
+    // The built-in actions, found by internal id; none when absent.
+    TCheckAction* caScript = nullptr;
+    TCheckAction* caHelp = nullptr;
+    TCheckAction* caAbout = nullptr;
+    TCheckAction* caOptions = nullptr;
+    TCheckAction* caCustom = nullptr;
+    TNopeAction* naQuit = nullptr;
+    TNopeAction* naEMail = nullptr;
+    TNopeAction* naHomePage = nullptr;
+    TRectAction* raFormSave = nullptr;
+
+    QFrame* PagesPanel = nullptr;
+    QFrame* CustomPanel = nullptr;
+    TAboutFrame* AboutPage = nullptr;
+    TScriptFrame* ScriptPage = nullptr;
+    // A window of its own beside the main window.
+    THelpForm* HelpForm = nullptr;
+    TLinkEdit* OptionsCloseLink = nullptr;
+
+    // The engine of the Script page; none without a window.
+    TVxScript* ScriptEngine() const;
+    // The command-line parser; owned.
+    TVxSwitch* SwitchParser = nullptr;
+
+    QWidget* WinControl() const { return FWinControl; }
+    void SetWinControl(QWidget* Value);
+    QWidget* OptionsFrame() const { return FOptionsFrame; }
+    void SetOptionsFrame(QWidget* Value);
+    QWidget* CustomFrame() const { return FCustomFrame; }
+    void SetCustomFrame(QWidget* Value);
+    bool OptionsCloseVisible() const { return FOptionsCloseVisible; }
+    void SetOptionsCloseVisible(bool Value);
+    const QStringList& TitreUses() const { return FTitreUses; }
+    void SetTitreUses(const QStringList& Value) { FTitreUses = Value; }
+    const QStringList& UrlUses() const { return FUrlUses; }
+    void SetUrlUses(const QStringList& Value) { FUrlUses = Value; }
+
+    void ShowScriptPage();
+    void HideScriptPage();
+    void ShowAboutPage();
+    void HideAboutPage();
+    void ShowOptionsPage();
+    void HideOptionsPage();
+    void ShowCustomPage();
+    void HideCustomPage();
+    void BuildAboutText();
+    void LayoutPages();
+    void LayoutCustomPage();
+
+    // The link handlers of the pages.
+    void CloseLinkHint(const QString& Link, QString& Hint);
+    void CloseLinkClick(const QString& Link);
+    void InfosUrlClick(const QString& Link);
+    void InfosUrlHint(const QString& Link, QString& Hint);
+    void InfosMailClick(const QString& Link);
+    void InfosMailHint(const QString& Link, QString& Hint);
+
+    // The rectangle of the window's size centred on its screen.
+    TRect DefaultBounds() const;
+
+protected:
+    void CreateActions() override;
+    void FindActions() override;
+    void ConnectActions() override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    // Unchecks each of the actions given and applies it, without recording.
+    static void Uncheck(std::initializer_list<TCheckAction*> Actions);
+    // Covers the window's client area: what its tool bar and status bar
+    // leave free.
+    void PlacePanels();
+    void Centre(QWidget* Page, QWidget* Panel);
+
+    QPointer<QWidget> FWinControl;
+    QPointer<QWidget> FOptionsFrame;
+    QPointer<QWidget> FCustomFrame;
+    bool FOptionsCloseVisible = false;
+    QStringList FTitreUses;
+    QStringList FUrlUses;
+};
