@@ -209,16 +209,7 @@ bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TT
 
 TMkvmergeCommand ClosingCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
                                 const QString& MkvmergePath, const QString& Option) {
-    TMkvmergeCommand command;
-    command.Program = MkvmergePath;
-    command.CommandLine = Quoted(MkvmergePath) + QLatin1Char(' ');
-    for (size_t i = 0; i < Analyser.Tracks.size(); ++i) {
-        const QString& file = Analyser.Tracks[i]->TimecodeFile;
-        if (file.isEmpty() || !QFileInfo::exists(file)) continue;
-        const QString track = QString::number(i) + QLatin1Char(':');
-        command.CommandLine += Option + QLatin1Char(' ') + track + Quoted(file) + QLatin1Char(' ');
-        command.Arguments << Option << track + FullPath(file);
-    }
+    TMkvmergeCommand command = TimestampFilesCommand(Analyser, MkvmergePath, Option);
     // mkvmerge laces frames by their default duration whatever the timestamp file
     // says: a frame that a jump's closing leaves less than a frame after the one
     // before would lose its place, and the tracks their sync.

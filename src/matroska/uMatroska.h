@@ -318,6 +318,11 @@ struct TMkvmergeCommand {
     QString CommandLine;
 };
 
+// The start of every mkvmerge run on the analysed file: the program and, for
+// each track that has one, its timestamp file given with Option.
+TMkvmergeCommand TimestampFilesCommand(const TAnalyseFichierMKV& Analyser,
+                                       const QString& MkvmergePath, const QString& Option);
+
 // Remuxes the analysed file into Destination with every track's timestamp file
 // and the split parts that cut the gaps out.
 TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,

@@ -47,8 +47,8 @@ QString TimecodesOption(const QByteArray& VersionText) {
                                                                : QStringLiteral("--timecodes");
 }
 
-TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
-                                 const QString& MkvmergePath, const QString& Option) {
+TMkvmergeCommand TimestampFilesCommand(const TAnalyseFichierMKV& Analyser,
+                                       const QString& MkvmergePath, const QString& Option) {
     TMkvmergeCommand command;
     command.Program = MkvmergePath;
     command.CommandLine = Quoted(MkvmergePath) + QLatin1Char(' ');
@@ -59,6 +59,12 @@ TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QStri
         command.CommandLine += Option + QLatin1Char(' ') + track + Quoted(file) + QLatin1Char(' ');
         command.Arguments << Option << track + FullPath(file);
     }
+    return command;
+}
+
+TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                                 const QString& MkvmergePath, const QString& Option) {
+    TMkvmergeCommand command = TimestampFilesCommand(Analyser, MkvmergePath, Option);
     const QString split = QStringLiteral("parts:") + SplitList(Analyser.Gaps);
     command.CommandLine += QStringLiteral(" --output ") + Quoted(Destination) +
                            QStringLiteral(" --split ") + split + QLatin1Char(' ') +
