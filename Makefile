@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench sanitize fuzz clean
+.PHONY: all deps build run test package bench sanitize fuzz clean
 
 all: build
 
@@ -20,6 +20,10 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, from the build's install rules: $(BUILD_DIR)/varnock_<version>_<arch>.deb
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 bench: build
 	bench/run $(BUILD_DIR)

@@ -96,6 +96,13 @@ THelpForm::THelpForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
         MakeLinkEdit(this, "leSwitch", DesignRect(334, 187, 493, 35),
                      DesignFont(QStringLiteral("Arial"), 17), Qt::black, QColor(0xC0, 0xC0, 0xC0));
 
+    leDocs = MakeLinkEdit(this, "leDocs", DesignRect(335, 493, 493, 40),
+                          DesignFont(QStringLiteral("Arial"), 14), WindowText,
+                          palette().color(QPalette::Button));
+    leDocs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leDocs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leDocs->hide();
+
     pc = new QTabWidget(this);
     pc->setObjectName(QStringLiteral("pc"));
     pc->setGeometry(DesignRect(8, 2, 321, 543));
@@ -193,16 +200,29 @@ void THelpForm::pcChange() {
 
 void THelpForm::TntFormActivate() { pcChange(); }
 
+void THelpForm::SetDocumentation(const QString& Markup) {
+    leDocs->SetRichText(Markup);
+    // Hidden explicitly: the window may not be shown yet.
+    leDocs->setHidden(Markup.isEmpty());
+    FormResize();
+}
+
 void THelpForm::FormResize() {
     const int Margin = DesignPixels(8);
     const int H = height();
     const int W = width();
     pc->resize(pc->width(), H - pc->y() - Margin);
-    leCommentaire->resize(leCommentaire->width(), H - leCommentaire->y() - Margin);
+    // The documentation line takes the bottom of the comments' place.
+    int Bottom = H - Margin;
+    if (!leDocs->isHidden()) {
+        leDocs->move(leDocs->x(), Bottom - leDocs->height());
+        Bottom = leDocs->y() - Margin;
+    }
+    leCommentaire->resize(leCommentaire->width(), Bottom - leCommentaire->y());
     const int Width = W - leName->x() - Margin;
     for (QWidget* Part : {static_cast<QWidget*>(leName), static_cast<QWidget*>(leHint),
                           static_cast<QWidget*>(leSwitch), static_cast<QWidget*>(leSyntaxe),
-                          static_cast<QWidget*>(leCommentaire)}) {
+                          static_cast<QWidget*>(leCommentaire), static_cast<QWidget*>(leDocs)}) {
         Part->resize(Width, Part->height());
         Part->update();
     }

@@ -27,6 +27,12 @@ public:
     TLinkEdit* leCommentaire;
     TLinkEdit* leSwitch;
     QTabWidget* pc;
+    // Where the installed documentation is, under the comments; hidden
+    // while it has no text.
+    TLinkEdit* leDocs;
+
+    // Shows Markup in leDocs; an empty text hides it.
+    void SetDocumentation(const QString& Markup);
 
     // Lists the actions of List under the tab called Name, made when there
     // is none yet.

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <memory>
 
+#include "uAbout.h"
 #include "uMain.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,13 @@ int main(int argc, char** argv) {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+    // The desktop entry's name, by which the desktop finds the window's icon
+    // and groups it under its menu entry; the installed icon, else the drawn
+    // picture of the About page for a program run from its build folder.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.varnock"));
+    QIcon Icon = QIcon::fromTheme(QStringLiteral("org.orvane.varnock"));
+    if (Icon.isNull()) Icon = QIcon(ProgramPicture(QSize(64, 64)));
+    QApplication::setWindowIcon(Icon);
 
     auto Form1 = std::make_unique<TForm1>();
     Form1->show();

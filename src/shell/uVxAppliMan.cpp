@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -102,6 +104,7 @@ TVxAppliMan::TVxAppliMan(QObject* Owner) : TVxActionComponent(Owner) {
     HelpForm->setObjectName(QStringLiteral("HelpForm"));
     HelpForm->installEventFilter(this);
     connect(this, &QObject::destroyed, HelpForm, [Form = HelpForm]() { delete Form; });
+    SetDocFolder(InstalledDocFolder(QCoreApplication::applicationDirPath()));
 
     SwitchParser = new TVxSwitch(this);
     SwitchParser->setObjectName(QStringLiteral("SwitchParser"));
@@ -456,9 +459,31 @@ void TVxAppliMan::BuildAboutText() {
             "or make suggestions, contribute to the <url %8>forum </url>of %9.</Font>")
             .arg(ProgramName, MakerName, Uses, VersionDate, HomePageUrl, DocumentationUrl,
                  ProgramName, ForumUrl, ProgramName);
-    AboutPage->leInfos->SetRichText(QStringLiteral("<Arial>") + Info);
+    const QString Docs = InstalledDocText(FDocFolder);
+    AboutPage->leInfos->SetRichText(
+        QStringLiteral("<Arial>") + Info +
+        (Docs.isEmpty() ? QString() : QStringLiteral("<br><br>") + Docs));
     AboutPage->leClose->SetRichText(
         CloseLinkText(QStringLiteral("F11"), QStringLiteral("closeAbout")));
+}
+
+void TVxAppliMan::SetDocFolder(const QString& Folder) {
+    FDocFolder = Folder;
+    if (HelpForm) HelpForm->SetDocumentation(InstalledDocText(Folder));
+}
+
+QString InstalledDocFolder(const QString& ProgramFolder) {
+    const QString Folder =
+        QDir::cleanPath(QDir(ProgramFolder).filePath(QStringLiteral(VARNOCK_DOC_FROM_BIN)));
+    return QFileInfo(Folder).isDir() ? Folder : QString();
+}
+
+QString InstalledDocText(const QString& Folder) {
+    if (Folder.isEmpty()) return {};
+    return QStringLiteral(
+               "Manual: <b>man varnock</b>, <b>man varnock-cli</b>. README and example "
+               "scripts: <b>") +
+           Folder + QStringLiteral("</b>");
 }
 
 // ---------------------------------------------------------------------------

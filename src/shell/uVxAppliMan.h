@@ -48,6 +48,14 @@ inline const QString ContactAddress = QStringLiteral("varnock@orvane.org");
 inline const QString MkvmergeDownloadUrl =
     QStringLiteral("https://mkvtoolnix.download/downloads.html");
 
+// The folder of the documentation installed with the program (README,
+// example scripts), found from the program's own folder as the build placed
+// it (<prefix>/bin -> <prefix>/share/doc/varnock). Empty when it is not
+// there, as for a program run from its build folder.
+QString InstalledDocFolder(const QString& ProgramFolder);
+// The markup that names the manual pages and Folder; empty without a folder.
+QString InstalledDocText(const QString& Folder);
+
 // Opens a web address with the desktop's browser. A last character U+00A9 is
 // dropped; an empty address opens nothing.
 void OpenUrl(const QString& Url);
@@ -123,6 +131,11 @@ public:
     void InfosMailClick(const QString& Link);
     void InfosMailHint(const QString& Link, QString& Hint);
 
+    // The installed documentation that the About page and the Help window
+    // name; empty names none.
+    const QString& DocFolder() const { return FDocFolder; }
+    void SetDocFolder(const QString& Folder);
+
     // The rectangle of the window's size centred on its screen.
     TRect DefaultBounds() const;
 
@@ -146,4 +159,5 @@ private:
     bool FOptionsCloseVisible = false;
     QStringList FTitreUses;
     QStringList FUrlUses;
+    QString FDocFolder;
 };

@@ -157,4 +157,25 @@ TEST_F(HelpForm, ResizingStretchesTheListsAndTheTexts) {
     }
 }
 
+TEST_F(HelpForm, TheDocumentationLineTakesTheBottomOfTheComments) {
+    Form.show();
+    Form.resize(900, 700);
+    const int Margin = DesignPixels(8);
+    EXPECT_FALSE(Form.leDocs->isVisible());
+    Form.SetDocumentation("Manual: <b>man varnock</b>");
+    EXPECT_TRUE(Form.leDocs->isVisible());
+    EXPECT_EQ(Form.leDocs->toPlainText(), "Manual: man varnock");
+    for (const QSize Size : {QSize(900, 700), QSize(640, 480)}) {
+        Form.resize(Size);
+        EXPECT_EQ(Form.leDocs->geometry().bottom() + 1, Size.height() - Margin);
+        EXPECT_EQ(Form.leCommentaire->geometry().bottom() + 1, Form.leDocs->y() - Margin);
+        EXPECT_EQ(Form.leDocs->width(), Form.leName->width());
+        EXPECT_EQ(Form.leDocs->x(), Form.leCommentaire->x());
+    }
+    // Without a text the comments reach the bottom again.
+    Form.SetDocumentation("");
+    EXPECT_FALSE(Form.leDocs->isVisible());
+    EXPECT_EQ(Form.leCommentaire->geometry().bottom() + 1, 480 - Margin);
+}
+
 }  // namespace

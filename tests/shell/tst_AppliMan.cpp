@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
@@ -228,6 +230,38 @@ TEST_F(AppliMan, AboutTextNamesTheToolsUsed) {
     EXPECT_EQ(Hint, "Open the web site https://m/");
     am->InfosMailHint("a@b.org", Hint);
     EXPECT_EQ(Hint, "Send an e-mail to  a@b.org");
+}
+
+TEST_F(AppliMan, AboutPageAndHelpWindowNameTheInstalledDocumentation) {
+    // Run from the build folder: nothing installed, nothing named.
+    EXPECT_EQ(am->DocFolder(), "");
+    EXPECT_TRUE(am->HelpForm->leDocs->isHidden());
+
+    const QString Docs =
+        "Manual: <b>man varnock</b>, <b>man varnock-cli</b>. README and example scripts: "
+        "<b>/usr/share/doc/varnock</b>";
+    am->SetDocFolder("/usr/share/doc/varnock");
+    Key(Qt::Key_F11);
+    EXPECT_TRUE(am->AboutPage->leInfos->RichText().endsWith("of Varnock.</Font><br><br>" + Docs));
+    EXPECT_EQ(am->HelpForm->leDocs->RichText(), Docs);
+    EXPECT_FALSE(am->HelpForm->leDocs->isHidden());
+
+    am->SetDocFolder("");
+    Key(Qt::Key_F11);
+    Key(Qt::Key_F11);
+    EXPECT_TRUE(am->AboutPage->leInfos->RichText().endsWith("of Varnock.</Font>"));
+    EXPECT_TRUE(am->HelpForm->leDocs->isHidden());
+}
+
+TEST(InstalledDocFolder, IsFoundBesideTheProgramsFolderOnlyWhenThere) {
+    QTemporaryDir Prefix;
+    ASSERT_TRUE(QDir(Prefix.path()).mkpath("bin"));
+    const QString Bin = Prefix.path() + "/bin";
+    EXPECT_EQ(InstalledDocFolder(Bin), "");
+    ASSERT_TRUE(QDir(Prefix.path()).mkpath("share/doc/varnock"));
+    EXPECT_EQ(InstalledDocFolder(Bin), Prefix.path() + "/share/doc/varnock");
+    EXPECT_EQ(InstalledDocFolder(Bin + "/"), Prefix.path() + "/share/doc/varnock");
+    EXPECT_EQ(InstalledDocText(""), "");
 }
 
 TEST_F(AppliMan, WebPagesAndMailsGoToTheDesktop) {
