@@ -96,7 +96,7 @@ THelpForm::THelpForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
         MakeLinkEdit(this, "leSwitch", DesignRect(334, 187, 493, 35),
                      DesignFont(QStringLiteral("Arial"), 17), Qt::black, QColor(0xC0, 0xC0, 0xC0));
 
-    leDocs = MakeLinkEdit(this, "leDocs", DesignRect(335, 493, 493, 40),
+    leDocs = MakeLinkEdit(this, "leDocs", DesignRect(335, 477, 493, 56),
                           DesignFont(QStringLiteral("Arial"), 14), WindowText,
                           palette().color(QPalette::Button));
     leDocs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -143,6 +143,11 @@ TAboutFrame::TAboutFrame(QWidget* Parent) : QFrame(Parent) {
 
     leInfos = PageLinkEdit(this, QStringLiteral("leInfos"), ArialPixels(13), Qt::black);
     leInfos->setGeometry(ShellDesign(280), ShellDesign(84), ShellDesign(316), ShellDesign(204));
+    leDocs = PageLinkEdit(this, QStringLiteral("leDocs"), ArialPixels(13), Qt::black);
+    leDocs->setGeometry(ShellDesign(16), ShellDesign(200), ShellDesign(250), ShellDesign(80));
+    leDocs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leDocs->hide();
+
     // The text sits right of the line, which stands between the pictures
     // and the text.
     Bevel1->lower();

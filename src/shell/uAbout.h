@@ -22,6 +22,8 @@ public:
     QFrame* Bevel1 = nullptr;
     TLinkEdit* leClose = nullptr;
     TLinkEdit* leInfos = nullptr;
+    // Where the installed documentation is; hidden when there is none.
+    TLinkEdit* leDocs = nullptr;
 };
 
 // The program's picture: a film strip whose frames jump, closed again.

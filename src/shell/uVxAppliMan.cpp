@@ -459,10 +459,11 @@ void TVxAppliMan::BuildAboutText() {
             "or make suggestions, contribute to the <url %8>forum </url>of %9.</Font>")
             .arg(ProgramName, MakerName, Uses, VersionDate, HomePageUrl, DocumentationUrl,
                  ProgramName, ForumUrl, ProgramName);
+    AboutPage->leInfos->SetRichText(QStringLiteral("<Arial>") + Info);
+    // Under the picture, where the page is free: the info text fills its box.
     const QString Docs = InstalledDocText(FDocFolder);
-    AboutPage->leInfos->SetRichText(
-        QStringLiteral("<Arial>") + Info +
-        (Docs.isEmpty() ? QString() : QStringLiteral("<br><br>") + Docs));
+    AboutPage->leDocs->SetRichText(Docs);
+    AboutPage->leDocs->setHidden(Docs.isEmpty());
     AboutPage->leClose->SetRichText(
         CloseLinkText(QStringLiteral("F11"), QStringLiteral("closeAbout")));
 }
@@ -480,9 +481,10 @@ QString InstalledDocFolder(const QString& ProgramFolder) {
 
 QString InstalledDocText(const QString& Folder) {
     if (Folder.isEmpty()) return {};
+    // The folder on a line of its own: a narrow box would break it at a "/".
     return QStringLiteral(
-               "Manual: <b>man varnock</b>, <b>man varnock-cli</b>. README and example "
-               "scripts: <b>") +
+               "Manual: <b>man varnock</b><br>README and "
+               "example scripts:<br><b>") +
            Folder + QStringLiteral("</b>");
 }
 

@@ -236,20 +236,27 @@ TEST_F(AppliMan, AboutPageAndHelpWindowNameTheInstalledDocumentation) {
     // Run from the build folder: nothing installed, nothing named.
     EXPECT_EQ(am->DocFolder(), "");
     EXPECT_TRUE(am->HelpForm->leDocs->isHidden());
+    Key(Qt::Key_F11);
+    EXPECT_FALSE(am->AboutPage->leDocs->isVisible());
 
     const QString Docs =
-        "Manual: <b>man varnock</b>, <b>man varnock-cli</b>. README and example scripts: "
+        "Manual: <b>man varnock</b><br>README and example scripts:<br>"
         "<b>/usr/share/doc/varnock</b>";
     am->SetDocFolder("/usr/share/doc/varnock");
     Key(Qt::Key_F11);
-    EXPECT_TRUE(am->AboutPage->leInfos->RichText().endsWith("of Varnock.</Font><br><br>" + Docs));
+    Key(Qt::Key_F11);
+    EXPECT_EQ(am->AboutPage->leDocs->RichText(), Docs);
+    EXPECT_TRUE(am->AboutPage->leDocs->isVisible());
+    // Beside the info text, not over it.
+    EXPECT_FALSE(am->AboutPage->leDocs->geometry().intersects(am->AboutPage->leInfos->geometry()));
+    EXPECT_FALSE(am->AboutPage->leDocs->geometry().intersects(am->AboutPage->leClose->geometry()));
     EXPECT_EQ(am->HelpForm->leDocs->RichText(), Docs);
     EXPECT_FALSE(am->HelpForm->leDocs->isHidden());
 
     am->SetDocFolder("");
     Key(Qt::Key_F11);
     Key(Qt::Key_F11);
-    EXPECT_TRUE(am->AboutPage->leInfos->RichText().endsWith("of Varnock.</Font>"));
+    EXPECT_FALSE(am->AboutPage->leDocs->isVisible());
     EXPECT_TRUE(am->HelpForm->leDocs->isHidden());
 }
 
