@@ -57,8 +57,18 @@ const QString MkvExtension = QStringLiteral(".mkv");
 // Drop-outs named in the report before the rest are only counted.
 constexpr size_t ListedDropouts = 6;
 
+// "track 2 (audio)": the number mkvmerge and players show, and what it carries.
+QString TrackText(const TDropout& Dropout, const std::vector<std::unique_ptr<TTrack>>& Tracks) {
+    QString Text = QStringLiteral("track ") + QString::number(Dropout.TrackNumber);
+    const uint8_t Type = Tracks.at(Dropout.TrackIndex)->TrackType;
+    if (Type == TrackTypeVideo) Text += QStringLiteral(" (video)");
+    if (Type == TrackTypeAudio) Text += QStringLiteral(" (audio)");
+    return Text;
+}
+
 // Precise mode: the drop-outs, which the closing keeps.
-QString DropoutParagraph(const std::vector<TDropout>& Dropouts) {
+QString DropoutParagraph(const std::vector<TDropout>& Dropouts,
+                         const std::vector<std::unique_ptr<TTrack>>& Tracks) {
     if (Dropouts.empty()) return {};
     const bool One = Dropouts.size() == 1;
     QString Text = One ? QStringLiteral("<br><br>There is a drop-out")
@@ -67,8 +77,8 @@ QString DropoutParagraph(const std::vector<TDropout>& Dropouts) {
     Text += QStringLiteral(", where one track pauses while the others go on: ");
     for (size_t I = 0; I < Dropouts.size() && I < ListedDropouts; ++I) {
         if (I > 0) Text += QStringLiteral(", ");
-        Text += QStringLiteral("track ") + QString::number(Dropouts[I].TrackNumber) + u' ' +
-                SpanTimeText(Dropouts[I].Span.Start) + u'-' + SpanTimeText(Dropouts[I].Span.End);
+        Text += TrackText(Dropouts[I], Tracks) + u' ' + SpanTimeText(Dropouts[I].Span.Start) +
+                u'-' + SpanTimeText(Dropouts[I].Span.End);
     }
     if (Dropouts.size() > ListedDropouts)
         Text += QStringLiteral(" and ") + QString::number(Dropouts.size() - ListedDropouts) +
@@ -1017,7 +1027,7 @@ void TForm1::ShowReport() {
         Text += QStringLiteral("<br><br>Click on <link fix>Fix</link> to fix it.");
     else
         Text += QStringLiteral("<br><br>Click on <link fix>Repair</link> to fix it.");
-    Text += FPrecise ? DropoutParagraph(FCheck.Dropouts)
+    Text += FPrecise ? DropoutParagraph(FCheck.Dropouts, FMkv->Tracks)
                      : UncoveredJumpsParagraph(JumpsOutsideGaps(FCheck.Jumps, FMkv->Gaps));
     ShowState(Text, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
 }

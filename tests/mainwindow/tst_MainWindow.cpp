@@ -368,12 +368,12 @@ TEST_F(MainWindow, ReportsInBothModes) {
     const QString Jump = WriteFile(
         Videos(), "jump.mkv",
         AvFile({{1, 40, 0, 960}, {2, 20, 0, 980}, {1, 40, 4000, 4960}, {2, 20, 4000, 4980}}));
-    // The picture pauses from 1000 to 2000 while the sound goes on, then both
-    // stop from 3000 to 8000.
+    // The sound pauses from 1000 to 2000 under running picture, then both stop
+    // from 3000 to 8000.
     const QString PauseAndJump = WriteFile(Videos(), "pause.mkv",
-                                           AvFile({{1, 40, 0, 960},
-                                                   {1, 40, 2000, 2960},
-                                                   {2, 20, 0, 2980},
+                                           AvFile({{2, 20, 0, 980},
+                                                   {2, 20, 2000, 2980},
+                                                   {1, 40, 0, 2960},
                                                    {1, 40, 8000, 8960},
                                                    {2, 20, 8000, 8980}}));
     // The picture pauses for a second every two seconds, eight times.
@@ -421,18 +421,21 @@ TEST_F(MainWindow, ReportsInBothModes) {
         {PauseAndJump, false, NoGap + Offer, "Quit"},
         {PauseAndJump, true,
          OneGap.arg("00:00:03.000-00:00:08.000") +
-             "<br><br>There is a drop-out, where one track pauses while the others go on: track "
-             "1 00:00:01.000-00:00:02.000. It is kept as it is, since closing it would put that "
-             "track out of step with the others.",
+             "<br><br>There is a drop-out, where one track pauses while the others go on: "
+             "track 2 (audio) 00:00:01.000-00:00:02.000. It is kept as it is, since closing it "
+             "would put that track out of step with the others.",
          "Fix"},
         {Pauses, false, NoGap, "Quit"},
         {Pauses, true,
          NoGap + "<br><br>There are 8 drop-outs, where one track pauses while the others go on: "
-                 "track 1 00:00:01.000-00:00:02.000, track 1 00:00:03.000-00:00:04.000, track 1 "
-                 "00:00:05.000-00:00:06.000, track 1 00:00:07.000-00:00:08.000, track 1 "
-                 "00:00:09.000-00:00:10.000, track 1 00:00:11.000-00:00:12.000 and 2 more. They "
-                 "are kept as they are, since closing them would put those tracks out of step "
-                 "with the others.",
+                 "track 1 (video) 00:00:01.000-00:00:02.000, "
+                 "track 1 (video) 00:00:03.000-00:00:04.000, "
+                 "track 1 (video) 00:00:05.000-00:00:06.000, "
+                 "track 1 (video) 00:00:07.000-00:00:08.000, "
+                 "track 1 (video) 00:00:09.000-00:00:10.000, "
+                 "track 1 (video) 00:00:11.000-00:00:12.000 and 2 more. "
+                 "They are kept as they are, since closing them would put those tracks out of "
+                 "step with the others.",
          "Quit"},
         // Sound alone has no Clusters to compare, but frames to check.
         {Sound, false,
