@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <algorithm>
 
 #include "Jumps.h"
 #include "Terminal.h"
@@ -23,10 +22,6 @@ SpanReport Span(const TTimeSpan& span) {
     return {SpanTimeText(span.Start), SpanTimeText(span.End), span.Start, span.End};
 }
 
-bool Overlap(const TTimeSpan& jump, const GapReport& gap) {
-    return jump.Start < gap.endNs && gap.startNs < jump.End;
-}
-
 // The frame-level check runs in both modes; with --precise its jumps are the
 // gaps, and the timestamp files hold the timestamps that close them.
 bool FillFromAnalyser(FileReport& report, TAnalyseFichierMKV& analyser, const CliOptions& options) {
@@ -44,7 +39,7 @@ bool FillFromAnalyser(FileReport& report, TAnalyseFichierMKV& analyser, const Cl
         for (const TTimeSpan& jump : check.Jumps) {
             GapReport gap;
             static_cast<SpanReport&>(gap) = Span(jump);
-            gap.marked = jump.Length() > static_cast<int64_t>(options.tolerance) * NsPerMs;
+            gap.marked = JumpGap(jump, options.tolerance).Marked;
             report.gaps.push_back(gap);
         }
         if (!check.Jumps.empty() && !WriteClosedTimecodeFiles(analyser, check.Jumps)) return false;
@@ -59,11 +54,7 @@ bool FillFromAnalyser(FileReport& report, TAnalyseFichierMKV& analyser, const Cl
             report.gaps.push_back(item);
         }
         report.split = SplitList(analyser.Gaps);
-        for (const TTimeSpan& jump : check.Jumps) {
-            if (std::none_of(report.gaps.begin(), report.gaps.end(),
-                             [&jump](const GapReport& gap) { return Overlap(jump, gap); }))
-                ++report.jumpsOutsideGaps;
-        }
+        report.jumpsOutsideGaps = JumpsOutsideGaps(check.Jumps, analyser.Gaps);
     }
     for (const auto& track : analyser.Tracks) {
         if (!track->TimecodeFile.isEmpty()) report.timestampFiles << track->TimecodeFile;

@@ -451,3 +451,8 @@ void TLinkEdit::StopShowingHints() {
     setToolTip(QString());
     if (QToolTip::isVisible()) QToolTip::hideText();
 }
+
+QString PlainTextMarkup(const QString& text) {
+    QString markup = text;
+    return markup.replace(u'<', QStringLiteral("<<>"));
+}

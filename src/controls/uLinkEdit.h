@@ -121,3 +121,8 @@ private:
     bool FHandShown = false;
     QCursor FCursorBeforeHand;
 };
+
+// The markup that shows text as it stands: file names and other outside text
+// put into a message. Every "<" becomes "<<>": a "<" inside a tag is shown,
+// and the empty tag it opens does nothing.
+QString PlainTextMarkup(const QString& text);

@@ -54,6 +54,52 @@ QFont ArialFont(int DesignPixels, bool Bold = false) {
 const QString Category = QStringLiteral("Orvane");
 const QString MkvExtension = QStringLiteral(".mkv");
 
+// Drop-outs named in the report before the rest are only counted.
+constexpr size_t ListedDropouts = 6;
+
+// "track 2 (audio)": the number mkvmerge and players show, and what it carries.
+QString TrackText(const TDropout& Dropout, const std::vector<std::unique_ptr<TTrack>>& Tracks) {
+    QString Text = QStringLiteral("track ") + QString::number(Dropout.TrackNumber);
+    const uint8_t Type = Tracks.at(Dropout.TrackIndex)->TrackType;
+    if (Type == TrackTypeVideo) Text += QStringLiteral(" (video)");
+    if (Type == TrackTypeAudio) Text += QStringLiteral(" (audio)");
+    return Text;
+}
+
+// Precise mode: the drop-outs, which the closing keeps.
+QString DropoutParagraph(const std::vector<TDropout>& Dropouts,
+                         const std::vector<std::unique_ptr<TTrack>>& Tracks) {
+    if (Dropouts.empty()) return {};
+    const bool One = Dropouts.size() == 1;
+    QString Text = One ? QStringLiteral("<br><br>There is a drop-out")
+                       : QStringLiteral("<br><br>There are ") + QString::number(Dropouts.size()) +
+                             QStringLiteral(" drop-outs");
+    Text += QStringLiteral(", where one track pauses while the others go on: ");
+    for (size_t I = 0; I < Dropouts.size() && I < ListedDropouts; ++I) {
+        if (I > 0) Text += QStringLiteral(", ");
+        Text += TrackText(Dropouts[I], Tracks) + u' ' + SpanTimeText(Dropouts[I].Span.Start) +
+                u'-' + SpanTimeText(Dropouts[I].Span.End);
+    }
+    if (Dropouts.size() > ListedDropouts)
+        Text += QStringLiteral(" and ") + QString::number(Dropouts.size() - ListedDropouts) +
+                QStringLiteral(" more");
+    return Text + (One ? QStringLiteral(". It is kept as it is, since closing it would put that "
+                                        "track out of step with the others.")
+                       : QStringLiteral(". They are kept as they are, since closing them would put "
+                                        "those tracks out of step with the others."));
+}
+
+// The other mode: the jumps that the frame-level check adds to the gaps.
+QString UncoveredJumpsParagraph(int Count) {
+    if (Count == 0) return {};
+    return QStringLiteral("<br><br>Checked frame by frame, the file also has ") +
+           (Count == 1 ? QStringLiteral("a jump")
+                       : QString::number(Count) + QStringLiteral(" jumps")) +
+           QStringLiteral(
+               " that this report does not show. Click on <link precise>Precise</link> to turn "
+               "the precise mode on and analyse the file again: it finds and closes such jumps.");
+}
+
 // The picture slots of the image list that the actions use.
 enum TImage {
     imAbout = 0,
@@ -926,7 +972,7 @@ void TForm1::ShowWelcome() {
 
 void TForm1::ShowAnalysing() {
     ShowState(QStringLiteral("<br><br>Please wait during analysis of the file<br><b>") +
-                  FMkv->FileName +
+                  PlainTextMarkup(FMkv->FileName) +
                   QStringLiteral("</b><br><br><br><br>You may abort it by typing the key  <link "
                                  "esc>Esc</link> on the keyboard or by clicking on the button "
                                  "<link esc>Esc</link> below."),
@@ -938,7 +984,7 @@ void TForm1::MissingMkvmergeText(QString& Text) const {
            QStringLiteral(
                "</i> was not found by <i>Varnock</i>.<br>It is not possible to "
                "launch repair of the video <i>") +
-           QFileInfo(FMkv->FileName).fileName() +
+           PlainTextMarkup(QFileInfo(FMkv->FileName).fileName()) +
            QStringLiteral(
                "</i>.<br>Check if it is présent and indicate its localization in the "
                "Settings (F10)");
@@ -948,7 +994,8 @@ void TForm1::ShowReport() {
     gauge->setVisible(false);
     QString Missing;
     if (!FMkvmergeFound) MissingMkvmergeText(Missing);
-    const int32_t G = FMkv->GapCount;
+    // In precise mode the jumps are the gaps.
+    const int32_t G = FixableGapCount();
     QString Text = QString::fromLatin1(CountText(FMkv->ClusterCount)) +
                    QStringLiteral(" clusters have been analysed.<br>");
     if (G == 0)
@@ -958,10 +1005,17 @@ void TForm1::ShowReport() {
     else
         Text += QStringLiteral("<br><color red><B>=> There are  ") + QString::number(G) +
                 QStringLiteral(" gaps ###</B></color>:");
+    QStringList Items;
+    if (FPrecise) {
+        for (const TTimeSpan& Jump : FCheck.Jumps)
+            Items << JumpGap(Jump, iaTolerance->Value).Description();
+    } else {
+        for (const auto& Gap : FMkv->Gaps) Items << Gap->Description();
+    }
     Text += QStringLiteral("<size 8>");
-    for (size_t I = 0; I < FMkv->Gaps.size(); ++I) {
+    for (qsizetype I = 0; I < Items.size(); ++I) {
         Text += I % 3 == 0 ? QStringLiteral("<br>") : QStringLiteral("    ");
-        Text += FMkv->Gaps[I]->Description();
+        Text += Items[I];
     }
     Text += QStringLiteral("<br></size>");
     if (G == 0)
@@ -973,13 +1027,15 @@ void TForm1::ShowReport() {
         Text += QStringLiteral("<br><br>Click on <link fix>Fix</link> to fix it.");
     else
         Text += QStringLiteral("<br><br>Click on <link fix>Repair</link> to fix it.");
+    Text += FPrecise ? DropoutParagraph(FCheck.Dropouts, FMkv->Tracks)
+                     : UncoveredJumpsParagraph(JumpsOutsideGaps(FCheck.Jumps, FMkv->Gaps));
     ShowState(Text, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
 }
 
 void TForm1::ShowAnalysisError() {
     ShowState(QStringLiteral("<br><br>An <color Maroon>error</color> occured while analysing the "
                              "file <b>") +
-                  FMkv->FileName +
+                  PlainTextMarkup(FMkv->FileName) +
                   QStringLiteral("</b><br>Maybe this file does not comply with the "
                                  "specifications of .mkv videos, or contains errors that Varnock "
                                  "cannot fix."),
@@ -994,7 +1050,7 @@ void TForm1::ShowAnalysisAborted() {
 void TForm1::ShowOpenError(const QString& FileName) {
     ShowState(QStringLiteral("<br><br>An <color Maroon>error</color> occured while opening the "
                              "file <b>") +
-                  FileName +
+                  PlainTextMarkup(FileName) +
                   QStringLiteral("</b><br>Verify if actually it exits, or if it is not locked by "
                                  "another application "),
               am->naQuit, false);
@@ -1002,7 +1058,7 @@ void TForm1::ShowOpenError(const QString& FileName) {
 
 void TForm1::ShowCreating() {
     ShowState(QStringLiteral("<br><br>Please wait during creation of the file<br><b>") +
-                  FDestination +
+                  PlainTextMarkup(FDestination) +
                   QStringLiteral("</b>.<br><br><br><br>You may abort it by typing the key <link "
                                  "esc>Esc</link> on the keyboard or by clicking on the button "
                                  "<link esc>Esc</link> below."),
@@ -1010,7 +1066,7 @@ void TForm1::ShowCreating() {
 }
 
 void TForm1::ShowCreated() {
-    ShowState(QStringLiteral("<br><br>The file <link dest>") + FDestination +
+    ShowState(QStringLiteral("<br><br>The file <link dest>") + PlainTextMarkup(FDestination) +
                   QStringLiteral("</link> has been created.<br><br>You may click on the link to "
                                  "reach it."),
               am->naQuit, false);
@@ -1019,7 +1075,7 @@ void TForm1::ShowCreated() {
 void TForm1::ShowFixError() {
     ShowState(QStringLiteral("<br><br>An unexpected <color Maroon>error</color> occured while "
                              "creating the file <b>") +
-                  FDestination +
+                  PlainTextMarkup(FDestination) +
                   QStringLiteral("</b>.<br><br>Check if you have a correct and recent version of "
                                  "mkvmerge."),
               am->naQuit, false);
@@ -1060,6 +1116,10 @@ void TForm1::waOpenFileApply(const QString& FileName) {
 
 void TForm1::RunAnalysis() {
     FRunning = true;
+    FCheck = {};
+    FPrecise = baPrecise->Value;
+    // Sound alone has a timeline frame by frame, not Clusters to compare.
+    FMkv->AcceptAudioOnly = FPrecise;
     ShowAnalysing();
     const bool Analysed = FMkv->Analyse(waTempFolder->Value, iaTolerance->Value);
     FRunning = false;
@@ -1068,6 +1128,7 @@ void TForm1::RunAnalysis() {
         ShowAnalysisAborted();
     } else if (Analysed) {
         FAnalysed = true;
+        FCheck = CheckFrames(FMkv->Tracks, iaTolerance->Value);
         ShowReport();
     } else {
         ShowAnalysisError();
@@ -1077,7 +1138,7 @@ void TForm1::RunAnalysis() {
         OpenPendingFile();
         return;
     }
-    if (baEnchainer->Value && !Aborted && Analysed && FMkv->GapCount > 0) naFix->trigger();
+    if (baEnchainer->Value && !Aborted && Analysed && FixableGapCount() > 0) naFix->trigger();
 }
 
 void TForm1::naFixApply() {
@@ -1096,13 +1157,27 @@ void TForm1::naFixApply() {
     RunFix();
 }
 
-int TForm1::FixableGapCount() const { return FMkv ? FMkv->GapCount : 0; }
+int TForm1::FixableGapCount() const {
+    if (!FMkv) return 0;
+    return FPrecise ? static_cast<int>(FCheck.Jumps.size()) : FMkv->GapCount;
+}
+
+void TForm1::AnalysePrecisely() {
+    if (FRunning || !FMkv) return;
+    // A copy: opening frees the analyser that holds the name.
+    const QString FileName = FMkv->FileName;
+    baPrecise->SetValue(true);
+    waOpenFile->SetValue(FileName);
+}
 
 void TForm1::RunFix() {
     FRunning = true;
     FOutputReader = TMkvmergeOutputReader();
     ShowCreating();
-    const bool Repaired = Repair(*FMkv, FDestination, waFichiermkvmerge->Value);
+    // Precise mode closes the jumps; the other cuts the gaps out.
+    const bool Repaired =
+        FPrecise ? CloseJumps(*FMkv, FCheck.Jumps, FDestination, waFichiermkvmerge->Value)
+                 : Repair(*FMkv, FDestination, waFichiermkvmerge->Value);
     FRunning = false;
     if (AbortRepair)
         ShowFixAborted();
@@ -1211,6 +1286,8 @@ void TForm1::leCommentCustomLinkClick(const QString& Link) {
         naFix->trigger();
     else if (Link == u"dest")
         ShowInExplorer(this, FDestination);
+    else if (Link == u"precise")
+        AnalysePrecisely();
 }
 
 void TForm1::leCommentCustomLinkHint(const QString& Link, QString& Hint) {
@@ -1229,6 +1306,8 @@ void TForm1::leCommentCustomLinkHint(const QString& Link, QString& Hint) {
     } else if (Link == u"dest") {
         Hint = QStringLiteral(
             "Click here to open the parent folder of the .mkv file that is going to be created.");
+    } else if (Link == u"precise") {
+        Hint = QStringLiteral("Turn the precise mode on and analyse the file again.");
     } else {
         Hint.clear();
     }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 
+#include "Jumps.h"
 #include "MkvmergeOutput.h"
 #include "uPreferences.h"
 #include "uScriptAction.h"
@@ -182,8 +183,16 @@ public:
 
     void RunAnalysis();
     void RunFix();
-    // The gaps a repair would close; none before an analysis.
+    // The gaps a repair would close (the jumps in precise mode); none before
+    // an analysis.
     int FixableGapCount() const;
+    // The report's offer when the frame-level check found more: precise mode
+    // on, and the file analysed again in it.
+    void AnalysePrecisely();
+    // The frame-level check of the last analysis, made in both modes.
+    const TFrameCheck& FrameCheck() const { return FCheck; }
+    // The last analysis, its report and its Fix are in precise mode.
+    bool PreciseReport() const { return FPrecise; }
 
     // Display states
     void ShowWelcome();
@@ -233,6 +242,10 @@ private:
     bool FRunning = false;
     // The analysis of FMkv ran to its end: only then is there something to fix.
     bool FAnalysed = false;
+    TFrameCheck FCheck;
+    // Taken from the setting when the analysis starts, so that the report and
+    // its Fix agree whatever the setting becomes meanwhile.
+    bool FPrecise = false;
     QString FPendingFile;
     TMkvmergeOutputReader FOutputReader;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;

@@ -176,6 +176,26 @@ QString SpanTimeText(int64_t Ns) {
     return MsToTimeText(static_cast<int32_t>(ms));
 }
 
+TGap JumpGap(const TTimeSpan& Jump, int32_t ToleranceMs) {
+    TGap gap(SpanTimeText(Jump.Start), SpanTimeText(Jump.End),
+             Jump.Length() > static_cast<int64_t>(ToleranceMs) * NsPerMs);
+    gap.StartTimecode = Jump.Start / NsPerMs;
+    gap.EndTimecode = Jump.End / NsPerMs;
+    return gap;
+}
+
+int JumpsOutsideGaps(const std::vector<TTimeSpan>& Jumps,
+                     const std::vector<std::unique_ptr<TGap>>& Gaps) {
+    const auto covered = [&Gaps](const TTimeSpan& jump) {
+        return std::any_of(Gaps.begin(), Gaps.end(), [&jump](const auto& gap) {
+            return jump.Start < gap->EndTimecode * NsPerMs &&
+                   gap->StartTimecode * NsPerMs < jump.End;
+        });
+    };
+    return static_cast<int>(std::count_if(
+        Jumps.begin(), Jumps.end(), [&covered](const TTimeSpan& jump) { return !covered(jump); }));
+}
+
 bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps) {
     const QString baseName = Analyser.TimecodeBaseName.isEmpty() ? FileBaseName(Analyser.FileName)
                                                                  : Analyser.TimecodeBaseName;
@@ -228,8 +248,8 @@ bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jump
     if (!WriteClosedTimecodeFiles(Analyser, Jumps)) return false;
     const TMkvmergeCommand command = ClosingCommand(Analyser, Destination, MkvmergePath, option);
     TProcessExit exit;
-    if (!RunProcess(command.Program, command.Arguments, Analyser.TempFolder, OnMkvmergeOutput,
-                    &exit) ||
+    if (!RunProcess(command.Program, EnglishMessages + command.Arguments, Analyser.TempFolder,
+                    OnMkvmergeOutput, &exit) ||
         !MkvmergeSucceeded(exit) || !QFileInfo::exists(Destination)) {
         return false;
     }

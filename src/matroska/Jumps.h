@@ -65,6 +65,14 @@ QByteArray MsNumberText(int64_t Ns);
 // "hh:mm:ss.mmm" of the nearest millisecond.
 QString SpanTimeText(int64_t Ns);
 
+// A jump as the lists of gaps show it: its ends as time texts, marked when it
+// is longer than the tolerance, as a gap is.
+TGap JumpGap(const TTimeSpan& Jump, int32_t ToleranceMs);
+// How many jumps no gap of the Cluster comparison overlaps: what the frame-level
+// check would add to a report of those gaps.
+int JumpsOutsideGaps(const std::vector<TTimeSpan>& Jumps,
+                     const std::vector<std::unique_ptr<TGap>>& Gaps);
+
 // Writes every track's timestamp file (the analysis' names, overwritten) with
 // the timestamps the jumps' closing gives.
 bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps);

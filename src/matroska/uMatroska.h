@@ -328,6 +328,10 @@ TMkvmergeCommand TimestampFilesCommand(const TAnalyseFichierMKV& Analyser,
 TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
                                  const QString& MkvmergePath, const QString& Option);
 
+// Given to mkvmerge before its arguments: it would otherwise speak the user's
+// language, and its output is read for the English words "Progress" and "Error".
+extern const QStringList EnglishMessages;
+
 // Runs mkvmerge on the analysed file; true when it wrote Destination without an
 // error, the timestamp files being then moved to the trash.
 bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath);

@@ -8,14 +8,11 @@
 
 std::atomic<bool> AbortRepair{false};
 TOutputEvent OnMkvmergeOutput;
+const QStringList EnglishMessages = {QStringLiteral("--ui-language"), QStringLiteral("en_US")};
 
 namespace {
 
 constexpr int FirstTimestampsVersion = 17;
-
-// mkvmerge would otherwise speak the user's language, and its output is read
-// for the English words "Progress" and "Error".
-const QStringList EnglishMessages = {QStringLiteral("--ui-language"), QStringLiteral("en_US")};
 
 int MajorVersion(const QByteArray& VersionText) {
     bool ok = false;

@@ -321,6 +321,24 @@ TEST(LinkEditFindLink, PositionsMatchTheDisplayedText) {
     EXPECT_TRUE(edit.FindLink(start + 6).Target.isEmpty());
 }
 
+// Outside text, such as a file name, is shown as it is written, even inside a
+// link, and opens no link or style of its own.
+TEST(LinkEditPlainTextMarkup, ShowsTheTextAsItIs) {
+    for (const char* text : {"film.mkv", "a<b>c.mkv", "<link fix>Repair</link>", "<<>", "x<",
+                             "<br>", "<b>bold", "> & <", ""}) {
+        TLinkEdit edit;
+        const QString name = QString::fromUtf8(text);
+        edit.SetRichText("[<link dest>" + PlainTextMarkup(name) + "</link>]");
+        EXPECT_EQ(edit.toPlainText(), "[" + name + "]") << text;
+        EXPECT_TRUE(edit.FindLink(0).Target.isEmpty()) << text;
+        for (int position = 1; position <= name.size(); ++position) {
+            EXPECT_EQ(edit.FindLink(position).Target, "dest") << text << " at " << position;
+            EXPECT_FALSE(BoldAt(edit, position)) << text << " at " << position;
+        }
+        EXPECT_TRUE(edit.FindLink(name.size() + 1).Target.isEmpty()) << text;
+    }
+}
+
 // The mouse tests drive a shown control with real mouse events.
 class LinkEditMouse : public testing::Test {
 protected:

@@ -5,8 +5,10 @@
 //   mainwindow-shots OUT_FOLDER
 //
 // Writes OUT_FOLDER/welcome.png, report.png, repairing.png and created.png,
-// then two states of other files: nomkvmerge.png (four gaps, mkvmerge missing)
-// and openerror.png (a long name that cannot be opened), then the pages:
+// then states of other files: nomkvmerge.png (four gaps, mkvmerge missing),
+// openerror.png (a long name that cannot be opened), precise.png (a jump and a
+// drop-out in precise mode) and uncovered.png (the same file in the other mode,
+// with its offer of precise mode), then the pages:
 // about.png, settings-1.png to settings-4.png (each tab of the Settings
 // page), script.png and help.png (the Help window); exits with 1 when a state was not reached.
 #include <QApplication>
@@ -119,6 +121,30 @@ int main(int argc, char** argv) {
     Ok = Form.Mkv() == nullptr && Save(Form, Out + "/openerror.png") && Ok;
 
     Form.waFichiermkvmerge->SetValue(QStandardPaths::findExecutable("mkvmerge"));
+    // Picture and sound in one Cluster: the picture pauses from 1 s to 2 s, then
+    // both stop from 5 s to 12 s.
+    std::vector<QByteArray> Blocks{ebml::Unsigned(id::Timecode, 0)};
+    const auto Frames = [&Blocks](uint64_t Number, int Step, int From, int To) {
+        for (int Ms = From; Ms <= To; Ms += Step)
+            Blocks.push_back(SimpleBlock(Number, static_cast<int16_t>(Ms)));
+    };
+    Frames(1, 40, 0, 960);
+    Frames(1, 40, 2000, 4960);
+    Frames(1, 40, 12000, 14960);
+    Frames(2, 20, 0, 4980);
+    Frames(2, 20, 12000, 14980);
+    const QString Recording = WriteFile(
+        Home.path(), "recording.mkv",
+        File({Info(1000000, 15000), Tracks({Track(1, Video, 40000000), Track(2, Audio, 20000000)}),
+              ebml::Master(id::Cluster, Blocks)}));
+    Form.baPrecise->SetValue(true);
+    Form.waOpenFile->SetValue(Recording);
+    Ok = Form.PreciseReport() && Form.MainAction() == Form.naFix &&
+         Save(Form, Out + "/precise.png") && Ok;
+    Form.baPrecise->SetValue(false);
+    Form.waOpenFile->SetValue(Recording);
+    Ok = !Form.PreciseReport() && Save(Form, Out + "/uncovered.png") && Ok;
+
     Form.am->caAbout->trigger();
     Ok = Form.am->AboutPage->isVisible() && Save(Form, Out + "/about.png") && Ok;
     Form.am->caOptions->trigger();

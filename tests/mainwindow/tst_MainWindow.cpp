@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -26,10 +27,12 @@
 
 #include "EbmlWriter.h"
 #include "IsolatedHome.h"
+#include "Jumps.h"
 #include "TestPrograms.h"
 #include "uLinkEdit.h"
 #include "uMain.h"
 #include "uMatroska.h"
+#include "uOptionsFrame.h"
 #include "uTextGauges.h"
 #include "uVxAppliMan.h"
 #include "uVxScript.h"
@@ -48,6 +51,29 @@ QByteArray VideoFile(const std::vector<uint64_t>& Starts) {
                                      mkv::Tracks({Track(1, Video, 40000000)})};
     for (uint64_t Start : Starts) Children.push_back(VideoCluster(Start, 1, 40, 960));
     return File(Children);
+}
+
+// A Cluster with a frame every StepMs of each track, From..To in time relative to it.
+struct TRun {
+    uint64_t Track;
+    int StepMs;
+    int From;
+    int To;
+};
+QByteArray RunsCluster(uint64_t Timecode, std::initializer_list<TRun> Runs) {
+    std::vector<QByteArray> Children{Unsigned(id::Timecode, Timecode)};
+    for (const TRun& Run : Runs)
+        for (int Relative = Run.From; Relative <= Run.To; Relative += Run.StepMs)
+            Children.push_back(SimpleBlock(Run.Track, static_cast<int16_t>(Relative)));
+    return Master(id::Cluster, Children);
+}
+
+// Picture (40 ms) and sound (20 ms) in one Cluster, so that the Cluster
+// comparison sees no gap, whatever the frames do.
+QByteArray AvFile(std::initializer_list<TRun> Runs) {
+    return File({Info(1000000, 20000),
+                 mkv::Tracks({Track(1, Video, 40000000), Track(2, Audio, 20000000)}),
+                 RunsCluster(0, Runs)});
 }
 
 void WriteText(const QString& Path, const QByteArray& Text) {
@@ -334,6 +360,182 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
                             Videos() + "/film_fixed_001.mkv</b>."));
 }
 
+// Precise mode reports the jumps as its gaps and the drop-outs beside them; the
+// other mode reports the gaps as ever and offers precise mode when the frames
+// show jumps that the gaps leave out.
+TEST_F(MainWindow, ReportsInBothModes) {
+    // Picture and sound stop at 1000 and come back at 4000.
+    const QString Jump = WriteFile(
+        Videos(), "jump.mkv",
+        AvFile({{1, 40, 0, 960}, {2, 20, 0, 980}, {1, 40, 4000, 4960}, {2, 20, 4000, 4980}}));
+    // The sound pauses from 1000 to 2000 under running picture, then both stop
+    // from 3000 to 8000.
+    const QString PauseAndJump = WriteFile(Videos(), "pause.mkv",
+                                           AvFile({{2, 20, 0, 980},
+                                                   {2, 20, 2000, 2980},
+                                                   {1, 40, 0, 2960},
+                                                   {1, 40, 8000, 8960},
+                                                   {2, 20, 8000, 8980}}));
+    // The picture pauses for a second every two seconds, eight times.
+    const QString Pauses = WriteFile(Videos(), "pauses.mkv", [] {
+        std::vector<QByteArray> Blocks{Unsigned(id::Timecode, 0)};
+        for (int Second = 0; Second < 18; Second += 2)
+            for (int Ms = Second * 1000; Ms < Second * 1000 + 1000; Ms += 40)
+                Blocks.push_back(SimpleBlock(1, static_cast<int16_t>(Ms)));
+        for (int Ms = 0; Ms < 17000; Ms += 20)
+            Blocks.push_back(SimpleBlock(2, static_cast<int16_t>(Ms)));
+        return File({Info(1000000, 17000),
+                     mkv::Tracks({Track(1, mkv::Video, 40000000), Track(2, Audio, 20000000)}),
+                     Master(id::Cluster, Blocks)});
+    }());
+    // Sound alone, stopping from 1000 to 3000.
+    const QString Sound =
+        WriteFile(Videos(), "sound.mkv",
+                  File({Info(1000000, 4000), mkv::Tracks({Track(1, Audio, 20000000)}),
+                        RunsCluster(0, {{1, 20, 0, 980}, {1, 20, 3000, 3980}})}));
+
+    const QString NoGap =
+        "1 clusters have been analysed.<br><br><color Green><B>*** There is no gap "
+        "***</B></color>.<size 8><br></size><br><br>Varnock has not found any incorrect "
+        "timestamp gap to be fixed.";
+    const QString OneGap =
+        "1 clusters have been analysed.<br><br><color red><B>=> There is a "
+        "gap</B></color>:<size 8><br><color Maroon>%1</color><br></size>"
+        "<br><br>Click on " +
+        Link("fix", "Fix") + " to fix it.";
+    const QString Offer =
+        "<br><br>Checked frame by frame, the file also has a jump that this report does not "
+        "show. Click on " +
+        Link("precise", "Precise") +
+        " to turn the precise mode on and analyse the file again: it finds and closes such "
+        "jumps.";
+    const struct {
+        QString File;
+        bool Precise;
+        QString Expected;
+        const char* Button;
+    } Cases[] = {
+        {Jump, false, NoGap + Offer, "Quit"},
+        {Jump, true, OneGap.arg("00:00:01.000-00:00:04.000"), "Fix"},
+        // Drop-outs are reported in precise mode only.
+        {PauseAndJump, false, NoGap + Offer, "Quit"},
+        {PauseAndJump, true,
+         OneGap.arg("00:00:03.000-00:00:08.000") +
+             "<br><br>There is a drop-out, where one track pauses while the others go on: "
+             "track 2 (audio) 00:00:01.000-00:00:02.000. It is kept as it is, since closing it "
+             "would put that track out of step with the others.",
+         "Fix"},
+        {Pauses, false, NoGap, "Quit"},
+        {Pauses, true,
+         NoGap + "<br><br>There are 8 drop-outs, where one track pauses while the others go on: "
+                 "track 1 (video) 00:00:01.000-00:00:02.000, "
+                 "track 1 (video) 00:00:03.000-00:00:04.000, "
+                 "track 1 (video) 00:00:05.000-00:00:06.000, "
+                 "track 1 (video) 00:00:07.000-00:00:08.000, "
+                 "track 1 (video) 00:00:09.000-00:00:10.000, "
+                 "track 1 (video) 00:00:11.000-00:00:12.000 and 2 more. "
+                 "They are kept as they are, since closing them would put those tracks out of "
+                 "step with the others.",
+         "Quit"},
+        // Sound alone has no Clusters to compare, but frames to check.
+        {Sound, false,
+         "<br><br>An <color Maroon>error</color> occured while analysing the file <b>" + Sound +
+             "</b><br>Maybe this file does not comply with the specifications of .mkv videos, or "
+             "contains errors that Varnock cannot fix.",
+         "Quit"},
+        {Sound, true, OneGap.arg("00:00:01.000-00:00:03.000"), "Fix"},
+    };
+    for (const auto& Case : Cases) {
+        Form->baPrecise->SetValue(Case.Precise);
+        Form->waOpenFile->SetValue(Case.File);
+        EXPECT_EQ(Report(), Case.Expected) << Case.File.toStdString() << " " << Case.Precise;
+        EXPECT_EQ(MainCaption(), Case.Button) << Case.File.toStdString() << " " << Case.Precise;
+    }
+
+    // A jump longer than the tolerance is marked as a gap is; one of exactly the
+    // tolerance is not.
+    Form->iaTolerance->SetValue(3000);
+    Form->baPrecise->SetValue(true);
+    Form->waOpenFile->SetValue(Jump);
+    EXPECT_TRUE(Report().contains("<size 8><br>00:00:01.000-00:00:04.000<br></size>"));
+}
+
+TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
+    // Picture and sound stop at 1000 and come back at 4000, inside one Cluster.
+    const QString Film = WriteFile(
+        Videos(), "film.mkv",
+        AvFile({{1, 40, 0, 960}, {2, 20, 0, 980}, {1, 40, 4000, 4960}, {2, 20, 4000, 4980}}));
+    // A stand-in that notes its arguments.
+    Form->waFichiermkvmerge->SetValue(FakeMkvmerge(
+        Root.filePath("bin"), "echo \"$@\" > \"$(dirname \"$0\")/arguments\"; " + WritesTheFile));
+    const auto Arguments = [this] {
+        QFile File(Root.filePath("bin/arguments"));
+        return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
+    };
+
+    Form->waOpenFile->SetValue(Film);
+    ASSERT_TRUE(Report().contains(Link("precise", "Precise")));
+    EXPECT_FALSE(Form->PreciseReport());
+    QString Hint;
+    Form->leComment->OnCustomLinkHint("precise", Hint);
+    EXPECT_EQ(Hint, "Turn the precise mode on and analyse the file again.");
+    // Nothing to fix in this mode: the gaps are what Fix cuts.
+    Form->naFix->trigger();
+    EXPECT_EQ(Form->Destination(), "");
+
+    Form->leComment->OnCustomLinkClick("precise");
+    EXPECT_TRUE(Form->baPrecise->Value);
+    EXPECT_TRUE(Form->OptionsFrame->cbPrecise->isChecked());
+    EXPECT_TRUE(Form->PreciseReport());
+    EXPECT_EQ(Form->StaticText1->Caption(), Film);
+    EXPECT_TRUE(Report().contains("<color Maroon>00:00:01.000-00:00:04.000</color>"));
+    EXPECT_EQ(MainCaption(), "Fix");
+
+    // Fix follows the report even when the setting changed since: the jump is
+    // closed, every track with its timestamp file, nothing cut.
+    Form->baPrecise->SetValue(false);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Form->Destination(), Videos() + "/film_fixed.mkv");
+    EXPECT_TRUE(Report().contains(Link("dest", Videos() + "/film_fixed.mkv")));
+    const QString Used = Arguments();
+    EXPECT_FALSE(Used.contains("--split")) << Used.toStdString();
+    EXPECT_EQ(Used.count("--timestamps"), 2) << Used.toStdString();
+
+    // Move on closes the jumps of a precise analysis at once.
+    Form->baPrecise->SetValue(true);
+    Form->baEnchainer->SetValue(true);
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_EQ(Form->Destination(), Videos() + "/film_fixed_001.mkv");
+    EXPECT_TRUE(QFileInfo::exists(Videos() + "/film_fixed_001.mkv"));
+}
+
+// Names are shown as they are written, whatever markup they seem to hold.
+TEST_F(MainWindow, NamesShowAsTheyAreWritten) {
+    const QString Odd = "<b>odd <link fix>name<br>";
+    const QString Text = Videos() + "/" + Odd + ".mkv";
+    WriteText(Text, "plain text, no Matroska at all\n");
+    Form->waOpenFile->SetValue(Text);
+    const QString Shown = Form->leComment->toPlainText();
+    EXPECT_TRUE(Shown.contains(Text)) << Shown.toStdString();
+    EXPECT_TRUE(Form->leComment->FindLink(Shown.indexOf(Odd) + 7).Target.isEmpty());
+
+    Form->waOpenFile->SetValue(Videos() + "/missing " + Odd + ".mkv");
+    EXPECT_TRUE(Form->leComment->toPlainText().contains("missing " + Odd + ".mkv"));
+
+    // The created file's name is its link, whole.
+    const QString Film = Video(Odd + "film.mkv", {0, 10000});
+    Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
+    Form->waOpenFile->SetValue(Film);
+    Key(Qt::Key_F2);
+    const QString Fixed = Videos() + "/" + Odd + "film_fixed.mkv";
+    ASSERT_EQ(Form->Destination(), Fixed);
+    const QString Created = Form->leComment->toPlainText();
+    const qsizetype At = Created.indexOf(Fixed);
+    ASSERT_GE(At, 0) << Created.toStdString();
+    for (qsizetype Position = At; Position < At + Fixed.size(); ++Position)
+        EXPECT_EQ(Form->leComment->FindLink(int(Position)).Target, "dest") << Position;
+}
+
 TEST_F(MainWindow, FixNeedsAFileAnalysedToItsEnd) {
     Form->naFix->trigger();
     EXPECT_TRUE(Report().startsWith("<Size 10>Open a"));
@@ -488,6 +690,7 @@ TEST_F(MainWindow, LinkHints) {
         {"fix", "You may also launch the repair process by clicking here."},
         {"dest",
          "Click here to open the parent folder of the .mkv file that is going to be created."},
+        {"precise", "Turn the precise mode on and analyse the file again."},
         {"Fix", ""},
         {"other", ""},
     };
@@ -556,6 +759,47 @@ TEST(MainWindowProgram, OpensRepairsAndQuitsFromTheCommandLine) {
     QFile Conf(Home.filePath(".config/Orvane/Varnock.conf"));
     ASSERT_TRUE(Conf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(Conf.readAll().contains("Tolerance=500"));
+}
+
+// Precise mode from the command line: a jump of a file as ffmpeg lays it out is
+// closed, nothing cut.
+TEST(MainWindowProgram, ClosesAJumpInPreciseMode) {
+    QTemporaryDir Home;
+    const QString Film = Home.filePath("jump.mkv");
+    ASSERT_TRUE(MakeGapSample(Film, {"--layout", "ffmpeg", "--at", "20000", "--by", "10000"}));
+    const auto Check = [&Home](const QString& File, int64_t& End) {
+        TAnalyseFichierMKV Analyser(File);
+        EXPECT_FALSE(OpenFailed);
+        EXPECT_TRUE(Analyser.Analyse(Home.path() + "/", 500));
+        End = TimelineEnd(Analyser.Tracks);
+        return CheckFrames(Analyser.Tracks, 500);
+    };
+    int64_t EndBefore = 0;
+    ASSERT_EQ(Check(Film, EndBefore).Jumps.size(), 1u);
+
+    QProcess Varnock;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("HOME", Home.path());
+    Environment.remove("XDG_CONFIG_HOME");
+    Environment.remove("XDG_DATA_HOME");
+    Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    Varnock.setProcessEnvironment(Environment);
+    Varnock.setProcessChannelMode(QProcess::ForwardedChannels);
+    Varnock.start(QStringLiteral(VARNOCK_PROGRAM),
+                  {"/pn", "+precise", "/o=" + Film, "/x", "/quit"});
+    ASSERT_TRUE(Varnock.waitForFinished(120000));
+    EXPECT_EQ(Varnock.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Varnock.exitCode(), 0);
+
+    const QString Fixed = Home.filePath("jump_fixed.mkv");
+    ASSERT_TRUE(QFileInfo(Fixed).isFile());
+    int64_t EndAfter = 0;
+    const TFrameCheck After = Check(Fixed, EndAfter);
+    EXPECT_TRUE(After.Jumps.empty());
+    // Shorter by the jump alone, within a frame.
+    EXPECT_NEAR(double(EndBefore - EndAfter), 10000.0 * NsPerMs, 40.0 * NsPerMs);
+    // Nothing kept: the preferences went nowhere.
+    EXPECT_FALSE(QFileInfo::exists(Home.filePath(".config/Orvane/Varnock.conf")));
 }
 
 TEST(MainWindowProgram, APortableCopyWritesItsIniFileAtExit) {

@@ -21,7 +21,9 @@
 #include <memory>
 
 #include "IsolatedHome.h"
+#include "Jumps.h"
 #include "uMain.h"
+#include "uMatroska.h"
 #include "uOptionsFrame.h"
 #include "uVxAppliMan.h"
 #include "uVxScript.h"
@@ -405,6 +407,13 @@ TEST(ExampleScripts, BatchSettingsSendTheRepairToTheirFolder) {
     EXPECT_EQ(Run.Status, 0) << Run.Errors.toStdString();
     EXPECT_TRUE(QFileInfo::exists(Folder.filePath("fixed/a.mkv")));
     EXPECT_TRUE(Run.Errors.contains("*** Compilation succeeded ***"));
+    // In precise mode the jump is closed, nothing cut: the 24 s of picture and
+    // sound stay (cutting the gap out leaves 22 s).
+    TAnalyseFichierMKV Fixed(Folder.filePath("fixed/a.mkv"));
+    ASSERT_FALSE(OpenFailed);
+    ASSERT_TRUE(Fixed.Analyse(Folder.path() + "/", 500));
+    EXPECT_TRUE(CheckFrames(Fixed.Tracks, 500).Jumps.empty());
+    EXPECT_NEAR(double(TimelineEnd(Fixed.Tracks)), 24000.0 * NsPerMs, 100.0 * NsPerMs);
 }
 
 TEST(ExampleScripts, RecordedMacroRunsAndAFailingScriptIsTheRunsFailure) {

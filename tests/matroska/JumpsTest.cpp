@@ -183,6 +183,30 @@ TEST(FrameCheck, FrameLengthAndTimelineEnd) {
     EXPECT_EQ(TimelineEnd(tracks), 1021'333'333 + 21'333'333);
 }
 
+TEST(FrameCheck, JumpsAsGapsAndJumpsOutsideTheGaps) {
+    // Marked as a gap is: longer than the tolerance, not equal to it.
+    const TGap exact = JumpGap({Ms(1000, 1500).startNs, Ms(1000, 1500).endNs}, 500);
+    EXPECT_EQ(exact.Description(), "00:00:01.000-00:00:01.500");
+    const TGap longer = JumpGap({Ms(999.5, 1500).startNs, Ms(999.5, 1500).endNs}, 500);
+    EXPECT_EQ(longer.Description(), "<color Maroon>00:00:01.000-00:00:01.500</color>");
+
+    std::vector<std::unique_ptr<TGap>> gaps;
+    gaps.push_back(std::make_unique<TGap>("", "", true));
+    gaps.back()->StartTimecode = 10000;
+    gaps.back()->EndTimecode = 20000;
+    const std::pair<Span, int> cases[] = {
+        {Ms(12000, 15000), 0},  // inside
+        {Ms(9000, 10001), 0},   // overlapping its start
+        {Ms(19999, 25000), 0},  // overlapping its end
+        {Ms(5000, 10000), 1},   // ending where it starts
+        {Ms(20000, 21000), 1},  // starting where it ends
+    };
+    for (const auto& [jump, outside] : cases) {
+        EXPECT_EQ(JumpsOutsideGaps({{jump.startNs, jump.endNs}}, gaps), outside) << jump.startNs;
+        EXPECT_EQ(JumpsOutsideGaps({{jump.startNs, jump.endNs}}, {}), 1);
+    }
+}
+
 TEST(ClosingJumps, LaterTimestampsMoveBackByTheJumpsBeforeThem) {
     const std::vector<TTimeSpan> jumps = {{Ms(1000, 5000).startNs, Ms(1000, 5000).endNs},
                                           {Ms(6000, 6500).startNs, Ms(6000, 6500).endNs}};

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "EbmlWriter.h"
+#include "Jumps.h"
 #include "MkvmergeOutput.h"
 #include "TestPrograms.h"
 #include "uMatroska.h"
@@ -359,6 +360,23 @@ TEST_F(FakeRepair, MkvmergeGetsTheArgumentsAsTheyStand) {
         EXPECT_EQ(expected.first(), QLatin1String(option));
         EXPECT_EQ(expected.last(), video);
     }
+}
+
+TEST_F(FakeRepair, TheClosingGetsItsArgumentsInEnglishToo) {
+    const std::vector<TTimeSpan> jumps = CheckFrames(analyser->Tracks, 500).Jumps;
+    ASSERT_EQ(jumps.size(), 1u);
+    const QString mkvmerge = FakeMkvmerge(
+        root.path(),
+        "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n"
+        ": > \"$out\"");
+    // Before the run, which moves the timestamp files to the trash.
+    const QStringList expected =
+        ClosingCommand(*analyser, Destination(), mkvmerge, "--timestamps").Arguments;
+    ASSERT_TRUE(CloseJumps(*analyser, jumps, Destination(), mkvmerge));
+    QFile arguments(QDir(root.path()).filePath("arguments.txt"));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
+              "--ui-language\nen_US\n" + expected.join('\n') + '\n');
 }
 
 TEST_F(FakeRepair, NothingRunsWithoutGapsTracksOrProgram) {
