@@ -23,7 +23,10 @@ bool BufferedFile::refill() {
     FBufferLength = 0;
     if (FPos >= FSize) FSize = FFile.size();  // a recording may still be growing
     if (FPos < 0 || FPos >= FSize) return false;
-    const qint64 wanted = sequential ? static_cast<qint64>(FBuffer.size()) : FJumpReadSize;
+    const qint64 wanted = sequential ? std::clamp(2 * FLastReadSize, FJumpReadSize,
+                                                  static_cast<qint64>(FBuffer.size()))
+                                     : FJumpReadSize;
+    FLastReadSize = wanted;
 #ifdef Q_OS_UNIX
     // One call where a seek and a read take two: a scan refills after every
     // large frame it skips.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <type_traits>
 
 #include "VxSnippets.h"
 
@@ -84,7 +86,7 @@ char* TTimecodeList::PrintLine(int Index, char* Out) const {
         std::memcpy(Out, TimecodeFileHeader, length);
         return Out + length;
     }
-    const Entry& entry = FEntries[Index - 1];
+    const Entry& entry = begin()[Index - 1];
     char* const end = Out + MaxLineLength;
     if (!entry.Laced) return std::to_chars(Out, end, entry.Ms).ptr;
     // Six decimals of Ms + SubMs / 1e6, negative values written with their sign first.
@@ -106,11 +108,24 @@ char* TTimecodeList::PrintLine(int Index, char* Out) const {
 
 double TTimecodeList::Value(int Index) const {
     if (Index == 0) return 0;
-    const Entry& entry = FEntries[Index - 1];
+    const Entry& entry = begin()[Index - 1];
     return static_cast<double>(entry.Ms) + entry.SubMs / static_cast<double>(NanosecondsPerMs);
 }
 
-void TTimecodeList::AddBlock(int64_t Ms) { FEntries.push_back({Ms, 0, false}); }
+void TTimecodeList::Append(const Entry& Added) {
+    static_assert(std::is_trivially_copyable_v<Entry>, "moved by realloc");
+    if (FCount == FCapacity) {
+        const size_t capacity = std::max<size_t>(1024, FCapacity * 2);
+        void* grown = std::realloc(FEntries.get(), capacity * sizeof(Entry));
+        if (grown == nullptr) throw std::bad_alloc();
+        (void)FEntries.release();
+        FEntries.reset(static_cast<Entry*>(grown));
+        FCapacity = capacity;
+    }
+    begin()[FCount++] = Added;
+}
+
+void TTimecodeList::AddBlock(int64_t Ms) { Append({Ms, 0, false}); }
 
 void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
     // Whole milliseconds rounded down, so that the nanoseconds beyond stay positive.
@@ -120,7 +135,7 @@ void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
         wholeMs -= 1;
         subMs += NanosecondsPerMs;
     }
-    FEntries.push_back({BlockMs + wholeMs, static_cast<int32_t>(subMs), true});
+    Append({BlockMs + wholeMs, static_cast<int32_t>(subMs), true});
 }
 
 bool TTimecodeList::Entry::operator<(const Entry& Other) const {
@@ -130,16 +145,17 @@ bool TTimecodeList::Entry::operator<(const Entry& Other) const {
 void TTimecodeList::Sort() {
     // Frames arrive nearly in order (B-frames swap a few neighbours): an
     // insertion sort does that in one pass; a list far from order goes to std::sort.
-    const size_t moveBudget = 16 * FEntries.size() + 64;
+    const size_t moveBudget = 16 * FCount + 64;
     size_t moves = 0;
-    for (size_t i = 1; i < FEntries.size(); ++i) {
-        const Entry entry = FEntries[i];
+    Entry* const entries = begin();
+    for (size_t i = 1; i < FCount; ++i) {
+        const Entry entry = entries[i];
         size_t j = i;
-        for (; j > 0 && entry < FEntries[j - 1]; --j) FEntries[j] = FEntries[j - 1];
-        FEntries[j] = entry;
+        for (; j > 0 && entry < entries[j - 1]; --j) entries[j] = entries[j - 1];
+        entries[j] = entry;
         moves += i - j;
         if (moves > moveBudget) {
-            std::sort(FEntries.begin(), FEntries.end());
+            std::sort(begin(), end());
             return;
         }
     }
@@ -332,7 +348,9 @@ bool TAnalyseFichierMKV::FindElement(const TElementId& Id, uint64_t& Size, uint6
 // The scan
 
 bool TAnalyseFichierMKV::ElementStep() {
-    ProcessPendingMessages();
+    // Even asking the clock whether events are due costs, once per element of
+    // a big file: every 256 elements is still many times a second.
+    if ((++FElementSteps & 0xFF) == 0) ProcessPendingMessages();
     return !AbortAnalysis;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -118,7 +119,7 @@ public:
     // Room that PrintLine needs at most.
     static constexpr int MaxLineLength = 32;
 
-    int Count() const { return static_cast<int>(FEntries.size()) + 1; }
+    int Count() const { return static_cast<int>(FCount) + 1; }
     QByteArray Line(int Index) const;
     // Writes the line's text at Out; answers the end of what was written.
     char* PrintLine(int Index, char* Out) const;
@@ -126,7 +127,7 @@ public:
     double Value(int Index) const;
     // The Index-th timestamp (0-based, no header) in nanoseconds, exactly.
     int64_t Nanoseconds(size_t Index) const {
-        return FEntries[Index].Ms * 1'000'000 + FEntries[Index].SubMs;
+        return FEntries.get()[Index].Ms * 1'000'000 + FEntries.get()[Index].SubMs;
     }
 
     void AddBlock(int64_t Ms);
@@ -142,7 +143,19 @@ private:
         bool Laced;
         bool operator<(const Entry& Other) const;
     };
-    std::vector<Entry> FEntries;
+    struct FreeMemory {
+        void operator()(Entry* Entries) const { std::free(Entries); }
+    };
+    void Append(const Entry& Added);
+    Entry* begin() const { return FEntries.get(); }
+    Entry* end() const { return FEntries.get() + FCount; }
+
+    // Grown by realloc rather than kept in a vector: a big list then grows in
+    // place (the kernel remaps its pages) instead of being copied at every
+    // doubling, which took a sixth of the analysis of an hour of small frames.
+    std::unique_ptr<Entry, FreeMemory> FEntries;
+    size_t FCount = 0;
+    size_t FCapacity = 0;
 };
 
 class TTrack {
@@ -295,6 +308,7 @@ private:
     TTrack* FVideoTrack = nullptr;
     int64_t FRawClusterTimecode = 0;
     qint64 FSegmentEnd = 0;
+    uint32_t FElementSteps = 0;
 };
 
 // ---------------------------------------------------------------------------
