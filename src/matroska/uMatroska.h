@@ -109,6 +109,27 @@ enum class TAnalyseFailure {
     TimestampFiles,  // a timestamp file could not be written
 };
 
+// What a Cluster holds, read on a worker thread and taken into the analysis
+// afterwards, in file order, as if it had been read there.
+struct TClusterEvent {
+    enum class TKind : uint8_t { Timecode, Block };
+    TKind Kind;
+    uint8_t LaceCount;
+    int16_t RelativeTime;
+    qint64 ElementStart;
+    uint64_t Value;  // the raw Cluster timecode, or the block's track number
+};
+
+struct TClusterContent {
+    std::vector<TClusterEvent> Events;
+    bool Read = false;  // to its end, without a failure
+    bool OutOfMemory = false;
+    TAnalyseFailure Failure = TAnalyseFailure::None;
+    qint64 FailurePosition = 0;
+};
+
+class TClusterReaders;
+
 // A track's frame timestamps in file order. Line 0 of the list is the timestamp
 // file's header; line i > 0 prints the (i-1)-th timestamp: a block's as an
 // integer, a laced frame's with six decimals. Each is kept exactly, as whole
@@ -156,6 +177,7 @@ private:
     std::unique_ptr<Entry, FreeMemory> FEntries;
     size_t FCount = 0;
     size_t FCapacity = 0;
+    bool FInOrder = true;  // as most tracks come: then sorting has nothing to do
 };
 
 class TTrack {
@@ -263,6 +285,14 @@ public:
     // Set for the frame-level check: a file without a video track is then read
     // whole (its Clusters are not compared), instead of failing.
     bool AcceptAudioOnly = false;
+    // Threads beside the calling one: they read Clusters ahead while the
+    // Segment is walked (a big file's time goes into one read per frame it
+    // skips, and theirs overlap) and write the timestamp files. 0 does all on
+    // the calling thread.
+    int ThreadCount = 2;
+    // A worker's side: reads the Cluster content of Size bytes at Start into
+    // Content, taking nothing into the analysis.
+    void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content);
     // Set when Analyse answers false for another reason than an abort.
     TAnalyseFailure Failure = TAnalyseFailure::None;
     qint64 FailurePosition = 0;
@@ -285,6 +315,14 @@ private:
     bool ElementStep();
     bool ReadValueChild(int64_t& Value, uint64_t Size);
     bool ReadBlockHeader(qint64 End);
+    bool TakeClusterTimecode(int64_t Raw);
+    bool TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount);
+    bool HandleCluster(uint64_t Size, bool SizeUnknown);
+    bool TakeCluster(const TClusterContent& Content);
+    // Takes the read Clusters in order while more than MaxPending wait or the
+    // oldest is done.
+    bool TakeReadClusters(size_t MaxPending);
+    bool TakeRemainingClusters(bool WalkedOk);
     TTrack* VideoTrack() const;
     TTrack* TrackByNumber(uint64_t Number) const;
     void IndexTracks();
@@ -309,6 +347,10 @@ private:
     int64_t FRawClusterTimecode = 0;
     qint64 FSegmentEnd = 0;
     uint32_t FElementSteps = 0;
+    // Set on a worker: what is read goes here instead of into the analysis.
+    std::vector<TClusterEvent>* FRecordedEvents = nullptr;
+    TClusterReaders* FClusterReaders = nullptr;
+    bool FClusterTakeFailed = false;
 };
 
 // ---------------------------------------------------------------------------
