@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -15,6 +16,15 @@ bool BufferedFile::open(const QString& fileName) {
     if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     FSize = FFile.size();
     return true;
+}
+
+void BufferedFile::willNeed(qint64 position, qint64 length) {
+#ifdef Q_OS_LINUX
+    posix_fadvise(FFile.handle(), position, length, POSIX_FADV_WILLNEED);
+#else
+    (void)position;
+    (void)length;
+#endif
 }
 
 bool BufferedFile::refill() {

@@ -32,6 +32,8 @@ public:
         }
         return refillAndReadByte(byte);
     }
+    // Asks the system to start reading these bytes now, for a later read.
+    void willNeed(qint64 position, qint64 length);
     // Reads up to count bytes; answers how many were read.
     qint64 read(uint8_t* destination, qint64 count);
 

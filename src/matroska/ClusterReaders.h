@@ -16,7 +16,8 @@
 
 class TClusterReaders {
 public:
-    TClusterReaders(const QString& FileName, int Count);
+    // Count workers for Analysis, its Tracks read.
+    TClusterReaders(const TAnalyseFichierMKV& Analysis, int Count);
     ~TClusterReaders();
     TClusterReaders(const TClusterReaders&) = delete;
     TClusterReaders& operator=(const TClusterReaders&) = delete;

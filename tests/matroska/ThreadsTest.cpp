@@ -71,17 +71,20 @@ protected:
     QTemporaryDir dir;
 };
 
-// Many Clusters, a gap, an overlap, laced audio and a block before its
-// Cluster's timestamp: every event whose order matters.
-QByteArray ManyClusters() {
+// Many Clusters, a gap, an overlap, laced audio, a block before its Cluster's
+// timestamp and a second timestamp: every event whose order matters.
+QByteArray ManyClusters(uint64_t timecodeScale = 1000000) {
     std::vector<QByteArray> children = {
-        Info(1000000, 60000), Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333)})};
+        Info(timecodeScale, 60000),
+        Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333)})};
     int64_t time = 0;
     for (int cluster = 0; cluster < 40; ++cluster) {
         if (cluster == 17) time += 5000;  // a gap
         if (cluster == 25) time -= 200;   // an overlap
         std::vector<QByteArray> blocks = {Unsigned(id::Timecode, static_cast<uint64_t>(time))};
         if (cluster == 30) blocks.insert(blocks.begin(), SimpleBlock(1, -40));
+        if (cluster == 33)
+            blocks.push_back(Unsigned(id::Timecode, static_cast<uint64_t>(time + 100)));
         for (int frame = 0; frame < 10; ++frame) {
             blocks.push_back(SimpleBlock(1, static_cast<int16_t>(frame * 40)));
             if (frame % 3 == 0)
@@ -97,6 +100,7 @@ QByteArray ManyClusters() {
 TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {
     // Each cut ends the file in a different element: the failure found first
     // in file order must win, whichever thread meets it.
+    ExpectSameOutcome(ManyClusters(100000));
     const QByteArray whole = ManyClusters();
     ExpectSameOutcome(whole);
     for (qsizetype cut = whole.size() - 1; cut > 200; cut -= 37) ExpectSameOutcome(whole.left(cut));
