@@ -569,6 +569,10 @@ bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
     return WalkedOk;
 }
 
+int TAnalyseFichierMKV::DefaultThreadCount() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+}
+
 void TAnalyseFichierMKV::TakeTrackTable(const TAnalyseFichierMKV& From) {
     TimecodeScale = From.TimecodeScale;
     ClearTracksAndGaps();

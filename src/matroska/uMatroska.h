@@ -313,8 +313,10 @@ public:
     // Threads beside the calling one: they read Clusters ahead while the
     // Segment is walked (a big file's time goes into one read per frame it
     // skips, and theirs overlap) and write the timestamp files. 0 does all on
-    // the calling thread.
-    int ThreadCount = 2;
+    // the calling thread. One per core, and two at least: reads that wait for
+    // the disk overlap even on one core.
+    int ThreadCount = DefaultThreadCount();
+    static int DefaultThreadCount();
     // A worker's side: reads the Cluster content of Size bytes at Start into
     // Content, taking nothing into the analysis.
     void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content);
