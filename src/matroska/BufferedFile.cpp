@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -18,13 +17,21 @@ bool BufferedFile::open(const QString& fileName) {
     return true;
 }
 
-void BufferedFile::willNeed(qint64 position, qint64 length) {
-#ifdef Q_OS_LINUX
-    posix_fadvise(FFile.handle(), position, length, POSIX_FADV_WILLNEED);
+bool BufferedFile::openSame(const BufferedFile& other) {
+    FFile.close();
+#ifdef Q_OS_UNIX
+    const int handle = ::dup(other.FFile.handle());
+    if (handle < 0 || !FFile.open(handle, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                                  QFileDevice::AutoCloseHandle)) {
+        if (handle >= 0) ::close(handle);
+        return false;
+    }
 #else
-    (void)position;
-    (void)length;
+    if (!open(other.FFile.fileName())) return false;
 #endif
+    FSize = other.FSize;
+    FBufferStart = FBufferLength = FPos = FLastReadSize = 0;
+    return true;
 }
 
 bool BufferedFile::refill() {

@@ -18,6 +18,9 @@ public:
     explicit BufferedFile(qint64 bufferSize = 64 * 1024, qint64 jumpReadSize = 4 * 1024);
 
     bool open(const QString& fileName);
+    // Reads the file that other reads, through the same open description: the
+    // system then sees the reads of both as one pass and reads ahead for them.
+    bool openSame(const BufferedFile& other);
     bool isOpen() const { return FFile.isOpen(); }
     qint64 size() const { return FSize; }
     qint64 pos() const { return FPos; }
@@ -32,8 +35,6 @@ public:
         }
         return refillAndReadByte(byte);
     }
-    // Asks the system to start reading these bytes now, for a later read.
-    void willNeed(qint64 position, qint64 length);
     // Reads up to count bytes; answers how many were read.
     qint64 read(uint8_t* destination, qint64 count);
 

@@ -6,9 +6,7 @@ TClusterReaders::TClusterReaders(const TAnalyseFichierMKV& Analysis, int Count) 
     const bool openFailed = OpenFailed;
     for (int i = 0; i < Count; ++i) {
         auto reader = std::make_unique<TAnalyseFichierMKV>(Analysis.FileName);
-        if (OpenFailed) continue;
-        reader->TakeTrackTable(Analysis);
-        FReaders.push_back(std::move(reader));
+        if (!OpenFailed && reader->TakeTrackTable(Analysis)) FReaders.push_back(std::move(reader));
     }
     OpenFailed = openFailed;
     for (auto& reader : FReaders) FThreads.emplace_back([this, r = reader.get()] { Work(*r); });

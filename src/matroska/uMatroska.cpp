@@ -30,9 +30,6 @@ constexpr int64_t MsPerHour = 3'600'000;
 constexpr int64_t TimecodeLimit = 1000 * MsPerHour;
 constexpr int64_t NanosecondsPerMs = 1'000'000;
 
-// The most of one Cluster asked to be read ahead.
-constexpr uint64_t MaxReadAhead = 8 << 20;
-
 // A value element holds at most this many meaningful bytes.
 constexpr uint64_t MaxUnsignedBytes = 8;
 
@@ -536,9 +533,6 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     if (FClusterReaders == nullptr) return ReadCluster(Size, SizeUnknown);
     // Where such a Cluster ends is only found by reading it: those before go first.
     if (SizeUnknown) return TakeReadClusters(0) && ReadCluster(Size, true);
-    // Each worker reads its Clusters only, which the system does not take for
-    // a pass through the file: the whole Cluster is asked for at once instead.
-    FStream.willNeed(Position(), static_cast<qint64>(std::min<uint64_t>(Size, MaxReadAhead)));
     FClusterReaders->Submit(Position(), Size);
     SkipElement(Size);
     return TakeReadClusters(FClusterReaders->Capacity());
@@ -573,7 +567,10 @@ int TAnalyseFichierMKV::DefaultThreadCount() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 }
 
-void TAnalyseFichierMKV::TakeTrackTable(const TAnalyseFichierMKV& From) {
+bool TAnalyseFichierMKV::TakeTrackTable(const TAnalyseFichierMKV& From) {
+    // Through the analysis's own open file: the system sees the workers'
+    // reads, each in Clusters of its own, as one pass and reads ahead for them.
+    if (!FStream.openSame(From.FStream)) return false;
     TimecodeScale = From.TimecodeScale;
     ClearTracksAndGaps();
     for (const auto& track : From.Tracks) {
@@ -585,6 +582,7 @@ void TAnalyseFichierMKV::TakeTrackTable(const TAnalyseFichierMKV& From) {
         Tracks.push_back(std::move(copy));
     }
     IndexTracks();
+    return true;
 }
 
 void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content) {

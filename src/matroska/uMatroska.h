@@ -321,7 +321,8 @@ public:
     // Content, taking nothing into the analysis.
     void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content);
     // A worker's start: the track table and the scale of the analysis it works for.
-    void TakeTrackTable(const TAnalyseFichierMKV& From);
+    // False when the file cannot be read from here.
+    bool TakeTrackTable(const TAnalyseFichierMKV& From);
     // Set when Analyse answers false for another reason than an abort.
     TAnalyseFailure Failure = TAnalyseFailure::None;
     qint64 FailurePosition = 0;
