@@ -17,23 +17,6 @@ bool BufferedFile::open(const QString& fileName) {
     return true;
 }
 
-bool BufferedFile::openSame(const BufferedFile& other) {
-    FFile.close();
-#ifdef Q_OS_UNIX
-    const int handle = ::dup(other.FFile.handle());
-    if (handle < 0 || !FFile.open(handle, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                                  QFileDevice::AutoCloseHandle)) {
-        if (handle >= 0) ::close(handle);
-        return false;
-    }
-#else
-    if (!open(other.FFile.fileName())) return false;
-#endif
-    FSize = other.FSize;
-    FBufferStart = FBufferLength = FPos = FLastReadSize = 0;
-    return true;
-}
-
 bool BufferedFile::refill() {
     const bool sequential = FPos == FBufferStart + FBufferLength;
     FBufferStart = FPos;

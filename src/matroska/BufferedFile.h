@@ -18,9 +18,6 @@ public:
     explicit BufferedFile(qint64 bufferSize = 64 * 1024, qint64 jumpReadSize = 4 * 1024);
 
     bool open(const QString& fileName);
-    // Reads the file that other reads, through the same open description: the
-    // system then sees the reads of both as one pass and reads ahead for them.
-    bool openSame(const BufferedFile& other);
     bool isOpen() const { return FFile.isOpen(); }
     qint64 size() const { return FSize; }
     qint64 pos() const { return FPos; }

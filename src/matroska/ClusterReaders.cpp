@@ -1,12 +1,12 @@
 #include "ClusterReaders.h"
 
-TClusterReaders::TClusterReaders(const TAnalyseFichierMKV& Analysis, int Count) {
+TClusterReaders::TClusterReaders(const QString& FileName, int Count) {
     // Opening sets the flag the caller's own open set; a worker that cannot
     // open the file is left out instead.
     const bool openFailed = OpenFailed;
     for (int i = 0; i < Count; ++i) {
-        auto reader = std::make_unique<TAnalyseFichierMKV>(Analysis.FileName);
-        if (!OpenFailed && reader->TakeTrackTable(Analysis)) FReaders.push_back(std::move(reader));
+        auto reader = std::make_unique<TAnalyseFichierMKV>(FileName);
+        if (!OpenFailed) FReaders.push_back(std::move(reader));
     }
     OpenFailed = openFailed;
     for (auto& reader : FReaders) FThreads.emplace_back([this, r = reader.get()] { Work(*r); });

@@ -16,8 +16,7 @@
 
 class TClusterReaders {
 public:
-    // Count workers for Analysis, its Tracks read.
-    TClusterReaders(const TAnalyseFichierMKV& Analysis, int Count);
+    TClusterReaders(const QString& FileName, int Count);
     ~TClusterReaders();
     TClusterReaders(const TClusterReaders&) = delete;
     TClusterReaders& operator=(const TClusterReaders&) = delete;

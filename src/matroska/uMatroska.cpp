@@ -41,7 +41,10 @@ void PrepareForWriting(void* Start, void* End) {
     const uintptr_t first = (reinterpret_cast<uintptr_t>(Start) + pageSize - 1) & ~(pageSize - 1);
     const uintptr_t last = reinterpret_cast<uintptr_t>(End) & ~(pageSize - 1);
     // Older kernels refuse the advice: the pages then fault in as before.
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    // Small ones are left to fault: the call would cost more than it saves.
+    constexpr uintptr_t worthIt = 256 << 10;
+    if (last > first + worthIt)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #else
     (void)Start;
     (void)End;
@@ -147,30 +150,19 @@ double TTimecodeList::Value(int Index) const {
     return static_cast<double>(entry.Ms) + entry.SubMs / static_cast<double>(NanosecondsPerMs);
 }
 
-void TTimecodeList::Reserve(size_t Needed) {
-    static_assert(std::is_trivially_copyable_v<Entry>, "moved by realloc");
-    if (Needed <= FCapacity) return;
-    const size_t capacity = std::max({size_t{1024}, FCapacity * 2, Needed});
-    void* grown = std::realloc(FEntries.get(), capacity * sizeof(Entry));
-    if (grown == nullptr) throw std::bad_alloc();
-    (void)FEntries.release();
-    FEntries.reset(static_cast<Entry*>(grown));
-    FCapacity = capacity;
-    PrepareForWriting(begin() + FCount, begin() + FCapacity);
-}
-
 void TTimecodeList::Append(const Entry& Added) {
-    if (FCount == FCapacity) Reserve(FCount + 1);
+    static_assert(std::is_trivially_copyable_v<Entry>, "moved by realloc");
+    if (FCount == FCapacity) {
+        const size_t capacity = std::max<size_t>(1024, FCapacity * 2);
+        void* grown = std::realloc(FEntries.get(), capacity * sizeof(Entry));
+        if (grown == nullptr) throw std::bad_alloc();
+        (void)FEntries.release();
+        FEntries.reset(static_cast<Entry*>(grown));
+        FCapacity = capacity;
+        PrepareForWriting(begin() + FCount, begin() + FCapacity);
+    }
     if (FCount > 0 && Added < begin()[FCount - 1]) FInOrder = false;
     begin()[FCount++] = Added;
-}
-
-void TTimecodeList::AppendAll(const TTimecodeList& Other) {
-    if (Other.FCount == 0) return;
-    Reserve(FCount + Other.FCount);
-    if (!Other.FInOrder || (FCount > 0 && Other.begin()[0] < begin()[FCount - 1])) FInOrder = false;
-    std::memcpy(begin() + FCount, Other.begin(), Other.FCount * sizeof(Entry));
-    FCount += Other.FCount;
 }
 
 void TTimecodeList::AddBlock(int64_t Ms) { Append({Ms, 0, false}); }
@@ -401,7 +393,7 @@ bool TAnalyseFichierMKV::ElementStep() {
     // Even asking the clock whether events are due costs, once per element of
     // a big file: every 256 elements is still many times a second.
     // Workers leave events to the thread that owns them.
-    if (FRecorded == nullptr && (++FElementSteps & 0xFF) == 0) ProcessPendingMessages();
+    if (FRecordedEvents == nullptr && (++FElementSteps & 0xFF) == 0) ProcessPendingMessages();
     return !AbortAnalysis;
 }
 
@@ -511,7 +503,7 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     }
     SetPosition(start);
     std::unique_ptr<TClusterReaders> readers;
-    if (ThreadCount > 0) readers = std::make_unique<TClusterReaders>(*this, ThreadCount);
+    if (ThreadCount > 0) readers = std::make_unique<TClusterReaders>(FileName, ThreadCount);
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
     const bool walked = ReadChildren(
@@ -567,52 +559,16 @@ int TAnalyseFichierMKV::DefaultThreadCount() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 }
 
-bool TAnalyseFichierMKV::TakeTrackTable(const TAnalyseFichierMKV& From) {
-    // Through the analysis's own open file: the system sees the workers'
-    // reads, each in Clusters of its own, as one pass and reads ahead for them.
-    if (!FStream.openSame(From.FStream)) return false;
-    TimecodeScale = From.TimecodeScale;
-    ClearTracksAndGaps();
-    for (const auto& track : From.Tracks) {
-        auto copy = std::make_unique<TTrack>();
-        copy->TrackNumber = track->TrackNumber;
-        copy->TrackType = track->TrackType;
-        copy->DefaultDuration = track->DefaultDuration;
-        copy->MaxTimecode = std::numeric_limits<int64_t>::min();
-        Tracks.push_back(std::move(copy));
-    }
-    IndexTracks();
-    return true;
-}
-
 void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content) {
     Failure = TAnalyseFailure::None;
     FailurePosition = 0;
     FReadPastEnd = false;
-    FRecorded = &Content;
-    FFramesRun = TFramesRun::Before;
+    FRecordedEvents = &Content.Events;
     SetPosition(Start);
     Content.Read = ReadCluster(Size, false);
-    if (FFramesRun == TFramesRun::Timing) EndFramesRun();
     Content.Failure = Failure;
     Content.FailurePosition = FailurePosition;
-    FRecorded = nullptr;
-}
-
-void TAnalyseFichierMKV::RecordEvent(const TClusterEvent& Event) {
-    FRecorded->Events.push_back(Event);
-}
-
-void TAnalyseFichierMKV::EndFramesRun() {
-    FFramesRun = TFramesRun::Past;
-    for (TTrack* track : FTouchedTracks) {
-        FRecorded->Frames.push_back({static_cast<int64_t>(track->TrackNumber),
-                                     std::move(track->Timecodes), track->MaxTimecode});
-        track->Timecodes = TTimecodeList();
-        track->MaxTimecode = std::numeric_limits<int64_t>::min();
-    }
-    FTouchedTracks.clear();
-    RecordEvent({TClusterEvent::TKind::Frames, 0, 0, FElementStart, 0});
+    FRecordedEvents = nullptr;
 }
 
 bool TAnalyseFichierMKV::TakeCluster(const TClusterContent& Content) {
@@ -620,22 +576,9 @@ bool TAnalyseFichierMKV::TakeCluster(const TClusterContent& Content) {
     ++ClusterCount;
     for (const TClusterEvent& event : Content.Events) {
         FElementStart = event.ElementStart;
-        bool taken = true;
-        switch (event.Kind) {
-            case TClusterEvent::TKind::Timecode:
-                taken = TakeClusterTimecode(static_cast<int64_t>(event.Value));
-                break;
-            case TClusterEvent::TKind::Block:
-                taken = TakeBlock(event.Value, event.RelativeTime, event.LaceCount);
-                break;
-            case TClusterEvent::TKind::Frames:
-                for (const TTrackFrames& frames : Content.Frames) {
-                    TTrack* track = TrackByNumber(static_cast<uint64_t>(frames.TrackNumber));
-                    track->Timecodes.AppendAll(frames.Timecodes);
-                    track->MaxTimecode = std::max(track->MaxTimecode, frames.MaxTimecode);
-                }
-                break;
-        }
+        const bool taken = event.Kind == TClusterEvent::TKind::Timecode
+                               ? TakeClusterTimecode(static_cast<int64_t>(event.Value))
+                               : TakeBlock(event.Value, event.RelativeTime, event.LaceCount);
         // An abort asked for while the timestamp was taken stops here, as the
         // next element read would.
         if (!taken || AbortAnalysis) return false;
@@ -742,7 +685,7 @@ bool TAnalyseFichierMKV::ReadTrackEntry(uint64_t Size) {
 }
 
 bool TAnalyseFichierMKV::ReadCluster(uint64_t Size, bool SizeUnknown) {
-    if (FRecorded == nullptr) ++ClusterCount;
+    if (FRecordedEvents == nullptr) ++ClusterCount;
     return ReadChildren(
         Size, SizeUnknown,
         [&](const TElementId& id, uint64_t size) {
@@ -800,18 +743,13 @@ TTrack* TAnalyseFichierMKV::VideoTrack() const { return FVideoTrack; }
 bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     int64_t raw = 0;
     if (!ReadUnsigned(raw, Size)) return false;
-    if (FRecorded == nullptr) return TakeClusterTimecode(raw);
-    // A second timestamp in a Cluster ends what the worker times itself.
-    if (FFramesRun == TFramesRun::Timing) EndFramesRun();
-    RecordEvent({TClusterEvent::TKind::Timecode, 0, 0, FElementStart, static_cast<uint64_t>(raw)});
-    if (FFramesRun == TFramesRun::Before) {
-        SetClusterTimecode(raw);
-        FFramesRun = TFramesRun::Timing;
-    }
+    if (FRecordedEvents == nullptr) return TakeClusterTimecode(raw);
+    FRecordedEvents->push_back(
+        {TClusterEvent::TKind::Timecode, 0, 0, FElementStart, static_cast<uint64_t>(raw)});
     return true;
 }
 
-void TAnalyseFichierMKV::SetClusterTimecode(int64_t Raw) {
+bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
     int64_t ms = ToMilliseconds(Raw);
     if (ms > TimecodeLimit || ms < -TimecodeLimit) {
         ms = 0;
@@ -819,10 +757,6 @@ void TAnalyseFichierMKV::SetClusterTimecode(int64_t Raw) {
     }
     ClusterTimecode = ms;
     FRawClusterTimecode = Raw;
-}
-
-bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
-    SetClusterTimecode(Raw);
     if (OnAnalyseProgress) OnAnalyseProgress(ProgressPercent());
 
     TTrack* reference = VideoTrack();
@@ -868,9 +802,9 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
     if (laceCount > End - Position()) return Fail(TAnalyseFailure::Damaged, FElementStart);
 
     const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
-    if (FRecorded == nullptr || FFramesRun == TFramesRun::Timing)
-        return TakeBlock(trackNumber, relative, laceCount);
-    RecordEvent({TClusterEvent::TKind::Block, laceCount, relative, FElementStart, trackNumber});
+    if (FRecordedEvents == nullptr) return TakeBlock(trackNumber, relative, laceCount);
+    FRecordedEvents->push_back(
+        {TClusterEvent::TKind::Block, laceCount, relative, FElementStart, trackNumber});
     return true;
 }
 
@@ -881,7 +815,6 @@ bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, u
             : ScaleToMilliseconds(FRawClusterTimecode + RelativeTime, TimecodeScale);
     TTrack* track = TrackByNumber(TrackNumber);
     if (track == nullptr) return Fail(TAnalyseFailure::Damaged, FElementStart);
-    if (FRecorded != nullptr && track->Timecodes.Count() == 1) FTouchedTracks.push_back(track);
 
     track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
     track->Timecodes.AddBlock(blockTime);

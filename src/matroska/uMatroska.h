@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "BufferedFile.h"
@@ -110,6 +109,27 @@ enum class TAnalyseFailure {
     TimestampFiles,  // a timestamp file could not be written
 };
 
+// What a Cluster holds, read on a worker thread and taken into the analysis
+// afterwards, in file order, as if it had been read there.
+struct TClusterEvent {
+    enum class TKind : uint8_t { Timecode, Block };
+    TKind Kind;
+    uint8_t LaceCount;
+    int16_t RelativeTime;
+    qint64 ElementStart;
+    uint64_t Value;  // the raw Cluster timecode, or the block's track number
+};
+
+struct TClusterContent {
+    std::vector<TClusterEvent> Events;
+    bool Read = false;  // to its end, without a failure
+    bool OutOfMemory = false;
+    TAnalyseFailure Failure = TAnalyseFailure::None;
+    qint64 FailurePosition = 0;
+};
+
+class TClusterReaders;
+
 // A track's frame timestamps in file order. Line 0 of the list is the timestamp
 // file's header; line i > 0 prints the (i-1)-th timestamp: a block's as an
 // integer, a laced frame's with six decimals. Each is kept exactly, as whole
@@ -119,16 +139,6 @@ class TTimecodeList {
 public:
     // Room that PrintLine needs at most.
     static constexpr int MaxLineLength = 32;
-
-    TTimecodeList() = default;
-    TTimecodeList(TTimecodeList&& Other) noexcept { *this = std::move(Other); }
-    TTimecodeList& operator=(TTimecodeList&& Other) noexcept {
-        FEntries = std::move(Other.FEntries);
-        FCount = std::exchange(Other.FCount, 0);
-        FCapacity = std::exchange(Other.FCapacity, 0);
-        FInOrder = std::exchange(Other.FInOrder, true);
-        return *this;
-    }
 
     int Count() const { return static_cast<int>(FCount) + 1; }
     QByteArray Line(int Index) const;
@@ -146,8 +156,6 @@ public:
     void AddLacedFrame(int64_t BlockMs, int64_t OffsetNs);
     // Ascending numeric order, the header first.
     void Sort();
-    // Adds Other's timestamps after these.
-    void AppendAll(const TTimecodeList& Other);
 
 private:
     struct Entry {
@@ -160,7 +168,6 @@ private:
         void operator()(Entry* Entries) const { std::free(Entries); }
     };
     void Append(const Entry& Added);
-    void Reserve(size_t Needed);
     Entry* begin() const { return FEntries.get(); }
     Entry* end() const { return FEntries.get() + FCount; }
 
@@ -182,38 +189,6 @@ public:
     QString TimecodeFile;
     int64_t MaxTimecode = 0;
 };
-
-// What a Cluster holds, read on a worker thread and taken into the analysis
-// afterwards, in file order, as if it had been read there.
-struct TClusterEvent {
-    // Frames: here come the frames the worker took itself (see TClusterContent).
-    enum class TKind : uint8_t { Timecode, Block, Frames };
-    TKind Kind;
-    uint8_t LaceCount;
-    int16_t RelativeTime;
-    qint64 ElementStart;
-    uint64_t Value;  // the raw Cluster timecode, or the block's track number
-};
-
-// The frames that follow a Cluster's timestamp are timed by the worker into
-// lists of its own, one per track, taken whole; the rare blocks before the
-// timestamp or after a second one are left to the analysis, as events.
-struct TTrackFrames {
-    int64_t TrackNumber;
-    TTimecodeList Timecodes;
-    int64_t MaxTimecode;
-};
-
-struct TClusterContent {
-    std::vector<TClusterEvent> Events;
-    std::vector<TTrackFrames> Frames;
-    bool Read = false;  // to its end, without a failure
-    bool OutOfMemory = false;
-    TAnalyseFailure Failure = TAnalyseFailure::None;
-    qint64 FailurePosition = 0;
-};
-
-class TClusterReaders;
 
 class TGap {
 public:
@@ -320,9 +295,6 @@ public:
     // A worker's side: reads the Cluster content of Size bytes at Start into
     // Content, taking nothing into the analysis.
     void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content);
-    // A worker's start: the track table and the scale of the analysis it works for.
-    // False when the file cannot be read from here.
-    bool TakeTrackTable(const TAnalyseFichierMKV& From);
     // Set when Analyse answers false for another reason than an abort.
     TAnalyseFailure Failure = TAnalyseFailure::None;
     qint64 FailurePosition = 0;
@@ -346,9 +318,6 @@ private:
     bool ReadValueChild(int64_t& Value, uint64_t Size);
     bool ReadBlockHeader(qint64 End);
     bool TakeClusterTimecode(int64_t Raw);
-    void SetClusterTimecode(int64_t Raw);
-    void RecordEvent(const TClusterEvent& Event);
-    void EndFramesRun();
     bool TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount);
     bool HandleCluster(uint64_t Size, bool SizeUnknown);
     bool TakeCluster(const TClusterContent& Content);
@@ -381,12 +350,7 @@ private:
     qint64 FSegmentEnd = 0;
     uint32_t FElementSteps = 0;
     // Set on a worker: what is read goes here instead of into the analysis.
-    TClusterContent* FRecorded = nullptr;
-    // Where a worker is in its Cluster: before its timestamp, timing the
-    // frames after it, or past them.
-    enum class TFramesRun { Before, Timing, Past } FFramesRun = TFramesRun::Before;
-    // A worker's tracks that have frames in the run.
-    std::vector<TTrack*> FTouchedTracks;
+    std::vector<TClusterEvent>* FRecordedEvents = nullptr;
     TClusterReaders* FClusterReaders = nullptr;
     bool FClusterTakeFailed = false;
 };
