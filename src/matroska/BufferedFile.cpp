@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -17,16 +18,32 @@ bool BufferedFile::open(const QString& fileName) {
     return true;
 }
 
+double BufferedFile::cachedShare(qint64 start, int probes) {
+#if defined(Q_OS_LINUX) && defined(RWF_NOWAIT)
+    if (probes <= 0 || start < 0 || start >= FSize) return 1;
+    int held = 0;
+    for (int i = 0; i < probes; ++i) {
+        uint8_t byte = 0;
+        iovec vector{&byte, 1};
+        const qint64 position = start + (FSize - start) / probes * i;
+        // Answers at once, with EAGAIN when the byte would have to be read from the disk.
+        if (::preadv2(FFile.handle(), &vector, 1, position, RWF_NOWAIT) >= 0) ++held;
+    }
+    return static_cast<double>(held) / probes;
+#else
+    (void)start;
+    (void)probes;
+    return 1;
+#endif
+}
+
 bool BufferedFile::refill() {
     const bool sequential = FPos == FBufferStart + FBufferLength;
     FBufferStart = FPos;
     FBufferLength = 0;
     if (FPos >= FSize) FSize = FFile.size();  // a recording may still be growing
     if (FPos < 0 || FPos >= FSize) return false;
-    const qint64 wanted = sequential ? std::clamp(2 * FLastReadSize, FJumpReadSize,
-                                                  static_cast<qint64>(FBuffer.size()))
-                                     : FJumpReadSize;
-    FLastReadSize = wanted;
+    const qint64 wanted = sequential ? static_cast<qint64>(FBuffer.size()) : FJumpReadSize;
 #ifdef Q_OS_UNIX
     // One call where a seek and a read take two: a scan refills after every
     // large frame it skips.

@@ -1,11 +1,9 @@
 #pragma once
 // A read-only file behind one read buffer. Byte reads come from memory; a seek
 // inside the buffered window only moves the cursor, one outside it makes the
-// next read refill from the new position. A refill after a jump reads a small
-// window, since an element header is all that is wanted there, not the data
-// that is skipped; each refill that follows on from the previous window reads
-// twice as much, up to the whole buffer, so a run of small elements costs few
-// reads and a jump soon after it copies little that is then skipped.
+// next read refill from the new position. A refill that follows the previous
+// window reads the whole buffer; one after a jump reads a small window, since
+// an element header is all that is wanted there, not the data that is skipped.
 // Seeking past the end is allowed; the next read there fails.
 
 #include <QFile>
@@ -32,6 +30,9 @@ public:
         }
         return refillAndReadByte(byte);
     }
+    // The share, 0 to 1, of the places probed, spread from start to the end,
+    // that the system holds in memory (1 where it cannot tell).
+    double cachedShare(qint64 start, int probes);
     // Reads up to count bytes; answers how many were read.
     qint64 read(uint8_t* destination, qint64 count);
 
@@ -43,7 +44,6 @@ private:
     qint64 FSize = 0;
     std::vector<uint8_t> FBuffer;
     qint64 FJumpReadSize;
-    qint64 FLastReadSize = 0;
     qint64 FBufferStart = 0;
     qint64 FBufferLength = 0;
     qint64 FPos = 0;

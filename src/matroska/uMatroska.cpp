@@ -503,7 +503,10 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     }
     SetPosition(start);
     std::unique_ptr<TClusterReaders> readers;
-    if (ThreadCount > 0) readers = std::make_unique<TClusterReaders>(FileName, ThreadCount);
+    // Workers pay off on a file in memory. Read from the disk, one reader
+    // going through the file is what the system's read-ahead serves best.
+    if (ThreadCount > 0 && FStream.cachedShare(start, 16) >= 0.75)
+        readers = std::make_unique<TClusterReaders>(FileName, ThreadCount);
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
     const bool walked = ReadChildren(
