@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -15,6 +16,25 @@ bool BufferedFile::open(const QString& fileName) {
     if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     FSize = FFile.size();
     return true;
+}
+
+double BufferedFile::cachedShare(qint64 start, int probes) {
+#if defined(Q_OS_LINUX) && defined(RWF_NOWAIT)
+    if (probes <= 0 || start < 0 || start >= FSize) return 1;
+    int held = 0;
+    for (int i = 0; i < probes; ++i) {
+        uint8_t byte = 0;
+        iovec vector{&byte, 1};
+        const qint64 position = start + (FSize - start) / probes * i;
+        // Answers at once, with EAGAIN when the byte would have to be read from the disk.
+        if (::preadv2(FFile.handle(), &vector, 1, position, RWF_NOWAIT) >= 0) ++held;
+    }
+    return static_cast<double>(held) / probes;
+#else
+    (void)start;
+    (void)probes;
+    return 1;
+#endif
 }
 
 bool BufferedFile::refill() {

@@ -30,6 +30,9 @@ public:
         }
         return refillAndReadByte(byte);
     }
+    // The share, 0 to 1, of the places probed, spread from start to the end,
+    // that the system holds in memory (1 where it cannot tell).
+    double cachedShare(qint64 start, int probes);
     // Reads up to count bytes; answers how many were read.
     qint64 read(uint8_t* destination, qint64 count);
 

@@ -7,7 +7,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+#include <new>
+#include <thread>
+#include <type_traits>
 
+#include "ClusterReaders.h"
 #include "VxSnippets.h"
 
 bool OpenFailed = false;
@@ -24,6 +32,38 @@ constexpr int64_t NanosecondsPerMs = 1'000'000;
 
 // A value element holds at most this many meaningful bytes.
 constexpr uint64_t MaxUnsignedBytes = 8;
+
+// Maps the pages of fresh memory in one call, where filling them would fault
+// once per page; a list of an hour's frames spans thousands of pages.
+void PrepareForWriting(void* Start, void* End) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(Start) + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(End) & ~(pageSize - 1);
+    // Older kernels refuse the advice: the pages then fault in as before.
+    // Small ones are left to fault: the call would cost more than it saves.
+    constexpr uintptr_t worthIt = 256 << 10;
+    if (last > first + worthIt)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)Start;
+    (void)End;
+#endif
+}
+
+// Runs Work(0) to Work(Count - 1) on up to Threads threads, the calling one
+// among them.
+template <typename TWork>
+void ForEachInParallel(size_t Count, size_t Threads, const TWork& Work) {
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < Count; i = next++) Work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < std::min(Threads, Count); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+}
 
 qint64 EndOf(qint64 Start, uint64_t Size) {
     constexpr auto limit = std::numeric_limits<qint64>::max();
@@ -84,7 +124,7 @@ char* TTimecodeList::PrintLine(int Index, char* Out) const {
         std::memcpy(Out, TimecodeFileHeader, length);
         return Out + length;
     }
-    const Entry& entry = FEntries[Index - 1];
+    const Entry& entry = begin()[Index - 1];
     char* const end = Out + MaxLineLength;
     if (!entry.Laced) return std::to_chars(Out, end, entry.Ms).ptr;
     // Six decimals of Ms + SubMs / 1e6, negative values written with their sign first.
@@ -106,11 +146,26 @@ char* TTimecodeList::PrintLine(int Index, char* Out) const {
 
 double TTimecodeList::Value(int Index) const {
     if (Index == 0) return 0;
-    const Entry& entry = FEntries[Index - 1];
+    const Entry& entry = begin()[Index - 1];
     return static_cast<double>(entry.Ms) + entry.SubMs / static_cast<double>(NanosecondsPerMs);
 }
 
-void TTimecodeList::AddBlock(int64_t Ms) { FEntries.push_back({Ms, 0, false}); }
+void TTimecodeList::Append(const Entry& Added) {
+    static_assert(std::is_trivially_copyable_v<Entry>, "moved by realloc");
+    if (FCount == FCapacity) {
+        const size_t capacity = std::max<size_t>(1024, FCapacity * 2);
+        void* grown = std::realloc(FEntries.get(), capacity * sizeof(Entry));
+        if (grown == nullptr) throw std::bad_alloc();
+        (void)FEntries.release();
+        FEntries.reset(static_cast<Entry*>(grown));
+        FCapacity = capacity;
+        PrepareForWriting(begin() + FCount, begin() + FCapacity);
+    }
+    if (FCount > 0 && Added < begin()[FCount - 1]) FInOrder = false;
+    begin()[FCount++] = Added;
+}
+
+void TTimecodeList::AddBlock(int64_t Ms) { Append({Ms, 0, false}); }
 
 void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
     // Whole milliseconds rounded down, so that the nanoseconds beyond stay positive.
@@ -120,7 +175,7 @@ void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
         wholeMs -= 1;
         subMs += NanosecondsPerMs;
     }
-    FEntries.push_back({BlockMs + wholeMs, static_cast<int32_t>(subMs), true});
+    Append({BlockMs + wholeMs, static_cast<int32_t>(subMs), true});
 }
 
 bool TTimecodeList::Entry::operator<(const Entry& Other) const {
@@ -128,18 +183,21 @@ bool TTimecodeList::Entry::operator<(const Entry& Other) const {
 }
 
 void TTimecodeList::Sort() {
+    if (FInOrder) return;
+    FInOrder = true;
     // Frames arrive nearly in order (B-frames swap a few neighbours): an
     // insertion sort does that in one pass; a list far from order goes to std::sort.
-    const size_t moveBudget = 16 * FEntries.size() + 64;
+    const size_t moveBudget = 16 * FCount + 64;
     size_t moves = 0;
-    for (size_t i = 1; i < FEntries.size(); ++i) {
-        const Entry entry = FEntries[i];
+    Entry* const entries = begin();
+    for (size_t i = 1; i < FCount; ++i) {
+        const Entry entry = entries[i];
         size_t j = i;
-        for (; j > 0 && entry < FEntries[j - 1]; --j) FEntries[j] = FEntries[j - 1];
-        FEntries[j] = entry;
+        for (; j > 0 && entry < entries[j - 1]; --j) entries[j] = entries[j - 1];
+        entries[j] = entry;
         moves += i - j;
         if (moves > moveBudget) {
-            std::sort(FEntries.begin(), FEntries.end());
+            std::sort(begin(), end());
             return;
         }
     }
@@ -332,7 +390,10 @@ bool TAnalyseFichierMKV::FindElement(const TElementId& Id, uint64_t& Size, uint6
 // The scan
 
 bool TAnalyseFichierMKV::ElementStep() {
-    ProcessPendingMessages();
+    // Even asking the clock whether events are due costs, once per element of
+    // a big file: every 256 elements is still many times a second.
+    // Workers leave events to the thread that owns them.
+    if (FRecordedEvents == nullptr && (++FElementSteps & 0xFF) == 0) ProcessPendingMessages();
     return !AbortAnalysis;
 }
 
@@ -441,16 +502,94 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
         return false;
     }
     SetPosition(start);
-    return ReadChildren(
+    std::unique_ptr<TClusterReaders> readers;
+    // Workers pay off on a file in memory. Read from the disk, one reader
+    // going through the file is what the system's read-ahead serves best.
+    if (ThreadCount > 0 && FStream.cachedShare(start, 16) >= 0.75)
+        readers = std::make_unique<TClusterReaders>(FileName, ThreadCount);
+    FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
+    FClusterTakeFailed = false;
+    const bool walked = ReadChildren(
         range, false,
         [&](const TElementId& id, uint64_t size) {
             if (id == IdCluster) {
-                return ReadCluster(size, LastSizeUnknown()) ? TChild::Handled : TChild::Failed;
+                return HandleCluster(size, LastSizeUnknown()) ? TChild::Handled : TChild::Failed;
             }
             if (SizeUnknown && EndsUnknownSizeSegment(id)) return TChild::OutsideParent;
             return SkipElement(size) ? TChild::Handled : TChild::Failed;
         },
         [] { return false; });
+    const bool taken = TakeRemainingClusters(walked);
+    FClusterReaders = nullptr;
+    return taken;
+}
+
+bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
+    if (FClusterReaders == nullptr) return ReadCluster(Size, SizeUnknown);
+    // Where such a Cluster ends is only found by reading it: those before go first.
+    if (SizeUnknown) return TakeReadClusters(0) && ReadCluster(Size, true);
+    FClusterReaders->Submit(Position(), Size);
+    SkipElement(Size);
+    return TakeReadClusters(FClusterReaders->Capacity());
+}
+
+bool TAnalyseFichierMKV::TakeReadClusters(size_t MaxPending) {
+    if (FClusterTakeFailed) return false;
+    for (size_t pending = FClusterReaders->Pending(); pending > 0; --pending) {
+        if (pending <= MaxPending && !FClusterReaders->OldestRead()) break;
+        if (!TakeCluster(FClusterReaders->TakeOldest())) {
+            FClusterTakeFailed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
+    if (FClusterReaders == nullptr || FClusterTakeFailed || AbortAnalysis) return WalkedOk;
+    // The Clusters still out lie before whatever ended the walk: a failure in
+    // one of them is the file's first.
+    const TAnalyseFailure walkFailure = Failure;
+    const qint64 walkFailurePosition = FailurePosition;
+    Failure = TAnalyseFailure::None;
+    if (!TakeReadClusters(0)) return false;
+    Failure = walkFailure;
+    FailurePosition = walkFailurePosition;
+    return WalkedOk;
+}
+
+int TAnalyseFichierMKV::DefaultThreadCount() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+}
+
+void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content) {
+    Failure = TAnalyseFailure::None;
+    FailurePosition = 0;
+    FReadPastEnd = false;
+    FRecordedEvents = &Content.Events;
+    SetPosition(Start);
+    Content.Read = ReadCluster(Size, false);
+    Content.Failure = Failure;
+    Content.FailurePosition = FailurePosition;
+    FRecordedEvents = nullptr;
+}
+
+bool TAnalyseFichierMKV::TakeCluster(const TClusterContent& Content) {
+    if (Content.OutOfMemory) throw std::bad_alloc();
+    ++ClusterCount;
+    for (const TClusterEvent& event : Content.Events) {
+        FElementStart = event.ElementStart;
+        const bool taken = event.Kind == TClusterEvent::TKind::Timecode
+                               ? TakeClusterTimecode(static_cast<int64_t>(event.Value))
+                               : TakeBlock(event.Value, event.RelativeTime, event.LaceCount);
+        // An abort asked for while the timestamp was taken stops here, as the
+        // next element read would.
+        if (!taken || AbortAnalysis) return false;
+    }
+    if (Content.Read) return true;
+    // Nothing recorded means an abort.
+    if (Content.Failure != TAnalyseFailure::None) Fail(Content.Failure, Content.FailurePosition);
+    return false;
 }
 
 bool TAnalyseFichierMKV::ReadValueChild(int64_t& Value, uint64_t Size) {
@@ -549,7 +688,7 @@ bool TAnalyseFichierMKV::ReadTrackEntry(uint64_t Size) {
 }
 
 bool TAnalyseFichierMKV::ReadCluster(uint64_t Size, bool SizeUnknown) {
-    ++ClusterCount;
+    if (FRecordedEvents == nullptr) ++ClusterCount;
     return ReadChildren(
         Size, SizeUnknown,
         [&](const TElementId& id, uint64_t size) {
@@ -592,9 +731,10 @@ float TAnalyseFichierMKV::ProgressPercent() const {
         TimecodeScale == 0 || TimecodeScale == NanosecondsPerMs
             ? Duration
             : Duration * (static_cast<double>(TimecodeScale) / NanosecondsPerMs);
-    // Live recordings have no Duration: the place in the file tells instead.
+    // Live recordings have no Duration: the place in the file tells instead,
+    // that of the Cluster's timestamp, wherever the reading has got to.
     if (!(durationMs > 0) || !std::isfinite(durationMs)) {
-        return FStream.size() > 0 ? static_cast<float>(Position() * 100.0 / FStream.size()) : 0;
+        return FStream.size() > 0 ? static_cast<float>(FElementStart * 100.0 / FStream.size()) : 0;
     }
     // A tiny Duration gives a huge share: kept within what a float holds.
     constexpr double largest = std::numeric_limits<float>::max();
@@ -606,13 +746,20 @@ TTrack* TAnalyseFichierMKV::VideoTrack() const { return FVideoTrack; }
 bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     int64_t raw = 0;
     if (!ReadUnsigned(raw, Size)) return false;
-    int64_t ms = ToMilliseconds(raw);
+    if (FRecordedEvents == nullptr) return TakeClusterTimecode(raw);
+    FRecordedEvents->push_back(
+        {TClusterEvent::TKind::Timecode, 0, 0, FElementStart, static_cast<uint64_t>(raw)});
+    return true;
+}
+
+bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
+    int64_t ms = ToMilliseconds(Raw);
     if (ms > TimecodeLimit || ms < -TimecodeLimit) {
         ms = 0;
-        raw = 0;
+        Raw = 0;
     }
     ClusterTimecode = ms;
-    FRawClusterTimecode = raw;
+    FRawClusterTimecode = Raw;
     if (OnAnalyseProgress) OnAnalyseProgress(ProgressPercent());
 
     TTrack* reference = VideoTrack();
@@ -658,16 +805,23 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
     if (laceCount > End - Position()) return Fail(TAnalyseFailure::Damaged, FElementStart);
 
     const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
+    if (FRecordedEvents == nullptr) return TakeBlock(trackNumber, relative, laceCount);
+    FRecordedEvents->push_back(
+        {TClusterEvent::TKind::Block, laceCount, relative, FElementStart, trackNumber});
+    return true;
+}
+
+bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount) {
     const int64_t blockTime =
         TimecodeScale == NanosecondsPerMs || TimecodeScale == 0
-            ? ClusterTimecode + relative
-            : ScaleToMilliseconds(FRawClusterTimecode + relative, TimecodeScale);
-    TTrack* track = TrackByNumber(trackNumber);
+            ? ClusterTimecode + RelativeTime
+            : ScaleToMilliseconds(FRawClusterTimecode + RelativeTime, TimecodeScale);
+    TTrack* track = TrackByNumber(TrackNumber);
     if (track == nullptr) return Fail(TAnalyseFailure::Damaged, FElementStart);
 
     track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
     track->Timecodes.AddBlock(blockTime);
-    for (int i = 1; i <= laceCount; ++i) {
+    for (int i = 1; i <= LaceCount; ++i) {
         track->Timecodes.AddLacedFrame(blockTime, WrappingMul(i, track->DefaultDuration));
     }
     return true;
@@ -678,32 +832,41 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
 
 bool TAnalyseFichierMKV::WriteTimecodeFiles() {
     const QString baseName = TimecodeBaseName.isEmpty() ? FileBaseName(FileName) : TimecodeBaseName;
-    for (size_t i = 0; i < Tracks.size(); ++i) {
+    std::atomic<bool> written{true};
+    // Each track's file is sorted and written on its own: with a few big
+    // tracks, that is most of what follows the scan.
+    ForEachInParallel(Tracks.size(), static_cast<size_t>(ThreadCount) + 1, [&](size_t i) {
         TTrack& track = *Tracks[i];
         if (track.Timecodes.Count() <= 1) {
             track.TimecodeFile.clear();
-            continue;
+            return;
         }
         track.Timecodes.Sort();
         track.TimecodeFile = TempFolder + baseName + QStringLiteral("_track%1.txt").arg(i);
-        if (!WriteTimecodeFile(track.Timecodes, track.TimecodeFile)) return false;
-    }
-    return true;
+        try {
+            if (!WriteTimecodeFile(track.Timecodes, track.TimecodeFile)) written = false;
+        } catch (const std::bad_alloc&) {  // must not leave a helper thread
+            written = false;
+        }
+    });
+    return written;
 }
 
 bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName) {
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    // Room for every line, up to a megabyte: a track of a few frames takes little.
+    // Room for every line, up to 256 KB: a track of a few frames takes little.
+    // Not cleared first: every byte written out is printed before.
     constexpr size_t lineRoom = TTimecodeList::MaxLineLength + 2;
-    std::vector<char> buffer(
-        std::min<size_t>(size_t{1} << 20, static_cast<size_t>(Timecodes.Count()) * lineRoom));
-    char* const flushAt = buffer.data() + buffer.size() - TTimecodeList::MaxLineLength - 2;
-    char* out = buffer.data();
+    const size_t size =
+        std::min<size_t>(size_t{256} << 10, static_cast<size_t>(Timecodes.Count()) * lineRoom);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    char* const flushAt = buffer.get() + size - lineRoom;
+    char* out = buffer.get();
     const auto flush = [&] {
-        const qint64 length = out - buffer.data();
-        out = buffer.data();
-        return file.write(buffer.data(), length) == length;
+        const qint64 length = out - buffer.get();
+        out = buffer.get();
+        return file.write(buffer.get(), length) == length;
     };
     for (int line = 0; line < Timecodes.Count(); ++line) {
         out = Timecodes.PrintLine(line, out);

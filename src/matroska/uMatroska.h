@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -108,6 +109,27 @@ enum class TAnalyseFailure {
     TimestampFiles,  // a timestamp file could not be written
 };
 
+// What a Cluster holds, read on a worker thread and taken into the analysis
+// afterwards, in file order, as if it had been read there.
+struct TClusterEvent {
+    enum class TKind : uint8_t { Timecode, Block };
+    TKind Kind;
+    uint8_t LaceCount;
+    int16_t RelativeTime;
+    qint64 ElementStart;
+    uint64_t Value;  // the raw Cluster timecode, or the block's track number
+};
+
+struct TClusterContent {
+    std::vector<TClusterEvent> Events;
+    bool Read = false;  // to its end, without a failure
+    bool OutOfMemory = false;
+    TAnalyseFailure Failure = TAnalyseFailure::None;
+    qint64 FailurePosition = 0;
+};
+
+class TClusterReaders;
+
 // A track's frame timestamps in file order. Line 0 of the list is the timestamp
 // file's header; line i > 0 prints the (i-1)-th timestamp: a block's as an
 // integer, a laced frame's with six decimals. Each is kept exactly, as whole
@@ -118,7 +140,7 @@ public:
     // Room that PrintLine needs at most.
     static constexpr int MaxLineLength = 32;
 
-    int Count() const { return static_cast<int>(FEntries.size()) + 1; }
+    int Count() const { return static_cast<int>(FCount) + 1; }
     QByteArray Line(int Index) const;
     // Writes the line's text at Out; answers the end of what was written.
     char* PrintLine(int Index, char* Out) const;
@@ -126,7 +148,7 @@ public:
     double Value(int Index) const;
     // The Index-th timestamp (0-based, no header) in nanoseconds, exactly.
     int64_t Nanoseconds(size_t Index) const {
-        return FEntries[Index].Ms * 1'000'000 + FEntries[Index].SubMs;
+        return FEntries.get()[Index].Ms * 1'000'000 + FEntries.get()[Index].SubMs;
     }
 
     void AddBlock(int64_t Ms);
@@ -142,7 +164,20 @@ private:
         bool Laced;
         bool operator<(const Entry& Other) const;
     };
-    std::vector<Entry> FEntries;
+    struct FreeMemory {
+        void operator()(Entry* Entries) const { std::free(Entries); }
+    };
+    void Append(const Entry& Added);
+    Entry* begin() const { return FEntries.get(); }
+    Entry* end() const { return FEntries.get() + FCount; }
+
+    // Grown by realloc rather than kept in a vector: a big list then grows in
+    // place (the kernel remaps its pages) instead of being copied at every
+    // doubling, which took a sixth of the analysis of an hour of small frames.
+    std::unique_ptr<Entry, FreeMemory> FEntries;
+    size_t FCount = 0;
+    size_t FCapacity = 0;
+    bool FInOrder = true;  // as most tracks come: then sorting has nothing to do
 };
 
 class TTrack {
@@ -250,6 +285,16 @@ public:
     // Set for the frame-level check: a file without a video track is then read
     // whole (its Clusters are not compared), instead of failing.
     bool AcceptAudioOnly = false;
+    // Threads beside the calling one: they read Clusters ahead while the
+    // Segment is walked (a big file's time goes into one read per frame it
+    // skips, and theirs overlap) and write the timestamp files. 0 does all on
+    // the calling thread. One per core, and two at least: reads that wait for
+    // the disk overlap even on one core.
+    int ThreadCount = DefaultThreadCount();
+    static int DefaultThreadCount();
+    // A worker's side: reads the Cluster content of Size bytes at Start into
+    // Content, taking nothing into the analysis.
+    void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content);
     // Set when Analyse answers false for another reason than an abort.
     TAnalyseFailure Failure = TAnalyseFailure::None;
     qint64 FailurePosition = 0;
@@ -272,6 +317,14 @@ private:
     bool ElementStep();
     bool ReadValueChild(int64_t& Value, uint64_t Size);
     bool ReadBlockHeader(qint64 End);
+    bool TakeClusterTimecode(int64_t Raw);
+    bool TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount);
+    bool HandleCluster(uint64_t Size, bool SizeUnknown);
+    bool TakeCluster(const TClusterContent& Content);
+    // Takes the read Clusters in order while more than MaxPending wait or the
+    // oldest is done.
+    bool TakeReadClusters(size_t MaxPending);
+    bool TakeRemainingClusters(bool WalkedOk);
     TTrack* VideoTrack() const;
     TTrack* TrackByNumber(uint64_t Number) const;
     void IndexTracks();
@@ -295,6 +348,11 @@ private:
     TTrack* FVideoTrack = nullptr;
     int64_t FRawClusterTimecode = 0;
     qint64 FSegmentEnd = 0;
+    uint32_t FElementSteps = 0;
+    // Set on a worker: what is read goes here instead of into the analysis.
+    std::vector<TClusterEvent>* FRecordedEvents = nullptr;
+    TClusterReaders* FClusterReaders = nullptr;
+    bool FClusterTakeFailed = false;
 };
 
 // ---------------------------------------------------------------------------

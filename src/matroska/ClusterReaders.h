@@ -1,0 +1,53 @@
+#pragma once
+// Worker threads that read Clusters while the analysis walks the Segment. The
+// walk hands each Cluster of known size over and skips it; the Clusters come
+// back in the order they were given, for the analysis to take as if it had read
+// them itself. Each worker reads through its own handle on the file.
+
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "uMatroska.h"
+
+class TClusterReaders {
+public:
+    TClusterReaders(const QString& FileName, int Count);
+    ~TClusterReaders();
+    TClusterReaders(const TClusterReaders&) = delete;
+    TClusterReaders& operator=(const TClusterReaders&) = delete;
+
+    // False when no worker could open the file: the caller reads alone then.
+    bool Usable() const { return !FThreads.empty(); }
+    // Clusters handed over, at most this many ahead of the one taken last.
+    size_t Capacity() const { return 8 * FThreads.size(); }
+    size_t Pending();
+    bool OldestRead();
+
+    // The Cluster content of Size bytes at Start.
+    void Submit(qint64 Start, uint64_t Size);
+    // The oldest Cluster handed over, once read.
+    TClusterContent TakeOldest();
+
+private:
+    struct TJob {
+        qint64 Start;
+        uint64_t Size;
+        TClusterContent Content;
+        bool Done = false;
+    };
+    void Work(TAnalyseFichierMKV& Reader);
+
+    std::mutex FMutex;
+    std::condition_variable FJobAdded;
+    std::condition_variable FJobDone;
+    std::deque<TJob> FJobs;
+    size_t FStarted = 0;  // jobs at the front of FJobs that a worker took
+    bool FStopping = false;
+    std::vector<std::unique_ptr<TAnalyseFichierMKV>> FReaders;
+    std::vector<std::thread> FThreads;
+};

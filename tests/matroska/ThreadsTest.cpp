@@ -1,0 +1,146 @@
+// Clusters read on worker threads are taken in file order: the analysis gives
+// the same gaps, timestamps, progress and failure as when one thread reads all.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include "EbmlWriter.h"
+#include "uMatroska.h"
+
+namespace {
+
+using namespace ebml;
+using namespace ebml::mkv;
+
+// Everything an analysis tells its caller.
+struct Outcome {
+    bool ok = false;
+    TAnalyseFailure failure = TAnalyseFailure::None;
+    qint64 failurePosition = 0;
+    int clusters = 0;
+    int gapCount = 0;
+    std::vector<std::pair<int64_t, int64_t>> gaps;
+    std::vector<float> progress;
+    std::vector<std::vector<QByteArray>> lines;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome Analyse(const QString& path, const QString& tempFolder, int threads) {
+    Outcome outcome;
+    TAnalyseFichierMKV analyser(path);
+    analyser.ThreadCount = threads;
+    analyser.AcceptAudioOnly = true;
+    OnGapFound = [&](int64_t start, int64_t end) { outcome.gaps.emplace_back(start, end); };
+    OnAnalyseProgress = [&](float percent) { outcome.progress.push_back(percent); };
+    outcome.ok = analyser.Analyse(tempFolder, 500);
+    OnGapFound = nullptr;
+    OnAnalyseProgress = nullptr;
+    outcome.failure = analyser.Failure;
+    outcome.failurePosition = analyser.FailurePosition;
+    outcome.clusters = analyser.ClusterCount;
+    outcome.gapCount = analyser.GapCount;
+    for (const auto& track : analyser.Tracks) {
+        std::vector<QByteArray>& lines = outcome.lines.emplace_back();
+        for (int i = 0; i < track->Timecodes.Count(); ++i)
+            lines.push_back(track->Timecodes.Line(i));
+    }
+    return outcome;
+}
+
+class Threads : public ::testing::Test {
+protected:
+    void ExpectSameOutcome(const QString& path) {
+        const Outcome alone = Analyse(path, dir.path(), 0);
+        for (int threads : {1, 3}) {
+            EXPECT_TRUE(Analyse(path, dir.path(), threads) == alone)
+                << path.toStdString() << " with " << threads << " threads";
+        }
+    }
+    void ExpectSameOutcome(const QByteArray& bytes) {
+        QFile file(dir.filePath("clip.mkv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        ExpectSameOutcome(file.fileName());
+    }
+
+    QTemporaryDir dir;
+};
+
+// Many Clusters, a gap, an overlap, laced audio, a block before its Cluster's
+// timestamp and a second timestamp: every event whose order matters.
+QByteArray ManyClusters(uint64_t timecodeScale = 1000000) {
+    std::vector<QByteArray> children = {
+        Info(timecodeScale, 60000),
+        Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333)})};
+    int64_t time = 0;
+    for (int cluster = 0; cluster < 40; ++cluster) {
+        if (cluster == 17) time += 5000;  // a gap
+        if (cluster == 25) time -= 200;   // an overlap
+        std::vector<QByteArray> blocks = {Unsigned(id::Timecode, static_cast<uint64_t>(time))};
+        if (cluster == 30) blocks.insert(blocks.begin(), SimpleBlock(1, -40));
+        if (cluster == 33)
+            blocks.push_back(Unsigned(id::Timecode, static_cast<uint64_t>(time + 100)));
+        for (int frame = 0; frame < 10; ++frame) {
+            blocks.push_back(SimpleBlock(1, static_cast<int16_t>(frame * 40)));
+            if (frame % 3 == 0)
+                blocks.push_back(
+                    SimpleBlock(2, static_cast<int16_t>(frame * 40), XiphLacing, 2, 9));
+        }
+        children.push_back(Master(id::Cluster, blocks));
+        time += 400;
+    }
+    return File(children);
+}
+
+TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {
+    // Each cut ends the file in a different element: the failure found first
+    // in file order must win, whichever thread meets it.
+    ExpectSameOutcome(ManyClusters(100000));
+    const QByteArray whole = ManyClusters();
+    ExpectSameOutcome(whole);
+    for (qsizetype cut = whole.size() - 1; cut > 200; cut -= 37) ExpectSameOutcome(whole.left(cut));
+}
+
+TEST_F(Threads, TheSameOutcomeOnMangledFiles) {
+    const QByteArray original = ManyClusters();
+    uint32_t seed = 777;
+    const auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
+    for (int round = 0; round < 150; ++round) {
+        QByteArray bytes = original;
+        for (int changes = 1 + next() % 4; changes > 0; --changes)
+            bytes[next() % bytes.size()] = static_cast<char>(next() >> 16);
+        ExpectSameOutcome(bytes);
+    }
+}
+
+TEST_F(Threads, TheSameOutcomeOnFilesOfOtherTools) {
+    const QString external = QStringLiteral(VARNOCK_EXTERNAL_TESTDATA);
+    if (external.isEmpty() || !QDir(external).exists()) GTEST_SKIP() << "no external sample files";
+    QDirIterator files(external, {QStringLiteral("*.mkv"), QStringLiteral("*.webm")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) ExpectSameOutcome(files.next());
+}
+
+TEST_F(Threads, AnAbortStopsTheWorkersToo) {
+    QFile file(dir.filePath("clip.mkv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ManyClusters());
+    file.close();
+    TAnalyseFichierMKV analyser(file.fileName());
+    analyser.ThreadCount = 3;
+    OnAnalyseProgress = [](float) { AbortAnalysis = true; };
+    EXPECT_FALSE(analyser.Analyse(dir.path(), 500));
+    OnAnalyseProgress = nullptr;
+    EXPECT_TRUE(AbortAnalysis);
+    AbortAnalysis = false;
+    EXPECT_EQ(analyser.ClusterCount, 1);
+    EXPECT_EQ(analyser.Failure, TAnalyseFailure::None);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+}
+
+}  // namespace
