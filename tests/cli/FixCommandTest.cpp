@@ -23,12 +23,6 @@ namespace {
 using namespace ebml;
 using namespace ebml::mkv;
 
-void WriteText(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 int TrackCount(const QString& path) {
     QProcess process;
     process.start("mkvmerge", {"-J", path});
@@ -52,7 +46,7 @@ TEST(FixDestination, AsTheMainWindowChoosesIt) {
     EXPECT_EQ(FixDestination(videos + "/.mkv", {}), videos + "/_fixed.mkv");
     EXPECT_EQ(FixDestination(videos + "/film.mkv", out), out + "/film.mkv");
 
-    WriteText(videos + "/film_fixed.mkv", "taken");
+    ASSERT_TRUE(WriteText(videos + "/film_fixed.mkv", "taken"));
     EXPECT_EQ(FixDestination(videos + "/film.mkv", {}), videos + "/film_fixed_001.mkv");
     // The output folder may be the file's own: the file itself is never the destination.
     EXPECT_EQ(FixDestination(videos + "/film_fixed.mkv", videos), videos + "/film_fixed_001.mkv");
@@ -106,11 +100,11 @@ protected:
     // A script standing in for mkvmerge: it answers --version, then runs Body.
     QString FakeMkvmerge(const QByteArray& body) const {
         const QString path = root.filePath("mkvmerge");
-        WriteText(
+        EXPECT_TRUE(WriteText(
             path,
             "#!/bin/sh\n"
             "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake')\"; exit 0; fi\n" +
-                body + "\n");
+                body + "\n"));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }

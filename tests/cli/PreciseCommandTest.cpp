@@ -23,22 +23,6 @@ using namespace ebml::mkv;
 constexpr uint64_t Frame40ms = 40'000'000;
 constexpr uint64_t Frame20ms = 20'000'000;
 
-// A Cluster with one block every stepMs of each track, from..to in relative time.
-struct Run {
-    uint64_t track;
-    int stepMs;
-    int from;
-    int to;
-};
-QByteArray Cluster(uint64_t timecode, std::initializer_list<Run> runs) {
-    std::vector<QByteArray> children{Unsigned(id::Timecode, timecode)};
-    for (const Run& run : runs) {
-        for (int relative = run.from; relative <= run.to; relative += run.stepMs)
-            children.push_back(SimpleBlock(run.track, static_cast<int16_t>(relative)));
-    }
-    return Master(id::Cluster, children);
-}
-
 QByteArray AvTracks() { return Tracks({Track(1, Video, Frame40ms), Track(2, Audio, Frame20ms)}); }
 
 // Picture and sound stop at 1000 and come back at 4000, inside one Cluster:
@@ -46,13 +30,14 @@ QByteArray AvTracks() { return Tracks({Track(1, Video, Frame40ms), Track(2, Audi
 QByteArray JumpInsideCluster() {
     return File(
         {Info(1000000, 5000), AvTracks(),
-         Cluster(0, {{1, 40, 0, 960}, {2, 20, 0, 980}, {1, 40, 4000, 4960}, {2, 20, 4000, 4980}})});
+         RunsCluster(
+             0, {{1, 40, 0, 960}, {2, 20, 0, 980}, {1, 40, 4000, 4960}, {2, 20, 4000, 4980}})});
 }
 
 // The picture pauses from 1000 to 3000 while the sound goes on.
 QByteArray PicturePause() {
     return File({Info(1000000, 4000), AvTracks(),
-                 Cluster(0, {{1, 40, 0, 960}, {1, 40, 3000, 3960}, {2, 20, 0, 3980}})});
+                 RunsCluster(0, {{1, 40, 0, 960}, {1, 40, 3000, 3960}, {2, 20, 0, 3980}})});
 }
 
 // Sound only, 4 frames of 21.333333 ms laced in one block, then a block at 2000.

@@ -53,33 +53,12 @@ QByteArray VideoFile(const std::vector<uint64_t>& Starts) {
     return File(Children);
 }
 
-// A Cluster with a frame every StepMs of each track, From..To in time relative to it.
-struct TRun {
-    uint64_t Track;
-    int StepMs;
-    int From;
-    int To;
-};
-QByteArray RunsCluster(uint64_t Timecode, std::initializer_list<TRun> Runs) {
-    std::vector<QByteArray> Children{Unsigned(id::Timecode, Timecode)};
-    for (const TRun& Run : Runs)
-        for (int Relative = Run.From; Relative <= Run.To; Relative += Run.StepMs)
-            Children.push_back(SimpleBlock(Run.Track, static_cast<int16_t>(Relative)));
-    return Master(id::Cluster, Children);
-}
-
 // Picture (40 ms) and sound (20 ms) in one Cluster, so that the Cluster
 // comparison sees no gap, whatever the frames do.
-QByteArray AvFile(std::initializer_list<TRun> Runs) {
+QByteArray AvFile(std::initializer_list<Run> Runs) {
     return File({Info(1000000, 20000),
                  mkv::Tracks({Track(1, Video, 40000000), Track(2, Audio, 20000000)}),
                  RunsCluster(0, Runs)});
-}
-
-void WriteText(const QString& Path, const QByteArray& Text) {
-    QFile File(Path);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    File.write(Text);
 }
 
 // A script that stands in for mkvmerge: it answers --version, notes its
@@ -87,14 +66,15 @@ void WriteText(const QString& Path, const QByteArray& Text) {
 QString FakeMkvmerge(const QString& Folder, const QByteArray& Body) {
     QDir().mkpath(Folder);
     const QString Path = QDir(Folder).filePath("mkvmerge");
-    WriteText(Path,
-              "#!/bin/sh\n"
-              "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake') 64-bit\"; exit 0; "
-              "fi\n"
-              "echo $$ > \"$(dirname \"$0\")/pid\"\n"
-              "out=\"\"; prev=\"\"\n"
-              "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n" +
-                  Body + "\n");
+    EXPECT_TRUE(WriteText(
+        Path,
+        "#!/bin/sh\n"
+        "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake') 64-bit\"; exit 0; "
+        "fi\n"
+        "echo $$ > \"$(dirname \"$0\")/pid\"\n"
+        "out=\"\"; prev=\"\"\n"
+        "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n" +
+            Body + "\n"));
     QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return Path;
 }
@@ -238,7 +218,7 @@ TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
 }
 
 TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
-    WriteText(Videos() + "/text.mkv", "plain text, no Matroska at all\n");
+    ASSERT_TRUE(WriteText(Videos() + "/text.mkv", "plain text, no Matroska at all\n"));
     const QString Missing = Videos() + "/missing.mkv";
     const QString NoGap = Video("smooth.mkv", {0, 1000, 2000});
     const QString FourGaps = Video("four.mkv", {0, 10000, 20000, 30000, 40000});
@@ -326,7 +306,7 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
     // Same folder off: the save folder, the name as it is, made unique.
     Form->baSameFolder->SetValue(false);
     Form->waSaveFolder->SetValue(Out);
-    WriteText(Out + "/film.mkv", "taken");
+    ASSERT_TRUE(WriteText(Out + "/film.mkv", "taken"));
     Form->waOpenFile->SetValue(Film);
     Key(Qt::Key_F2);
     EXPECT_EQ(Form->Destination(), Out + "/film_001.mkv");
@@ -513,7 +493,7 @@ TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
 TEST_F(MainWindow, NamesShowAsTheyAreWritten) {
     const QString Odd = "<b>odd <link fix>name<br>";
     const QString Text = Videos() + "/" + Odd + ".mkv";
-    WriteText(Text, "plain text, no Matroska at all\n");
+    ASSERT_TRUE(WriteText(Text, "plain text, no Matroska at all\n"));
     Form->waOpenFile->SetValue(Text);
     const QString Shown = Form->leComment->toPlainText();
     EXPECT_TRUE(Shown.contains(Text)) << Shown.toStdString();
@@ -634,7 +614,7 @@ TEST_F(MainWindow, ASecondFileWaitsForTheRunningAnalysis) {
 TEST_F(MainWindow, DropsOpenTheFirstMkvFile) {
     const QString Upper = Video("B.MKV", {0, 1000});
     const QString Lower = Video("c.mkv", {0, 1000, 2000});
-    WriteText(Videos() + "/a.txt", "text");
+    ASSERT_TRUE(WriteText(Videos() + "/a.txt", "text"));
     const auto Drop = [&](const QStringList& Files) {
         QMimeData Data;
         QList<QUrl> Urls;
@@ -732,18 +712,14 @@ TEST(MainWindowProgram, OpensRepairsAndQuitsFromTheCommandLine) {
     const QString Program = QStringLiteral(VARNOCK_PROGRAM);
     ASSERT_TRUE(QDir().mkpath(Home.filePath(".config/Orvane")));
     // Preferences already kept for this program: no question at exit.
-    WriteText(Home.filePath(".config/Orvane/Varnock.conf"),
-              "[General]\nExeName=" + QFileInfo(Program).canonicalFilePath().toUtf8() + "\n");
+    ASSERT_TRUE(
+        WriteText(Home.filePath(".config/Orvane/Varnock.conf"),
+                  "[General]\nExeName=" + QFileInfo(Program).canonicalFilePath().toUtf8() + "\n"));
     const QString Film = Home.filePath("my film.mkv");
     ASSERT_TRUE(QFile::copy(SourceDir() + "/samples/gap.mkv", Film));
 
     QProcess Varnock;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert("HOME", Home.path());
-    Environment.remove("XDG_CONFIG_HOME");
-    Environment.remove("XDG_DATA_HOME");
-    Environment.insert("QT_QPA_PLATFORM", "offscreen");
-    Varnock.setProcessEnvironment(Environment);
+    Varnock.setProcessEnvironment(IsolatedEnvironment(Home.path()));
     Varnock.setProcessChannelMode(QProcess::ForwardedChannels);
     Varnock.start(Program, {"/o=" + Film, "/x", "/quit"});
     ASSERT_TRUE(Varnock.waitForFinished(120000));
@@ -778,12 +754,7 @@ TEST(MainWindowProgram, ClosesAJumpInPreciseMode) {
     ASSERT_EQ(Check(Film, EndBefore).Jumps.size(), 1u);
 
     QProcess Varnock;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert("HOME", Home.path());
-    Environment.remove("XDG_CONFIG_HOME");
-    Environment.remove("XDG_DATA_HOME");
-    Environment.insert("QT_QPA_PLATFORM", "offscreen");
-    Varnock.setProcessEnvironment(Environment);
+    Varnock.setProcessEnvironment(IsolatedEnvironment(Home.path()));
     Varnock.setProcessChannelMode(QProcess::ForwardedChannels);
     Varnock.start(QStringLiteral(VARNOCK_PROGRAM),
                   {"/pn", "+precise", "/o=" + Film, "/x", "/quit"});
@@ -808,14 +779,10 @@ TEST(MainWindowProgram, APortableCopyWritesItsIniFileAtExit) {
     const QString Program = Folder.filePath("varnock");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOCK_PROGRAM), Program));
     QFile::setPermissions(Program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    WriteText(Folder.filePath("Varnock.ini"), "");
+    ASSERT_TRUE(WriteText(Folder.filePath("Varnock.ini"), ""));
 
     QProcess Varnock;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert("HOME", Folder.path());
-    Environment.remove("XDG_CONFIG_HOME");
-    Environment.insert("QT_QPA_PLATFORM", "offscreen");
-    Varnock.setProcessEnvironment(Environment);
+    Varnock.setProcessEnvironment(IsolatedEnvironment(Folder.path()));
     Varnock.setProcessChannelMode(QProcess::ForwardedChannels);
     Varnock.start(Program, {"/tol=700", "/quit"});
     ASSERT_TRUE(Varnock.waitForFinished(60000));

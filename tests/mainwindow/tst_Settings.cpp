@@ -22,6 +22,7 @@
 
 #include "IsolatedHome.h"
 #include "Jumps.h"
+#include "TestPrograms.h"
 #include "uMain.h"
 #include "uMatroska.h"
 #include "uOptionsFrame.h"
@@ -31,17 +32,11 @@
 
 namespace {
 
-void WriteText(const QString& Path, const QByteArray& Text) {
-    QFile File(Path);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    File.write(Text);
-}
-
 // An executable file called Name in Folder.
 QString Program(const QString& Folder, const QString& Name) {
     QDir().mkpath(Folder);
     const QString Path = QDir(Folder).filePath(Name);
-    WriteText(Path, "#!/bin/sh\nexit 0\n");
+    EXPECT_TRUE(WriteText(Path, "#!/bin/sh\nexit 0\n"));
     QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return Path;
 }
@@ -313,11 +308,7 @@ TEST(SettingsProgram, KeptInEachModeAndFoundAtTheNextStart) {
                                                                  : "/pn";
         const auto Run = [&](const QStringList& Arguments) {
             QProcess Varnock;
-            QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-            Environment.insert("HOME", Folder.path());
-            Environment.remove("XDG_CONFIG_HOME");
-            Environment.insert("QT_QPA_PLATFORM", "offscreen");
-            Varnock.setProcessEnvironment(Environment);
+            Varnock.setProcessEnvironment(IsolatedEnvironment(Folder.path()));
             Varnock.setProcessChannelMode(QProcess::ForwardedChannels);
             Varnock.start(Copy, Arguments);
             EXPECT_TRUE(Varnock.waitForFinished(60000));
@@ -360,11 +351,7 @@ struct ScriptRun {
 
 ScriptRun RunVarnock(const QString& Folder, const QStringList& Arguments) {
     QProcess Varnock;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert("HOME", Folder);
-    Environment.remove("XDG_CONFIG_HOME");
-    Environment.insert("QT_QPA_PLATFORM", "offscreen");
-    Varnock.setProcessEnvironment(Environment);
+    Varnock.setProcessEnvironment(IsolatedEnvironment(Folder));
     Varnock.setWorkingDirectory(Folder);
     Varnock.start(QStringLiteral(VARNOCK_PROGRAM), Arguments);
     ScriptRun Run;
@@ -422,7 +409,8 @@ TEST(ExampleScripts, RecordedMacroRunsAndAFailingScriptIsTheRunsFailure) {
         RunVarnock(Folder.path(), {"/pn", "/run=" + Example("recorded-macro.pas"), "/quit"});
     EXPECT_EQ(Macro.Status, 0) << Macro.Errors.toStdString();
 
-    WriteText(Folder.filePath("broken.pas"), "begin\n  Tolerance(800)\n  Fix;\nend.\n");
+    ASSERT_TRUE(
+        WriteText(Folder.filePath("broken.pas"), "begin\n  Tolerance(800)\n  Fix;\nend.\n"));
     const ScriptRun Broken =
         RunVarnock(Folder.path(), {"/pn", "/run=" + Folder.filePath("broken.pas"), "/quit"});
     EXPECT_EQ(Broken.Status, 1);

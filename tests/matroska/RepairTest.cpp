@@ -20,12 +20,6 @@
 
 namespace {
 
-void WriteText(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 // ---------------------------------------------------------------------------
 // mkvmerge's output
 
@@ -120,7 +114,7 @@ protected:
             auto track = std::make_unique<TTrack>();
             if (!name.isEmpty()) {
                 track->TimecodeFile = dir.filePath(name);
-                WriteText(track->TimecodeFile, "# timecode format v2\r\n0\r\n");
+                ASSERT_TRUE(WriteText(track->TimecodeFile, "# timecode format v2\r\n0\r\n"));
             }
             analyser.Tracks.push_back(std::move(track));
         }
@@ -280,13 +274,13 @@ protected:
 QString FakeMkvmerge(const QString& folder, const QByteArray& body,
                      const QByteArray& version = "74.0.0") {
     const QString path = QDir(folder).filePath("mkvmerge");
-    WriteText(path,
-              "#!/bin/sh\n"
-              "if [ \"$1\" = --version ]; then echo \"mkvmerge v" +
-                  version +
-                  " ('Fake') 64-bit\"; exit 0; fi\n"
-                  "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.txt\"\n" +
-                  body + "\n");
+    EXPECT_TRUE(WriteText(path,
+                          "#!/bin/sh\n"
+                          "if [ \"$1\" = --version ]; then echo \"mkvmerge v" +
+                              version +
+                              " ('Fake') 64-bit\"; exit 0; fi\n"
+                              "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.txt\"\n" +
+                              body + "\n"));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
@@ -440,7 +434,7 @@ bool ShiftTimestamps(const QString& from, const QString& to, int atMs, int byMs,
             shifted += QByteArray::number(ms < atMs ? ms : ms + byMs, 'f', 6) + "\n";
         }
         const QString file = QStringLiteral("%1/shifted%2.txt").arg(work).arg(track);
-        WriteText(file, shifted);
+        if (!WriteText(file, shifted)) return false;
         options << "--timestamps" << QStringLiteral("%1:%2").arg(track).arg(file);
     }
     return RunProgram("mkvmerge", QStringList{"-q", "-o", to} + options + QStringList{from});

@@ -115,6 +115,15 @@ QByteArray VideoCluster(uint64_t timecode, uint64_t track, int frameMs, int last
     return Master(id::Cluster, children);
 }
 
+QByteArray RunsCluster(uint64_t timecode, std::initializer_list<Run> runs) {
+    std::vector<QByteArray> children{Unsigned(id::Timecode, timecode)};
+    for (const Run& run : runs) {
+        for (int relative = run.from; relative <= run.to; relative += run.stepMs)
+            children.push_back(SimpleBlock(run.track, static_cast<int16_t>(relative)));
+    }
+    return Master(id::Cluster, children);
+}
+
 QByteArray Segment(const std::vector<QByteArray>& children) {
     return Master(id::Segment, children);
 }

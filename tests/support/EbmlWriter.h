@@ -47,6 +47,15 @@ QByteArray SimpleBlock(uint64_t track, int16_t relative, uint8_t flags = KeyFram
                        int laceCount = 0, int payloadSize = 4);
 // A Cluster with its timestamp and one video block every frameMs up to lastRelative.
 QByteArray VideoCluster(uint64_t timecode, uint64_t track, int frameMs, int lastRelative);
+// One block of a track every stepMs, from..to in time relative to its Cluster.
+struct Run {
+    uint64_t track;
+    int stepMs;
+    int from;
+    int to;
+};
+// A Cluster with its timestamp and the blocks of each run, run after run.
+QByteArray RunsCluster(uint64_t timecode, std::initializer_list<Run> runs);
 QByteArray Segment(const std::vector<QByteArray>& children);
 QByteArray File(const std::vector<QByteArray>& segmentChildren);
 

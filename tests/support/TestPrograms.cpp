@@ -8,6 +8,20 @@
 #include <QProcess>
 #include <cstring>
 
+QProcessEnvironment IsolatedEnvironment(const QString& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+bool WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
 QString SourceDir() { return QStringLiteral(VARNOCK_SOURCE_ROOT); }
 
 bool RunProgram(const QString& program, const QStringList& arguments) {
