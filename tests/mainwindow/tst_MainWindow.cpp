@@ -29,6 +29,7 @@
 #include "IsolatedHome.h"
 #include "Jumps.h"
 #include "TestPrograms.h"
+#include "UrlOpener.h"
 #include "uLinkEdit.h"
 #include "uMain.h"
 #include "uMatroska.h"
@@ -78,15 +79,6 @@ QString FakeMkvmerge(const QString& Folder, const QByteArray& Body) {
     QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return Path;
 }
-
-// Stands for the desktop's way of opening a folder.
-class UrlOpener : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl& Url) { Opened << Url; }
-};
 
 const QByteArray WritesTheFile = "printf 'Progress: 100%%\\r'; : > \"$out\"; exit 0";
 
@@ -799,5 +791,3 @@ TEST(MainWindowProgram, APortableCopyWritesItsIniFileAtExit) {
 }
 
 }  // namespace
-
-#include "tst_MainWindow.moc"

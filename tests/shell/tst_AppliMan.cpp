@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "UrlOpener.h"
 #include "uAbout.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
@@ -24,15 +25,6 @@
 void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
 
 namespace {
-
-// Stands for the desktop's browser and mail program.
-class UrlOpener : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl& Url) { Opened << Url; }
-};
 
 // Preferences that hold one rectangle, or none.
 class RectPrefs : public TActionPrefs {
@@ -336,5 +328,3 @@ TEST_F(AppliMan, QuitClosesTheMainWindow) {
     am->naQuit->trigger();
     EXPECT_FALSE(Window->isVisible());
 }
-
-#include "tst_AppliMan.moc"
