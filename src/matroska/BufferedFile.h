@@ -18,6 +18,7 @@ public:
     bool open(const QString& fileName);
     bool isOpen() const { return FFile.isOpen(); }
     qint64 size() const { return FSize; }
+    int handle() const { return FFile.handle(); }
     qint64 pos() const { return FPos; }
     void seek(qint64 position) { FPos = position; }
 

@@ -1,5 +1,7 @@
 #include "ClusterReaders.h"
 
+#include "ClusterScan.h"
+
 TClusterReaders::TClusterReaders(const QString& FileName, int Count) {
     // Opening sets the flag the caller's own open set; a worker that cannot
     // open the file is left out instead.
@@ -48,22 +50,64 @@ TClusterContent TClusterReaders::TakeOldest() {
     return content;
 }
 
+struct TClusterReaders::TScan {
+    TJob* Job;
+    TClusterScan Scan;
+    bool Read = false;
+};
+
 void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
+    TBatchReads reads(Reader.FileHandle(), ScansPerWorker);
+    std::vector<TScan> scans;
+    std::vector<std::vector<uint8_t>> windows(ScansPerWorker, std::vector<uint8_t>(WindowSize));
+    std::vector<TBatchRead> batch;
+    std::vector<TJob*> read;
     std::unique_lock lock(FMutex);
     for (;;) {
-        FJobAdded.wait(lock, [this] { return FStopping || FStarted < FJobs.size(); });
+        FJobAdded.wait(lock, [&] { return FStopping || !scans.empty() || FStarted < FJobs.size(); });
         if (FStopping) return;
-        // Stays in place while others are added and taken: a deque keeps
+        // Jobs stay in place while others are added and taken: a deque keeps
         // references to its elements across both.
-        TJob& job = FJobs[FStarted++];
-        lock.unlock();
-        try {
-            Reader.ReadClusterContent(job.Start, job.Size, job.Content);
-        } catch (const std::bad_alloc&) {
-            job.Content.OutOfMemory = true;
+        while (scans.size() < ScansPerWorker && FStarted < FJobs.size()) {
+            TJob& job = FJobs[FStarted++];
+            scans.push_back({&job, TClusterScan(job.Start, job.Size, job.Content)});
         }
+        lock.unlock();
+
+        batch.clear();
+        for (size_t i = 0; i < scans.size(); ++i)
+            batch.push_back({scans[i].Scan.WindowStart(), windows[i].data(), WindowSize});
+        reads.ReadAll(batch);
+        read.clear();
+        for (size_t i = 0; i < scans.size(); ++i) {
+            scans[i].Read = TakeWindow(Reader, scans[i], batch[i]);
+            if (scans[i].Read) read.push_back(scans[i].Job);
+        }
+        std::erase_if(scans, [](const TScan& scan) { return scan.Read; });
+
         lock.lock();
-        job.Done = true;
-        FJobDone.notify_all();
+        for (TJob* job : read) job->Done = true;
+        if (!read.empty()) FJobDone.notify_all();
     }
+}
+
+bool TClusterReaders::TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan, const TBatchRead& Window) {
+    TJob& job = *Scan.Job;
+    try {
+        switch (Scan.Scan.Take(Window.Buffer, Window.Result)) {
+        case TClusterScan::TStep::NeedWindow:
+            return false;
+        case TClusterScan::TStep::Done:
+            break;
+        case TClusterScan::TStep::Unusual:
+            // The element reader tells what is wrong, and where, as it would alone.
+            job.Content = {};
+            Reader.ReadClusterContent(job.Start, job.Size, job.Content);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        job.Content = {};
+        job.Content.OutOfMemory = true;
+    }
+    return true;
 }

@@ -2,7 +2,8 @@
 // Worker threads that read Clusters while the analysis walks the Segment. The
 // walk hands each Cluster of known size over and skips it; the Clusters come
 // back in the order they were given, for the analysis to take as if it had read
-// them itself. Each worker reads through its own handle on the file.
+// them itself. Each worker reads through its own handle on the file, many
+// Clusters at once: one batch of reads takes the next window of each.
 
 #include <QString>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "BatchReads.h"
 #include "uMatroska.h"
 
 class TClusterReaders {
@@ -24,7 +26,7 @@ public:
     // False when no worker could open the file: the caller reads alone then.
     bool Usable() const { return !FThreads.empty(); }
     // Clusters handed over, at most this many ahead of the one taken last.
-    size_t Capacity() const { return 8 * FThreads.size(); }
+    size_t Capacity() const { return (ScansPerWorker + 8) * FThreads.size(); }
     size_t Pending();
     bool OldestRead();
 
@@ -34,13 +36,22 @@ public:
     TClusterContent TakeOldest();
 
 private:
+    // Clusters a worker reads at once; past a few dozen a batch saves little more.
+    static constexpr unsigned ScansPerWorker = 32;
+    // A window holds an element header and the small elements after it; the
+    // frames between two windows are skipped.
+    static constexpr uint32_t WindowSize = 4 * 1024;
+
     struct TJob {
         qint64 Start;
         uint64_t Size;
         TClusterContent Content;
         bool Done = false;
     };
+    struct TScan;
     void Work(TAnalyseFichierMKV& Reader);
+    // Takes the window each scan was given; answers whether its Cluster is read.
+    static bool TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan, const TBatchRead& Window);
 
     std::mutex FMutex;
     std::condition_variable FJobAdded;

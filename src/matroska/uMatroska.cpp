@@ -65,11 +65,6 @@ void ForEachInParallel(size_t Count, size_t Threads, const TWork& Work) {
     for (std::thread& helper : helpers) helper.join();
 }
 
-qint64 EndOf(qint64 Start, uint64_t Size) {
-    constexpr auto limit = std::numeric_limits<qint64>::max();
-    return Size > static_cast<uint64_t>(limit - Start) ? limit : Start + static_cast<qint64>(Size);
-}
-
 // Elements that may follow a Cluster at Segment level; one of them ends a
 // Cluster whose size is unknown.
 bool EndsUnknownSizeCluster(const TElementId& Id) {
@@ -259,6 +254,11 @@ void TFichierMKV::ClearTracksAndGaps() {
 
 // ---------------------------------------------------------------------------
 // Element reading
+
+qint64 EndOf(qint64 Start, uint64_t Size) {
+    constexpr auto limit = std::numeric_limits<qint64>::max();
+    return Size > static_cast<uint64_t>(limit - Start) ? limit : Start + static_cast<qint64>(Size);
+}
 
 int TAnalyseFichierMKV::ExtraLengthBytes(uint8_t FirstByte) {
     return FirstByte == 0 ? 0 : std::countl_zero(FirstByte);

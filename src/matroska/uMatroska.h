@@ -96,6 +96,9 @@ inline constexpr int64_t DefaultTimecodeScale = 1'000'000;
 // most; a table far beyond that is damage, and each entry costs memory and time.
 inline constexpr size_t MaxTrackCount = 10'000;
 
+// The end of Size bytes from Start; the largest position where it lies beyond.
+qint64 EndOf(qint64 Start, uint64_t Size);
+
 // Why an analysis failed, for a message that tells the user.
 enum class TAnalyseFailure {
     None,
@@ -118,6 +121,8 @@ struct TClusterEvent {
     int16_t RelativeTime;
     qint64 ElementStart;
     uint64_t Value;  // the raw Cluster timecode, or the block's track number
+
+    friend bool operator==(const TClusterEvent&, const TClusterEvent&) = default;
 };
 
 struct TClusterContent {
@@ -295,6 +300,8 @@ public:
     // A worker's side: reads the Cluster content of Size bytes at Start into
     // Content, taking nothing into the analysis.
     void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content);
+    // The analysed file's open handle, for reads of the worker's own.
+    int FileHandle() const { return FStream.handle(); }
     // Set when Analyse answers false for another reason than an abort.
     TAnalyseFailure Failure = TAnalyseFailure::None;
     qint64 FailurePosition = 0;

@@ -1,0 +1,122 @@
+#include "ClusterScan.h"
+
+#include <algorithm>
+#include <bit>
+
+// The window's bytes from one element on; a read past its end answers false.
+struct TClusterScan::TCursor {
+    const uint8_t* Data;
+    qint64 Length;
+    qint64 Base;  // the file position of Data[0]
+    qint64 Offset = 0;
+
+    qint64 Position() const { return Base + Offset; }
+    bool Byte(uint8_t& Value) {
+        if (Offset >= Length) return false;
+        Value = Data[Offset++];
+        return true;
+    }
+    // An EBML variable-size integer, as the element reader reads a size:
+    // false when the window ends first, Zero set for the invalid first byte 0.
+    bool Number(uint64_t& Value, bool& AllOnes, bool& Zero) {
+        uint8_t first = 0;
+        if (!Byte(first)) return false;
+        Zero = first == 0;
+        if (Zero) return true;
+        const int markerBits = std::countl_zero(first) + 1;
+        Value = static_cast<uint8_t>(first << markerBits) >> markerBits;
+        AllOnes = Value == (0xFFu >> markerBits);
+        for (int i = 1; i < markerBits; ++i) {
+            uint8_t next = 0;
+            if (!Byte(next)) return false;
+            Value = Value * 256 + next;
+            AllOnes = AllOnes && next == 0xFF;
+        }
+        return true;
+    }
+};
+
+TClusterScan::TClusterScan(qint64 Start, uint64_t Size, TClusterContent& Content)
+    : FContent(&Content), FEnd(EndOf(Start, Size)), FPos(Start) {}
+
+TClusterScan::TStep TClusterScan::Take(const uint8_t* Window, qint64 Length) {
+    if (Length <= 0) return TStep::Unusual;  // the file ends here, or cannot be read
+    const qint64 base = FPos;
+    TCursor cursor{Window, Length, base};
+    for (;;) {
+        if (FGroupEnd >= 0 && FPos >= FGroupEnd) {
+            FPos = FGroupEnd;
+            FGroupEnd = -1;
+        }
+        if (FPos >= FEnd) {
+            FContent->Read = true;
+            return TStep::Done;
+        }
+        if (AbortAnalysis) return TStep::Unusual;
+        if (FPos - base >= Length) return TStep::NeedWindow;
+        cursor.Offset = FPos - base;
+        switch (TakeElement(cursor)) {
+        case TElement::Taken:
+            break;
+        case TElement::Truncated:
+            // A window too short for one element is the file's end.
+            return FPos == base ? TStep::Unusual : TStep::NeedWindow;
+        case TElement::Unusual:
+            return TStep::Unusual;
+        }
+    }
+}
+
+TClusterScan::TElement TClusterScan::TakeElement(TCursor& Cursor) {
+    const qint64 start = FPos;
+    TElementId id;
+    uint8_t first = 0;
+    if (!Cursor.Byte(first)) return TElement::Truncated;
+    id.Append(first);
+    const int idLength = (first & 0x80) ? 1 : (first & 0x40) ? 2 : (first & 0x20) ? 3 : 4;
+    for (int i = 1; i < idLength; ++i) {
+        uint8_t next = 0;
+        if (!Cursor.Byte(next)) return TElement::Truncated;
+        id.Append(next);
+    }
+    uint64_t declared = 0;
+    bool allOnes = false;
+    bool zero = false;
+    if (!Cursor.Number(declared, allOnes, zero)) return TElement::Truncated;
+    if (zero || allOnes) return TElement::Unusual;
+
+    const bool inGroup = FGroupEnd >= 0;
+    const qint64 headerEnd = Cursor.Position();
+    const qint64 parentEnd = inGroup ? FGroupEnd : FEnd;
+    const uint64_t size = std::min(declared, static_cast<uint64_t>(std::max<qint64>(parentEnd - headerEnd, 0)));
+    const qint64 end = EndOf(headerEnd, size);
+
+    if (!inGroup && id == IdTimecode) {
+        if (size > 8) return TElement::Unusual;
+        uint64_t raw = 0;
+        for (uint64_t i = 0; i < size; ++i) {
+            uint8_t byte = 0;
+            if (!Cursor.Byte(byte)) return TElement::Truncated;
+            raw = raw * 256 + byte;
+        }
+        FContent->Events.push_back({TClusterEvent::TKind::Timecode, 0, 0, start, raw});
+    } else if (inGroup ? id == IdBlock : id == IdSimpleBlock) {
+        uint64_t track = 0;
+        uint8_t timeHigh = 0, timeLow = 0, flags = 0, laceCount = 0;
+        if (!Cursor.Number(track, allOnes, zero)) return TElement::Truncated;
+        if (zero) return TElement::Unusual;
+        if (!Cursor.Byte(timeHigh) || !Cursor.Byte(timeLow) || !Cursor.Byte(flags))
+            return TElement::Truncated;
+        if ((flags & 0x06) != 0 && !Cursor.Byte(laceCount)) return TElement::Truncated;
+        // A header longer than its block, or more laced frames than bytes, is damage.
+        if (Cursor.Position() > end || laceCount > end - Cursor.Position()) return TElement::Unusual;
+        const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
+        FContent->Events.push_back({TClusterEvent::TKind::Block, laceCount, relative, start, track});
+    } else if (!inGroup && id == IdBlockGroup) {
+        FGroupEnd = end;
+        FPos = headerEnd;
+        return TElement::Taken;
+    }
+    FPos = end;
+    return TElement::Taken;
+}
