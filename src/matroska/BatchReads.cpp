@@ -114,14 +114,18 @@ struct TBatchReads::TRing {
 struct TBatchReads::TRing {};
 #endif
 
-TBatchReads::TBatchReads(int Handle, unsigned Capacity) : FHandle(Handle), FCapacity(Capacity) {
+TBatchReads::TBatchReads(int Handle, unsigned Capacity, bool Batch)
+    : FHandle(Handle), FCapacity(Capacity) {
 #ifdef VARNOCK_IO_URING
+    if (!Batch) return;
     // Where io_uring is missing or forbidden (old kernels, sandboxes), one pread each.
     auto ring = new TRing;
     if (ring->Open(Capacity))
         FRing = ring;
     else
         delete ring;
+#else
+    (void)Batch;
 #endif
 }
 

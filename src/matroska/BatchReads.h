@@ -17,8 +17,9 @@ struct TBatchRead {
 
 class TBatchReads {
 public:
-    // Batches of up to Capacity reads from the open file Handle.
-    TBatchReads(int Handle, unsigned Capacity);
+    // Batches of up to Capacity reads from the open file Handle; one by one
+    // when not Batch.
+    TBatchReads(int Handle, unsigned Capacity, bool Batch = true);
     ~TBatchReads();
     TBatchReads(const TBatchReads&) = delete;
     TBatchReads& operator=(const TBatchReads&) = delete;

@@ -56,6 +56,15 @@ struct TClusterReaders::TScan {
     bool Read = false;
 };
 
+void TClusterReaders::GiveBack(std::vector<TClusterEvent>&& Events) {
+    // A Cluster of very many blocks keeps its memory to itself.
+    constexpr size_t largestKept = 16 * 1024;
+    if (Events.capacity() > largestKept) return;
+    Events.clear();
+    std::lock_guard lock(FMutex);
+    if (FSpareEvents.size() < Capacity()) FSpareEvents.push_back(std::move(Events));
+}
+
 void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
     TBatchReads reads(Reader.FileHandle(), ScansPerWorker);
     std::vector<TScan> scans;
@@ -70,6 +79,10 @@ void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
         // references to its elements across both.
         while (scans.size() < ScansPerWorker && FStarted < FJobs.size()) {
             TJob& job = FJobs[FStarted++];
+            if (!FSpareEvents.empty()) {
+                job.Content.Events = std::move(FSpareEvents.back());
+                FSpareEvents.pop_back();
+            }
             scans.push_back({&job, TClusterScan(job.Start, job.Size, job.Content)});
         }
         lock.unlock();

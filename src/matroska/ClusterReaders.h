@@ -34,6 +34,9 @@ public:
     void Submit(qint64 Start, uint64_t Size);
     // The oldest Cluster handed over, once read.
     TClusterContent TakeOldest();
+    // Events taken, for a later Cluster to record into: reusing them spares
+    // the memory allocator, whose returns to the system cost more than the reads.
+    void GiveBack(std::vector<TClusterEvent>&& Events);
 
 private:
     // Clusters a worker reads at once; past a few dozen a batch saves little more.
@@ -58,6 +61,7 @@ private:
     std::condition_variable FJobDone;
     std::deque<TJob> FJobs;
     size_t FStarted = 0;  // jobs at the front of FJobs that a worker took
+    std::vector<std::vector<TClusterEvent>> FSpareEvents;
     bool FStopping = false;
     std::vector<std::unique_ptr<TAnalyseFichierMKV>> FReaders;
     std::vector<std::thread> FThreads;

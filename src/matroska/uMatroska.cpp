@@ -537,7 +537,10 @@ bool TAnalyseFichierMKV::TakeReadClusters(size_t MaxPending) {
     if (FClusterTakeFailed) return false;
     for (size_t pending = FClusterReaders->Pending(); pending > 0; --pending) {
         if (pending <= MaxPending && !FClusterReaders->OldestRead()) break;
-        if (!TakeCluster(FClusterReaders->TakeOldest())) {
+        TClusterContent content = FClusterReaders->TakeOldest();
+        const bool taken = TakeCluster(content);
+        FClusterReaders->GiveBack(std::move(content.Events));
+        if (!taken) {
             FClusterTakeFailed = true;
             return false;
         }
