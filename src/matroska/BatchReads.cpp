@@ -24,7 +24,8 @@ struct TMapping {
 
     bool Map(int Fd, size_t Size, off_t Offset) {
         Length = Size;
-        Address = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, Fd, Offset);
+        Address =
+            ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, Fd, Offset);
         return Address != MAP_FAILED;
     }
     template <typename T>
@@ -36,10 +37,6 @@ struct TMapping {
     }
 };
 
-int Enter(int Fd, unsigned ToSubmit, unsigned MinComplete) {
-    return static_cast<int>(::syscall(__NR_io_uring_enter, Fd, ToSubmit, MinComplete,
-                                      IORING_ENTER_GETEVENTS, nullptr, 0));
-}
 }  // namespace
 
 struct TBatchReads::TRing {
@@ -80,7 +77,7 @@ struct TBatchReads::TRing {
         if (Fd >= 0) ::close(Fd);
     }
 
-    void Queue(std::span<TBatchRead> Reads, int Handle) {
+    void Queue(std::span<TBatchRead* const> Reads, int Handle) {
         const unsigned tail = *SqTail;  // only this thread moves it
         for (unsigned i = 0; i < Reads.size(); ++i) {
             const unsigned index = (tail + i) & SqMask;
@@ -88,23 +85,30 @@ struct TBatchReads::TRing {
             std::memset(&entry, 0, sizeof entry);
             entry.opcode = IORING_OP_READ;
             entry.fd = Handle;
-            entry.addr = reinterpret_cast<uint64_t>(Reads[i].Buffer);
-            entry.len = Reads[i].Length;
-            entry.off = static_cast<uint64_t>(Reads[i].Offset);
-            entry.user_data = i;
+            entry.addr = reinterpret_cast<uint64_t>(Reads[i]->Buffer);
+            entry.len = Reads[i]->Length;
+            entry.off = static_cast<uint64_t>(Reads[i]->Offset);
+            entry.user_data = reinterpret_cast<uint64_t>(Reads[i]);
             SqArray[index] = index;
         }
         __atomic_store_n(SqTail, tail + static_cast<unsigned>(Reads.size()), __ATOMIC_RELEASE);
     }
 
-    // Takes the completions there are; answers how many.
-    unsigned Harvest(std::span<TBatchRead> Reads) {
+    // The Count reads queued last, not given to the kernel.
+    TBatchRead* Queued(unsigned Count, unsigned I) const {
+        return reinterpret_cast<TBatchRead*>(Sqes[(*SqTail - Count + I) & SqMask].user_data);
+    }
+
+    // Takes the completions there are into Done; answers how many.
+    unsigned Harvest(std::vector<TBatchRead*>& Done) {
         unsigned head = *CqHead;
         const unsigned tail = __atomic_load_n(CqTail, __ATOMIC_ACQUIRE);
         unsigned taken = 0;
         for (; head != tail; ++head, ++taken) {
             const io_uring_cqe& completion = Cqes[head & CqMask];
-            Reads[completion.user_data].Result = completion.res < 0 ? -1 : completion.res;
+            auto* read = reinterpret_cast<TBatchRead*>(completion.user_data);
+            read->Result = completion.res < 0 ? -1 : completion.res;
+            Done.push_back(read);
         }
         __atomic_store_n(CqHead, head, __ATOMIC_RELEASE);
         return taken;
@@ -129,44 +133,97 @@ TBatchReads::TBatchReads(int Handle, unsigned Capacity, bool Batch)
 #endif
 }
 
-TBatchReads::~TBatchReads() { delete FRing; }
+TBatchReads::~TBatchReads() {
+    std::vector<TBatchRead*> done;
+    while (FInFlight > 0) Wait(done);
+    delete FRing;
+}
 
-void TBatchReads::ReadAll(std::span<TBatchRead> Reads) {
-    Reads = Reads.first(std::min<size_t>(Reads.size(), FCapacity));
-    for (TBatchRead& read : Reads) read.Result = -2;  // not done yet
-    if (FRing == nullptr || !ReadThroughRing(Reads)) {
-        for (TBatchRead& read : Reads) {
-            if (read.Result == -2) ReadOne(FHandle, read);
+void TBatchReads::Start(std::span<TBatchRead* const> Reads) {
+    if (FRing == nullptr || FRingFailed) {
+        for (TBatchRead* read : Reads) {
+            ReadOne(FHandle, *read);
+            FDone.push_back(read);
         }
+        return;
+    }
+#ifdef VARNOCK_IO_URING
+    FRing->Queue(Reads, FHandle);
+    FUnsubmitted += static_cast<unsigned>(Reads.size());
+    Enter(false);
+#endif
+}
+
+void TBatchReads::Wait(std::vector<TBatchRead*>& Done) {
+    Done.swap(FDone);
+    FDone.clear();
+    if (FRing == nullptr) return;
+    Harvest();
+    if (Done.empty() && FDone.empty() && FInFlight + FUnsubmitted > 0) {
+        Enter(true);
+        Harvest();
+    }
+    Done.insert(Done.end(), FDone.begin(), FDone.end());
+    FDone.clear();
+    if (FRingFailed && FInFlight == 0) {
+        delete FRing;
+        FRing = nullptr;
     }
 }
 
-bool TBatchReads::ReadThroughRing(std::span<TBatchRead> Reads) {
-#ifdef VARNOCK_IO_URING
-    FRing->Queue(Reads, FHandle);
-    auto toSubmit = static_cast<unsigned>(Reads.size());
-    unsigned inFlight = 0;
-    unsigned done = 0;
-    while (done < Reads.size()) {
-        const int entered = Enter(FRing->Fd, toSubmit, 1);
-        if (entered >= 0) {
-            toSubmit -= static_cast<unsigned>(entered);
-            inFlight += static_cast<unsigned>(entered);
-        } else if (errno != EINTR && inFlight == 0) {
-            // Nothing of the kernel's still writes into the buffers: the ring
-            // goes, with what it was not given, and the rest is read one by one.
-            delete FRing;
-            FRing = nullptr;
-            return false;
-        }
-        const unsigned taken = FRing->Harvest(Reads);
-        done += taken;
-        inFlight -= taken;
+void TBatchReads::ReadAll(std::span<TBatchRead> Reads) {
+    std::vector<TBatchRead*> started;
+    for (TBatchRead& read : Reads) started.push_back(&read);
+    std::vector<TBatchRead*> done;
+    for (size_t at = 0; at < started.size(); at += FCapacity) {
+        const auto part =
+            std::span(started).subspan(at, std::min<size_t>(FCapacity, started.size() - at));
+        Start(part);
+        for (size_t left = part.size(); left > 0; left -= done.size()) Wait(done);
     }
-    return true;
+}
+
+void TBatchReads::Harvest() {
+#ifdef VARNOCK_IO_URING
+    FInFlight -= FRing->Harvest(FDone);
+#endif
+}
+
+void TBatchReads::Enter(bool Wait) {
+#ifdef VARNOCK_IO_URING
+    for (;;) {
+        const unsigned flags = Wait ? IORING_ENTER_GETEVENTS : 0;
+        const int entered = static_cast<int>(::syscall(__NR_io_uring_enter, FRing->Fd, FUnsubmitted,
+                                                       Wait ? 1 : 0, flags, nullptr, 0));
+        if (entered >= 0) {
+            FUnsubmitted -= static_cast<unsigned>(entered);
+            FInFlight += static_cast<unsigned>(entered);
+            return;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EBUSY) {
+            // The kernel is short of room: it frees some as reads complete.
+            if (FInFlight > 0 && !Wait) return;
+            if (FInFlight > 0) continue;
+        }
+        GiveUpRing();
+        return;
+    }
 #else
-    (void)Reads;
-    return false;
+    (void)Wait;
+#endif
+}
+
+void TBatchReads::GiveUpRing() {
+#ifdef VARNOCK_IO_URING
+    // Never entered again, the reads still queued stay unread by the kernel.
+    FRingFailed = true;
+    for (unsigned i = 0; i < FUnsubmitted; ++i) {
+        TBatchRead* read = FRing->Queued(FUnsubmitted, i);
+        ReadOne(FHandle, *read);
+        FDone.push_back(read);
+    }
+    FUnsubmitted = 0;
 #endif
 }
 

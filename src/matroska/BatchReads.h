@@ -1,12 +1,14 @@
 #pragma once
-// Reads of many places in one file, done together: through one io_uring
-// system call per batch where the kernel offers it, one pread each otherwise.
-// Reading a Cluster's headers costs one small read per frame, and on a virtual
-// machine the system call, not the copy, is most of that cost.
+// Reads of many places in one file, in flight together: through io_uring where
+// the kernel offers it (one system call starts or collects many reads), one
+// pread each otherwise. Reading a Cluster's headers costs one small read per
+// frame; in memory the system call is most of that cost, and from the disk
+// the wait, which many reads in flight share.
 
 #include <QtGlobal>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 struct TBatchRead {
     qint64 Offset = 0;
@@ -17,26 +19,40 @@ struct TBatchRead {
 
 class TBatchReads {
 public:
-    // Batches of up to Capacity reads from the open file Handle; one by one
+    // Up to Capacity reads in flight from the open file Handle; one by one
     // when not Batch.
     TBatchReads(int Handle, unsigned Capacity, bool Batch = true);
+    // Waits for the reads in flight: their buffers are written until they are done.
     ~TBatchReads();
     TBatchReads(const TBatchReads&) = delete;
     TBatchReads& operator=(const TBatchReads&) = delete;
 
     // False where the reads go one by one.
     bool Batched() const { return FRing != nullptr; }
-    unsigned Capacity() const { return FCapacity; }
-    // Does every read of Reads (at most Capacity) before it answers.
+    // Starts the reads (with those in flight, at most Capacity); each stays
+    // in place until Wait gives it back done.
+    void Start(std::span<TBatchRead* const> Reads);
+    // Waits until a read is done, unless none is in flight; answers every read done since the last
+    // call.
+    void Wait(std::vector<TBatchRead*>& Done);
+    // Does every read of Reads before it answers.
     void ReadAll(std::span<TBatchRead> Reads);
 
 private:
     struct TRing;
-    // False when the ring failed and has been given up: the reads left are done one by one.
-    bool ReadThroughRing(std::span<TBatchRead> Reads);
+    // Hands the queued reads to the kernel; with Wait, waits for one to be done.
+    void Enter(bool Wait);
+    // After a failure of the ring: what it was not given is read one by one,
+    // and it goes once nothing it was given is in flight.
+    void GiveUpRing();
+    void Harvest();
     static void ReadOne(int Handle, TBatchRead& Read);
 
     int FHandle;
     unsigned FCapacity;
     TRing* FRing = nullptr;
+    bool FRingFailed = false;
+    unsigned FUnsubmitted = 0;
+    unsigned FInFlight = 0;
+    std::vector<TBatchRead*> FDone;
 };

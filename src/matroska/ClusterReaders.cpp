@@ -1,8 +1,18 @@
 #include "ClusterReaders.h"
 
+#include <QFile>
+#include <cstdlib>
+#include <optional>
+
 #include "ClusterScan.h"
 
-TClusterReaders::TClusterReaders(const QString& FileName, int Count) {
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+TClusterReaders::TClusterReaders(const QString& FileName, int Count, bool FromDisk)
+    : FFromDisk(FromDisk) {
     // Opening sets the flag the caller's own open set; a worker that cannot
     // open the file is left out instead.
     const bool openFailed = OpenFailed;
@@ -50,10 +60,11 @@ TClusterContent TClusterReaders::TakeOldest() {
     return content;
 }
 
+// A Cluster being read, and the window read for it.
 struct TClusterReaders::TScan {
-    TJob* Job;
-    TClusterScan Scan;
-    bool Read = false;
+    TJob* Job = nullptr;
+    std::optional<TClusterScan> Scan;
+    bool Reading = false;
 };
 
 void TClusterReaders::GiveBack(std::vector<TClusterEvent>&& Events) {
@@ -65,38 +76,86 @@ void TClusterReaders::GiveBack(std::vector<TClusterEvent>&& Events) {
     if (FSpareEvents.size() < Capacity()) FSpareEvents.push_back(std::move(Events));
 }
 
+namespace {
+// The file opened to be read past the system's cache, where it can be.
+struct TDirectHandle {
+    int Handle = -1;
+    explicit TDirectHandle(const QString& FileName) {
+#if defined(Q_OS_LINUX) && defined(O_DIRECT)
+        if (!FileName.isEmpty())
+            Handle =
+                ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+#else
+        (void)FileName;
+#endif
+    }
+    ~TDirectHandle() {
+        if (Handle >= 0) ::close(Handle);
+    }
+};
+
+struct TFreeAligned {
+    void operator()(uint8_t* Memory) const { std::free(Memory); }
+};
+}  // namespace
+
 void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
-    TBatchReads reads(Reader.FileHandle(), ScansPerWorker);
-    std::vector<TScan> scans;
-    std::vector<std::vector<uint8_t>> windows(ScansPerWorker, std::vector<uint8_t>(WindowSize));
-    std::vector<TBatchRead> batch;
+    // Reads past the cache must start and end on the device's blocks: each
+    // then takes the two blocks around the window's start.
+    const TDirectHandle direct(FFromDisk ? Reader.FileName : QString());
+    const bool aligned = direct.Handle >= 0;
+    const uint32_t readSize = aligned ? 2 * WindowSize : WindowSize;
+    const std::unique_ptr<uint8_t, TFreeAligned> windows(
+        static_cast<uint8_t*>(std::aligned_alloc(WindowSize, size_t{ScansPerWorker} * readSize)));
+    if (!windows) return;
+    std::vector<TScan> scans(ScansPerWorker);
+    std::vector<TBatchRead> windowReads(ScansPerWorker);  // scan i's in place i
+    // Declared after the windows, so gone first: it waits for what is in flight.
+    TBatchReads reads(aligned ? direct.Handle : Reader.FileHandle(), ScansPerWorker);
+    std::vector<TBatchRead*> toRead;
+    std::vector<TBatchRead*> done;
     std::vector<TJob*> read;
+    size_t active = 0;
     std::unique_lock lock(FMutex);
     for (;;) {
-        FJobAdded.wait(lock, [&] { return FStopping || !scans.empty() || FStarted < FJobs.size(); });
+        FJobAdded.wait(lock, [&] { return FStopping || active > 0 || FStarted < FJobs.size(); });
         if (FStopping) return;
         // Jobs stay in place while others are added and taken: a deque keeps
         // references to its elements across both.
-        while (scans.size() < ScansPerWorker && FStarted < FJobs.size()) {
+        for (TScan& scan : scans) {
+            if (scan.Job != nullptr || FStarted == FJobs.size()) continue;
             TJob& job = FJobs[FStarted++];
             if (!FSpareEvents.empty()) {
                 job.Content.Events = std::move(FSpareEvents.back());
                 FSpareEvents.pop_back();
             }
-            scans.push_back({&job, TClusterScan(job.Start, job.Size, job.Content)});
+            scan.Job = &job;
+            scan.Scan.emplace(job.Start, job.Size, job.Content);
+            ++active;
         }
         lock.unlock();
 
-        batch.clear();
-        for (size_t i = 0; i < scans.size(); ++i)
-            batch.push_back({scans[i].Scan.WindowStart(), windows[i].data(), WindowSize});
-        reads.ReadAll(batch);
-        read.clear();
+        toRead.clear();
         for (size_t i = 0; i < scans.size(); ++i) {
-            scans[i].Read = TakeWindow(Reader, scans[i], batch[i]);
-            if (scans[i].Read) read.push_back(scans[i].Job);
+            TScan& scan = scans[i];
+            if (scan.Job == nullptr || scan.Reading) continue;
+            const qint64 start = scan.Scan->WindowStart();
+            windowReads[i] = {aligned ? start & ~qint64{WindowSize - 1} : start,
+                              windows.get() + i * readSize, readSize};
+            scan.Reading = true;
+            toRead.push_back(&windowReads[i]);
         }
-        std::erase_if(scans, [](const TScan& scan) { return scan.Read; });
+        reads.Start(toRead);
+        reads.Wait(done);
+        read.clear();
+        for (TBatchRead* window : done) {
+            TScan& scan = scans[static_cast<size_t>(window - windowReads.data())];
+            scan.Reading = false;
+            if (!TakeWindow(Reader, scan, *window)) continue;
+            read.push_back(scan.Job);
+            scan.Job = nullptr;
+            --active;
+        }
 
         lock.lock();
         for (TJob* job : read) job->Done = true;
@@ -104,19 +163,24 @@ void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
     }
 }
 
-bool TClusterReaders::TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan, const TBatchRead& Window) {
+bool TClusterReaders::TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan,
+                                 const TBatchRead& Window) {
     TJob& job = *Scan.Job;
+    // The window proper starts where the scan asked, inside what was read.
+    const qint64 skipped = Scan.Scan->WindowStart() - Window.Offset;
+    const qint64 length = Window.Result < skipped ? 0 : Window.Result - skipped;
     try {
-        switch (Scan.Scan.Take(Window.Buffer, Window.Result)) {
-        case TClusterScan::TStep::NeedWindow:
-            return false;
-        case TClusterScan::TStep::Done:
-            break;
-        case TClusterScan::TStep::Unusual:
-            // The element reader tells what is wrong, and where, as it would alone.
-            job.Content = {};
-            Reader.ReadClusterContent(job.Start, job.Size, job.Content);
-            break;
+        switch (Scan.Scan->Take(Window.Buffer + skipped, length)) {
+            case TClusterScan::TStep::NeedWindow:
+                return false;
+            case TClusterScan::TStep::Done:
+                break;
+            case TClusterScan::TStep::Unusual:
+                // The element reader tells what is wrong, and where, as it would alone.
+                ++FReadAgain;
+                job.Content = {};
+                Reader.ReadClusterContent(job.Start, job.Size, job.Content);
+                break;
         }
     } catch (const std::bad_alloc&) {
         job.Content = {};

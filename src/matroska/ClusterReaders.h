@@ -6,6 +6,7 @@
 // Clusters at once: one batch of reads takes the next window of each.
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -18,7 +19,9 @@
 
 class TClusterReaders {
 public:
-    TClusterReaders(const QString& FileName, int Count);
+    // FromDisk: the file is not in memory; the workers then read past the
+    // system's cache, only the pages around the headers.
+    TClusterReaders(const QString& FileName, int Count, bool FromDisk);
     ~TClusterReaders();
     TClusterReaders(const TClusterReaders&) = delete;
     TClusterReaders& operator=(const TClusterReaders&) = delete;
@@ -34,6 +37,8 @@ public:
     void Submit(qint64 Start, uint64_t Size);
     // The oldest Cluster handed over, once read.
     TClusterContent TakeOldest();
+    // Clusters the element reader read again, out of the ordinary.
+    int ReadAgain() const { return FReadAgain; }
     // Events taken, for a later Cluster to record into: reusing them spares
     // the memory allocator, whose returns to the system cost more than the reads.
     void GiveBack(std::vector<TClusterEvent>&& Events);
@@ -53,8 +58,8 @@ private:
     };
     struct TScan;
     void Work(TAnalyseFichierMKV& Reader);
-    // Takes the window each scan was given; answers whether its Cluster is read.
-    static bool TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan, const TBatchRead& Window);
+    // Takes the window read for the scan; answers whether its Cluster is read.
+    bool TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan, const TBatchRead& Window);
 
     std::mutex FMutex;
     std::condition_variable FJobAdded;
@@ -62,6 +67,8 @@ private:
     std::deque<TJob> FJobs;
     size_t FStarted = 0;  // jobs at the front of FJobs that a worker took
     std::vector<std::vector<TClusterEvent>> FSpareEvents;
+    bool FFromDisk;
+    std::atomic<int> FReadAgain{0};
     bool FStopping = false;
     std::vector<std::unique_ptr<TAnalyseFichierMKV>> FReaders;
     std::vector<std::thread> FThreads;

@@ -56,13 +56,13 @@ TClusterScan::TStep TClusterScan::Take(const uint8_t* Window, qint64 Length) {
         if (FPos - base >= Length) return TStep::NeedWindow;
         cursor.Offset = FPos - base;
         switch (TakeElement(cursor)) {
-        case TElement::Taken:
-            break;
-        case TElement::Truncated:
-            // A window too short for one element is the file's end.
-            return FPos == base ? TStep::Unusual : TStep::NeedWindow;
-        case TElement::Unusual:
-            return TStep::Unusual;
+            case TElement::Taken:
+                break;
+            case TElement::Truncated:
+                // A window too short for one element is the file's end.
+                return FPos == base ? TStep::Unusual : TStep::NeedWindow;
+            case TElement::Unusual:
+                return TStep::Unusual;
         }
     }
 }
@@ -88,7 +88,8 @@ TClusterScan::TElement TClusterScan::TakeElement(TCursor& Cursor) {
     const bool inGroup = FGroupEnd >= 0;
     const qint64 headerEnd = Cursor.Position();
     const qint64 parentEnd = inGroup ? FGroupEnd : FEnd;
-    const uint64_t size = std::min(declared, static_cast<uint64_t>(std::max<qint64>(parentEnd - headerEnd, 0)));
+    const uint64_t size =
+        std::min(declared, static_cast<uint64_t>(std::max<qint64>(parentEnd - headerEnd, 0)));
     const qint64 end = EndOf(headerEnd, size);
 
     if (!inGroup && id == IdTimecode) {
@@ -109,9 +110,11 @@ TClusterScan::TElement TClusterScan::TakeElement(TCursor& Cursor) {
             return TElement::Truncated;
         if ((flags & 0x06) != 0 && !Cursor.Byte(laceCount)) return TElement::Truncated;
         // A header longer than its block, or more laced frames than bytes, is damage.
-        if (Cursor.Position() > end || laceCount > end - Cursor.Position()) return TElement::Unusual;
+        if (Cursor.Position() > end || laceCount > end - Cursor.Position())
+            return TElement::Unusual;
         const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
-        FContent->Events.push_back({TClusterEvent::TKind::Block, laceCount, relative, start, track});
+        FContent->Events.push_back(
+            {TClusterEvent::TKind::Block, laceCount, relative, start, track});
     } else if (!inGroup && id == IdBlockGroup) {
         FGroupEnd = end;
         FPos = headerEnd;

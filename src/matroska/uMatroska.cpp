@@ -15,6 +15,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "ClusterHints.h"
 #include "ClusterReaders.h"
 #include "VxSnippets.h"
 
@@ -467,6 +468,7 @@ bool TAnalyseFichierMKV::Analyse(const QString& TempFolder, int32_t Tolerance) {
     FReadPastEnd = false;
     FTrackByNumber.clear();
     FVideoTrack = nullptr;
+    ClustersReadAgain = 0;
     if (!ScanFile() || AbortAnalysis) return false;
     return WriteTimecodeFiles() || Fail(TAnalyseFailure::TimestampFiles, 0);
 }
@@ -503,10 +505,14 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     }
     SetPosition(start);
     std::unique_ptr<TClusterReaders> readers;
-    // Workers pay off on a file in memory. Read from the disk, one reader
-    // going through the file is what the system's read-ahead serves best.
-    if (ThreadCount > 0 && FStream.cachedShare(start, 16) >= 0.75)
-        readers = std::make_unique<TClusterReaders>(FileName, ThreadCount);
+    std::unique_ptr<TClusterHints> hints;
+    if (ThreadCount > 0) {
+        // From the disk, reads wait: the workers read many places at once,
+        // and the walk's next Clusters are read ahead where the index tells.
+        const bool fromDisk = !InMemory.value_or(FStream.cachedShare(start, 16) >= 0.75);
+        if (fromDisk) hints = std::make_unique<TClusterHints>(FileName, start, FSegmentEnd);
+        readers = std::make_unique<TClusterReaders>(FileName, ThreadCount, fromDisk);
+    }
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
     const bool walked = ReadChildren(
@@ -520,6 +526,7 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
         },
         [] { return false; });
     const bool taken = TakeRemainingClusters(walked);
+    ClustersReadAgain = readers ? readers->ReadAgain() : 0;
     FClusterReaders = nullptr;
     return taken;
 }

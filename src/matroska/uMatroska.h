@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -84,6 +85,9 @@ inline constexpr TElementId IdTrackUid = ElementId("73C5");
 inline constexpr TElementId IdTrackType = ElementId("83");
 inline constexpr TElementId IdDefaultDuration = ElementId("23E383");
 inline constexpr TElementId IdCues = ElementId("1C53BB6B");
+inline constexpr TElementId IdCuePoint = ElementId("BB");
+inline constexpr TElementId IdCueTrackPositions = ElementId("B7");
+inline constexpr TElementId IdCueClusterPosition = ElementId("F1");
 inline constexpr TElementId IdAttachments = ElementId("1941A469");
 inline constexpr TElementId IdChapters = ElementId("1043A770");
 inline constexpr TElementId IdTags = ElementId("1254C367");
@@ -296,6 +300,11 @@ public:
     // the calling thread. One per core, and two at least: reads that wait for
     // the disk overlap even on one core.
     int ThreadCount = DefaultThreadCount();
+    // Whether the file is in the system's memory, which decides how the
+    // workers read; asked of the system when not set.
+    std::optional<bool> InMemory;
+    // Clusters that the workers left to the element reader, out of the ordinary.
+    int ClustersReadAgain = 0;
     static int DefaultThreadCount();
     // A worker's side: reads the Cluster content of Size bytes at Start into
     // Content, taking nothing into the analysis.

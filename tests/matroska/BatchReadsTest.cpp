@@ -23,7 +23,8 @@ TEST(BatchReads, ReadEveryPlaceInOneBatchOrOneByOne) {
         qint64 offset;
         qint64 expected;
     };
-    const std::array<Case, 5> cases{{{0, 4096}, {5'000, 4096}, {99'990, 10}, {100'000, 0}, {250'000, 0}}};
+    const std::array<Case, 5> cases{
+        {{0, 4096}, {5'000, 4096}, {99'990, 10}, {100'000, 0}, {250'000, 0}}};
     for (bool batch : {true, false}) {
         TBatchReads reads(file.handle(), 8, batch);
         std::array<std::array<uint8_t, 4096>, cases.size()> buffers{};
@@ -33,9 +34,11 @@ TEST(BatchReads, ReadEveryPlaceInOneBatchOrOneByOne) {
         for (int round = 0; round < 3; ++round) {  // the ring is used again and again
             reads.ReadAll(batchReads);
             for (size_t i = 0; i < cases.size(); ++i) {
-                ASSERT_EQ(batchReads[i].Result, cases[i].expected) << "batch " << batch << ", read " << i;
-                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(buffers[i].data()), cases[i].expected),
-                          bytes.mid(cases[i].offset, cases[i].expected));
+                ASSERT_EQ(batchReads[i].Result, cases[i].expected)
+                    << "batch " << batch << ", read " << i;
+                EXPECT_EQ(
+                    QByteArray(reinterpret_cast<const char*>(buffers[i].data()), cases[i].expected),
+                    bytes.mid(cases[i].offset, cases[i].expected));
             }
         }
 

@@ -43,7 +43,8 @@ class ClusterScanTest : public ::testing::Test {
 protected:
     // What the element reader records for content of declared Size.
     TClusterContent ReadWhole(const QByteArray& content, uint64_t size) {
-        const QString path = WriteFile(dir.path(), "cluster.mkv", QByteArray(ContentStart, 'x') + content);
+        const QString path =
+            WriteFile(dir.path(), "cluster.mkv", QByteArray(ContentStart, 'x') + content);
         TAnalyseFichierMKV reader(path);
         TClusterContent read;
         reader.ReadClusterContent(ContentStart, size, read);
@@ -57,7 +58,8 @@ protected:
         for (;;) {
             const qint64 offset = scan.WindowStart() - ContentStart;
             const QByteArray window = content.mid(offset, windowSize);
-            const auto step = scan.Take(reinterpret_cast<const uint8_t*>(window.constData()), window.size());
+            const auto step =
+                scan.Take(reinterpret_cast<const uint8_t*>(window.constData()), window.size());
             if (step != TClusterScan::TStep::NeedWindow) return step;
         }
     }

@@ -29,10 +29,11 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome Analyse(const QString& path, const QString& tempFolder, int threads) {
+Outcome Analyse(const QString& path, const QString& tempFolder, int threads, bool inMemory = true) {
     Outcome outcome;
     TAnalyseFichierMKV analyser(path);
     analyser.ThreadCount = threads;
+    analyser.InMemory = inMemory;
     analyser.AcceptAudioOnly = true;
     OnGapFound = [&](int64_t start, int64_t end) { outcome.gaps.emplace_back(start, end); };
     OnAnalyseProgress = [&](float percent) { outcome.progress.push_back(percent); };
@@ -55,9 +56,14 @@ class Threads : public ::testing::Test {
 protected:
     void ExpectSameOutcome(const QString& path) {
         const Outcome alone = Analyse(path, dir.path(), 0);
+        // From the disk, the workers read past the system's cache, and the
+        // walk is read ahead where the file's index tells.
         for (int threads : {1, 3}) {
-            EXPECT_TRUE(Analyse(path, dir.path(), threads) == alone)
-                << path.toStdString() << " with " << threads << " threads";
+            for (bool inMemory : {true, false}) {
+                EXPECT_TRUE(Analyse(path, dir.path(), threads, inMemory) == alone)
+                    << path.toStdString() << " with " << threads << " threads, in memory "
+                    << inMemory;
+            }
         }
     }
     void ExpectSameOutcome(const QByteArray& bytes) {
@@ -124,6 +130,27 @@ TEST_F(Threads, TheSameOutcomeOnFilesOfOtherTools) {
     QDirIterator files(external, {QStringLiteral("*.mkv"), QStringLiteral("*.webm")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) ExpectSameOutcome(files.next());
+}
+
+TEST_F(Threads, SoundClustersAreReadByWindowsAlone) {
+    // The element reader gives the same outcome whatever the workers did:
+    // only this tells that their own reading worked.
+    std::vector<QString> paths = {WriteFile(dir.path(), "many.mkv", ManyClusters())};
+    const QString external = QStringLiteral(VARNOCK_EXTERNAL_TESTDATA);
+    QDirIterator files(external, {QStringLiteral("*.mkv"), QStringLiteral("*.webm")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (!external.isEmpty() && files.hasNext()) paths.push_back(files.next());
+    for (const QString& path : paths) {
+        for (bool inMemory : {true, false}) {
+            TAnalyseFichierMKV analyser(path);
+            analyser.ThreadCount = 2;
+            analyser.InMemory = inMemory;
+            analyser.AcceptAudioOnly = true;
+            analyser.Analyse(dir.path(), 500);
+            EXPECT_EQ(analyser.ClustersReadAgain, 0)
+                << path.toStdString() << ", in memory " << inMemory;
+        }
+    }
 }
 
 TEST_F(Threads, AnAbortStopsTheWorkersToo) {
