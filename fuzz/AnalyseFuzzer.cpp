@@ -16,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     file.close();
     TAnalyseFichierMKV analyser(input);
+    // Half the inputs are read as from the disk: past the system's cache, with
+    // the walk read ahead where the file's Cues say.
+    analyser.InMemory = size % 2 == 0;
     analyser.Analyse(folder.path(), 500);
     return 0;
 }
