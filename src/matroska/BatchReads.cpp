@@ -140,6 +140,7 @@ TBatchReads::~TBatchReads() {
 }
 
 void TBatchReads::Start(std::span<TBatchRead* const> Reads) {
+    if (Reads.empty()) return;
     if (FRing == nullptr || FRingFailed) {
         for (TBatchRead* read : Reads) {
             ReadOne(FHandle, *read);
