@@ -3,12 +3,11 @@
 // the Cluster, both must have recorded the same; a difference stops the run.
 // The first byte chooses the window size.
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
 #include "ClusterScan.h"
+#include "FuzzInput.h"
 
 namespace {
 
@@ -36,12 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TClusterScan::TStep::Done) {
         return 0;
     }
-    static QTemporaryDir folder;
-    static const QString input = folder.filePath(QStringLiteral("cluster.bin"));
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    file.close();
+    static const TFuzzFolder folder;
+    const QString input = folder.Write("cluster.bin", data, size);
+    if (input.isEmpty()) return 0;
     TAnalyseFichierMKV reader(input);
     TClusterContent read;
     reader.ReadClusterContent(0, size, read);

@@ -97,14 +97,8 @@ TEST_F(ClusterScanTest, CutOrDamagedContentIsReadAsTheReaderReadsIt) {
     // Cut files: the declared size goes on past the end.
     for (qsizetype cut = content.size() - 1; cut > 0; cut -= 5)
         ExpectReadAsTheReaderDoes(content.left(cut), content.size(), false);
-    uint32_t seed = 4242;
-    const auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
-    for (int round = 0; round < 300; ++round) {
-        QByteArray bytes = content;
-        for (int changes = 1 + next() % 3; changes > 0; --changes)
-            bytes[next() % bytes.size()] = static_cast<char>(next() >> 16);
+    for (const QByteArray& bytes : MangledCopies(content, 300, 4242, 3))
         ExpectReadAsTheReaderDoes(bytes, bytes.size(), false);
-    }
 }
 
 TEST_F(ClusterScanTest, AnAbortIsLeftToTheReader) {

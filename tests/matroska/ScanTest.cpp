@@ -366,14 +366,8 @@ TEST_F(Scan, MangledFilesNeverCrash) {
          VideoCluster(0, 1, 40, 200),
          Master(id::Cluster, {Unsigned(id::Timecode, 240), SimpleBlock(2, 0, XiphLacing, 2, 9),
                               Master(id::BlockGroup, {Element(id::Block, BlockData(1, 0))})})});
-    uint32_t seed = 12345;
-    const auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
-    for (int round = 0; round < 400; ++round) {
-        QByteArray bytes = original;
-        for (int changes = 1 + next() % 4; changes > 0; --changes)
-            bytes[next() % bytes.size()] = static_cast<char>(next() >> 16);
+    for (const QByteArray& bytes : MangledCopies(original, 400, 12345))
         Analyse(bytes);  // any outcome but a crash or a hang
-    }
     SUCCEED();
 }
 

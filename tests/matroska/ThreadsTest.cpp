@@ -113,15 +113,8 @@ TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {
 }
 
 TEST_F(Threads, TheSameOutcomeOnMangledFiles) {
-    const QByteArray original = ManyClusters();
-    uint32_t seed = 777;
-    const auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
-    for (int round = 0; round < 150; ++round) {
-        QByteArray bytes = original;
-        for (int changes = 1 + next() % 4; changes > 0; --changes)
-            bytes[next() % bytes.size()] = static_cast<char>(next() >> 16);
+    for (const QByteArray& bytes : MangledCopies(ManyClusters(), 150, 777))
         ExpectSameOutcome(bytes);
-    }
 }
 
 TEST_F(Threads, TheSameOutcomeOnFilesOfOtherTools) {

@@ -135,6 +135,20 @@ QByteArray File(const std::vector<QByteArray>& segmentChildren) {
 }  // namespace mkv
 }  // namespace ebml
 
+std::vector<QByteArray> MangledCopies(const QByteArray& original, int count, uint32_t seed,
+                                      int maxChanges) {
+    const auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
+    std::vector<QByteArray> copies;
+    for (int copy = 0; copy < count; ++copy) {
+        QByteArray bytes = original;
+        for (int changes = 1 + static_cast<int>(next() % static_cast<uint32_t>(maxChanges));
+             changes > 0; --changes)
+            bytes[next() % bytes.size()] = static_cast<char>(next() >> 16);
+        copies.push_back(bytes);
+    }
+    return copies;
+}
+
 QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
     const QString path = folder + QLatin1Char('/') + name;
     QFile file(path);

@@ -62,5 +62,10 @@ QByteArray File(const std::vector<QByteArray>& segmentChildren);
 }  // namespace mkv
 }  // namespace ebml
 
+// Count copies of original, each with 1 to maxChanges of its bytes set to other
+// values; the same copies for the same seed.
+std::vector<QByteArray> MangledCopies(const QByteArray& original, int count, uint32_t seed,
+                                      int maxChanges = 4);
+
 // Writes bytes to a file; returns its full path.
 QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes);
