@@ -161,7 +161,7 @@ void TTimecodeList::Append(const Entry& Added) {
     begin()[FCount++] = Added;
 }
 
-void TTimecodeList::AddBlock(int64_t Ms) { Append({Ms, 0, false}); }
+void TTimecodeList::AddBlock(int64_t Ms) { Append({Ms, 0, 0}); }
 
 void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
     // Whole milliseconds rounded down, so that the nanoseconds beyond stay positive.
@@ -171,7 +171,7 @@ void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
         wholeMs -= 1;
         subMs += NanosecondsPerMs;
     }
-    Append({BlockMs + wholeMs, static_cast<int32_t>(subMs), true});
+    Append({BlockMs + wholeMs, static_cast<uint32_t>(subMs), 1});
 }
 
 bool TTimecodeList::Entry::operator<(const Entry& Other) const {

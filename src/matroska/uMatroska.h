@@ -167,12 +167,17 @@ public:
     void Sort();
 
 private:
+    // Twelve bytes, not sixteen: an hour of sound holds a few hundred thousand,
+    // and filling their memory is most of what taking a frame costs.
+#pragma pack(push, 4)
     struct Entry {
-        int64_t Ms;     // rounded down
-        int32_t SubMs;  // nanoseconds beyond Ms, 0 to 999,999
-        bool Laced;
+        int64_t Ms;           // rounded down
+        uint32_t SubMs : 31;  // nanoseconds beyond Ms, 0 to 999,999
+        uint32_t Laced : 1;
         bool operator<(const Entry& Other) const;
     };
+#pragma pack(pop)
+    static_assert(sizeof(Entry) == 12);
     struct FreeMemory {
         void operator()(Entry* Entries) const { std::free(Entries); }
     };
