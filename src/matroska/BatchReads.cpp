@@ -149,9 +149,16 @@ void TBatchReads::Start(std::span<TBatchRead* const> Reads) {
         return;
     }
 #ifdef VARNOCK_IO_URING
-    FRing->Queue(Reads, FHandle);
-    FUnsubmitted += static_cast<unsigned>(Reads.size());
+    // More than the ring holds would overwrite entries it has not taken yet.
+    const size_t room = FCapacity - std::min(FCapacity, FInFlight + FUnsubmitted);
+    const auto queued = Reads.first(std::min(room, Reads.size()));
+    FRing->Queue(queued, FHandle);
+    FUnsubmitted += static_cast<unsigned>(queued.size());
     Enter(false);
+    for (TBatchRead* read : Reads.subspan(queued.size())) {
+        ReadOne(FHandle, *read);
+        FDone.push_back(read);
+    }
 #endif
 }
 
@@ -169,18 +176,6 @@ void TBatchReads::Wait(std::vector<TBatchRead*>& Done) {
     if (FRingFailed && FInFlight == 0) {
         delete FRing;
         FRing = nullptr;
-    }
-}
-
-void TBatchReads::ReadAll(std::span<TBatchRead> Reads) {
-    std::vector<TBatchRead*> started;
-    for (TBatchRead& read : Reads) started.push_back(&read);
-    std::vector<TBatchRead*> done;
-    for (size_t at = 0; at < started.size(); at += FCapacity) {
-        const auto part =
-            std::span(started).subspan(at, std::min<size_t>(FCapacity, started.size() - at));
-        Start(part);
-        for (size_t left = part.size(); left > 0; left -= done.size()) Wait(done);
     }
 }
 

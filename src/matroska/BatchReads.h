@@ -27,16 +27,12 @@ public:
     TBatchReads(const TBatchReads&) = delete;
     TBatchReads& operator=(const TBatchReads&) = delete;
 
-    // False where the reads go one by one.
-    bool Batched() const { return FRing != nullptr; }
-    // Starts the reads (with those in flight, at most Capacity); each stays
-    // in place until Wait gives it back done.
+    // Starts the reads; those beyond Capacity in flight are done at once, one
+    // by one. Each stays in place until Wait gives it back done.
     void Start(std::span<TBatchRead* const> Reads);
     // Waits until a read is done, unless none is in flight; answers every read done since the last
     // call.
     void Wait(std::vector<TBatchRead*>& Done);
-    // Does every read of Reads before it answers.
-    void ReadAll(std::span<TBatchRead> Reads);
 
 private:
     struct TRing;

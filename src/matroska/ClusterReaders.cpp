@@ -1,6 +1,7 @@
 #include "ClusterReaders.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -115,10 +116,11 @@ void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
     std::vector<TBatchRead*> toRead;
     std::vector<TBatchRead*> done;
     std::vector<TJob*> read;
-    size_t active = 0;
     std::unique_lock lock(FMutex);
     for (;;) {
-        FJobAdded.wait(lock, [&] { return FStopping || active > 0 || FStarted < FJobs.size(); });
+        const bool reading =
+            std::ranges::any_of(scans, [](const TScan& scan) { return scan.Job != nullptr; });
+        FJobAdded.wait(lock, [&] { return FStopping || reading || FStarted < FJobs.size(); });
         if (FStopping) return;
         // Jobs stay in place while others are added and taken: a deque keeps
         // references to its elements across both.
@@ -131,7 +133,6 @@ void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
             }
             scan.Job = &job;
             scan.Scan.emplace(job.Start, job.Size, job.Content);
-            ++active;
         }
         lock.unlock();
 
@@ -154,7 +155,6 @@ void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
             if (!TakeWindow(Reader, scan, *window)) continue;
             read.push_back(scan.Job);
             scan.Job = nullptr;
-            --active;
         }
 
         lock.lock();

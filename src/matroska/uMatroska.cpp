@@ -509,7 +509,7 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     if (ThreadCount > 0) {
         // From the disk, reads wait: the workers read many places at once,
         // and the walk's next Clusters are read ahead where the index tells.
-        const bool fromDisk = !InMemory.value_or(FStream.cachedShare(start, 16) >= 0.75);
+        const bool fromDisk = InMemory ? !*InMemory : FStream.cachedShare(start, 16) < 0.75;
         if (fromDisk) hints = std::make_unique<TClusterHints>(FileName, start, FSegmentEnd);
         readers = std::make_unique<TClusterReaders>(FileName, ThreadCount, fromDisk);
     }
