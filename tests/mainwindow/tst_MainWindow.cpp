@@ -927,6 +927,38 @@ TEST_F(MainWindow, TheHelpWindowComesBesideAndGoesWithEscOrF1) {
     EXPECT_TRUE(Form->am->caHelp->isChecked());
 }
 
+// The eight pictures of the tool bar differ, from the desktop's theme where it
+// has them, from the program's drawings where it has none.
+TEST_F(MainWindow, ToolBarPicturesAreDistinctFromTheThemeOrDrawn) {
+    const QString Theme = QIcon::themeName();
+    const QStringList Paths = QIcon::themeSearchPaths();
+    // The tests' own data folders hide the system's themes.
+    QIcon::setThemeSearchPaths(Paths + QStringList{"/usr/share/icons"});
+    for (const QString& Name : {QStringLiteral("no such theme"), QStringLiteral("Adwaita")}) {
+        SCOPED_TRACE(Name.toStdString());
+        QIcon::setThemeName(Name);
+        TForm1 Window;
+        const QList<QAction*> Actions = {
+            Window.waOpenFile,   Window.naPasteFile, Window.waOpenParentFolder, Window.am->caHelp,
+            Window.am->caScript, Window.am->caAbout, Window.am->caOptions,      Window.am->naQuit};
+        QList<QImage> Pictures;
+        for (QAction* Action : Actions) {
+            Pictures << Action->icon().pixmap(24, 24).toImage();
+            EXPECT_FALSE(Pictures.back().isNull()) << Action->objectName().toStdString();
+            // A theme's picture keeps its name.
+            if (Name == u"Adwaita" && QDir("/usr/share/icons/Adwaita").exists()) {
+                EXPECT_FALSE(Action->icon().name().isEmpty()) << Action->objectName().toStdString();
+            }
+        }
+        for (qsizetype I = 0; I < Pictures.size(); ++I)
+            for (qsizetype J = I + 1; J < Pictures.size(); ++J)
+                EXPECT_NE(Pictures[I], Pictures[J]) << Actions[I]->objectName().toStdString() << " "
+                                                    << Actions[J]->objectName().toStdString();
+    }
+    QIcon::setThemeName(Theme);
+    QIcon::setThemeSearchPaths(Paths);
+}
+
 TEST(HelpWindowPlace, BesideTheMainWindowOnTheScreen) {
     const QRect Screen(0, 0, 1280, 1024);
     const QSize Help(600, 500);
