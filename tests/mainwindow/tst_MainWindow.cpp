@@ -895,11 +895,14 @@ TEST_F(MainWindow, EveryHelpEntryIsCallableAndItsDeclarationCompiles) {
 
 TEST_F(MainWindow, TheHelpWindowComesBesideAndGoesWithEscOrF1) {
     THelpForm* Help = Form->am->HelpForm;
+    // Room for both side by side on the tests' small screen.
+    Form->move(0, 0);
+    Help->resize(200, 300);
+    QApplication::processEvents();
     Key(Qt::Key_F1);
     ASSERT_TRUE(Help->isVisible());
-    EXPECT_FALSE(Help->frameGeometry().intersects(Form->frameGeometry()) &&
-                 Form->screen()->availableGeometry().width() >=
-                     Form->frameGeometry().width() + Help->frameGeometry().width());
+    EXPECT_FALSE(Help->frameGeometry().intersects(Form->frameGeometry()));
+    EXPECT_TRUE(Form->screen()->availableGeometry().contains(Help->frameGeometry()));
     Help->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Help));
     QTest::keyClick(Help, Qt::Key_Escape);
