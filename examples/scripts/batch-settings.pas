@@ -5,8 +5,8 @@
 //
 //   varnock /run=batch-settings.pas /run=fix-folder.pas /quit
 //
-// "Move on" (repair at once after each analysis) cannot be set from a
-// script, its script name holding a blank: use the switch /e=True.
+// MoveOn(True) would also repair at once after each analysis; fix-folder
+// repairs only the files with gaps itself.
 const
   Output = 'fixed';
 begin

@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "uScriptFrame.h"
 #include "uSuperAction.h"
@@ -18,6 +20,14 @@ public:
     TActionItem(const QString& Text, TCustomAbstractAction* Action)
         : QListWidgetItem(Text), Action(Action) {}
     QPointer<TCustomAbstractAction> Action;
+};
+
+// A list item for a routine or constant of the language.
+class TEntryItem : public QListWidgetItem {
+public:
+    explicit TEntryItem(const TScriptHelpEntry& Entry)
+        : QListWidgetItem(Entry.Name), Entry(Entry) {}
+    TScriptHelpEntry Entry;
 };
 
 QFont DesignFont(const QString& Family, int Pixels, bool Bold = false, bool Italic = false) {
@@ -84,6 +94,11 @@ THelpForm::THelpForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     leSyntaxe->setReadOnly(true);
     leSyntaxe->setFrameShape(QFrame::NoFrame);
     leSyntaxe->setMarginWidth(0, 0);
+    // Long declarations wrap and the box grows to them: no part is hidden.
+    leSyntaxe->setWrapMode(QsciScintilla::WrapWord);
+    leSyntaxe->setWrapIndentMode(QsciScintilla::WrapIndentIndented);
+    // So that Esc reaches the window.
+    leSyntaxe->setFocusPolicy(Qt::NoFocus);
     leSyntaxe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leSyntaxe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leSyntaxe->SendScintilla(QsciScintilla::SCI_SETHSCROLLBAR, 0UL);
@@ -109,6 +124,8 @@ THelpForm::THelpForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     // Many lists: the tabs scroll where the original wrapped them on rows.
     pc->setUsesScrollButtons(true);
     connect(pc, &QTabWidget::currentChanged, this, [this] { pcChange(); });
+    auto* Close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(Close, &QShortcut::activated, this, &QWidget::close);
     FormResize();
 }
 
@@ -123,27 +140,38 @@ QListWidget* THelpForm::ListBoxOn(int Page) const {
     return Tab ? Tab->findChild<QListWidget*>() : nullptr;
 }
 
-void THelpForm::AddList(const QString& Name, TCustomVxActionList* List) {
+QListWidget* THelpForm::ListBoxFor(const QString& Name) {
     const int Page = FindPage(Name);
-    QListWidget* ListBox = Page >= 0 ? ListBoxOn(Page) : nullptr;
-    if (Page < 0) {
-        auto* Tab = new QWidget;
-        Tab->setObjectName(Name);
-        ListBox = new QListWidget(Tab);
-        ListBox->setSortingEnabled(true);
-        auto* Fill = new QHBoxLayout(Tab);
-        Fill->setContentsMargins(0, 0, 0, 0);
-        Fill->addWidget(ListBox);
-        // Added without a current-tab change reaching pcChange half made.
-        const QSignalBlocker Quiet(pc);
-        pc->addTab(Tab, Name);
-        ListBox->setObjectName(QStringLiteral("lb%1").arg(pc->count()));
-        connect(ListBox, &QListWidget::itemSelectionChanged, this,
-                [this, ListBox] { lbClick(ListBox); });
-        connect(ListBox, &QListWidget::itemDoubleClicked, this,
-                [this, ListBox] { lbDblClick(ListBox); });
-    }
-    if (ListBox) FillList(ListBox, List);
+    if (Page >= 0) return ListBoxOn(Page);
+    auto* Tab = new QWidget;
+    Tab->setObjectName(Name);
+    auto* ListBox = new QListWidget(Tab);
+    ListBox->setSortingEnabled(true);
+    auto* Fill = new QHBoxLayout(Tab);
+    Fill->setContentsMargins(0, 0, 0, 0);
+    Fill->addWidget(ListBox);
+    // Added without a current-tab change reaching pcChange half made.
+    const QSignalBlocker Quiet(pc);
+    pc->addTab(Tab, Name);
+    ListBox->setObjectName(QStringLiteral("lb%1").arg(pc->count()));
+    connect(ListBox, &QListWidget::itemSelectionChanged, this,
+            [this, ListBox] { lbClick(ListBox); });
+    connect(ListBox, &QListWidget::itemDoubleClicked, this,
+            [this, ListBox] { lbDblClick(ListBox); });
+    return ListBox;
+}
+
+void THelpForm::AddList(const QString& Name, TCustomVxActionList* List) {
+    if (QListWidget* ListBox = ListBoxFor(Name)) FillList(ListBox, List);
+}
+
+void THelpForm::AddEntries(const QString& Name, const QList<TScriptHelpEntry>& Entries) {
+    QListWidget* ListBox = ListBoxFor(Name);
+    if (!ListBox) return;
+    for (const TScriptHelpEntry& Entry : Entries) ListBox->addItem(new TEntryItem(Entry));
+    if (ListBox->count() == 0) return;
+    ListBox->setCurrentRow(0);
+    lbClick(ListBox);
 }
 
 QString THelpForm::ItemText(TCustomAbstractAction* Action) {
@@ -157,11 +185,19 @@ TCustomAbstractAction* THelpForm::ActionOf(const QListWidgetItem* Item) {
     return Own ? Own->Action.data() : nullptr;
 }
 
+const TScriptHelpEntry* THelpForm::EntryOf(const QListWidgetItem* Item) {
+    const auto* Own = dynamic_cast<const TEntryItem*>(Item);
+    return Own ? &Own->Entry : nullptr;
+}
+
 void THelpForm::FillList(QListWidget* ListBox, TCustomVxActionList* List) {
     if (!ListBox || !List) return;
-    for (QAction* Action : List->Actions())
-        if (auto* Own = qobject_cast<TCustomAbstractAction*>(Action))
+    for (QAction* Action : List->Actions()) {
+        auto* Own = qobject_cast<TCustomAbstractAction*>(Action);
+        // An action without a script name cannot be called from a script.
+        if (Own && !Own->ScriptName.isEmpty())
             ListBox->addItem(new TActionItem(ItemText(Own), Own));
+    }
     if (ListBox->count() == 0) return;
     ListBox->setCurrentRow(0);
     lbClick(ListBox);
@@ -172,6 +208,10 @@ void THelpForm::lbClick(QObject* Sender) {
     if (!ListBox) return;
     QListWidgetItem* Item = ListBox->currentItem();
     if (!Item || !Item->isSelected()) return;
+    if (const TScriptHelpEntry* Entry = EntryOf(Item)) {
+        ShowEntry(*Entry);
+        return;
+    }
     TCustomAbstractAction* Action = ActionOf(Item);
     if (!Action) return;
     leName->SetRichText(Action->ScriptName + QStringLiteral("    <size 12><color Black>") +
@@ -183,6 +223,18 @@ void THelpForm::lbClick(QObject* Sender) {
     leSwitch->SetRichText(QStringLiteral("<i>Switch:    </i><B><color Navy><size 10>") + Switch +
                           QStringLiteral("</size></color></B>"));
     leCommentaire->SetRichText(Action->Comments.join(QStringLiteral("\r\n")));
+    FormResize();
+}
+
+void THelpForm::ShowEntry(const TScriptHelpEntry& Entry) {
+    leName->SetRichText(PlainTextMarkup(Entry.Name));
+    leHint->SetRichText(PlainTextMarkup(Entry.Hint));
+    leSyntaxe->setText(Entry.Declaration);
+    leSwitch->SetRichText(
+        QStringLiteral("<i>Switch:    </i><B><color Navy><size 10> N/A </size></color></B>"));
+    leCommentaire->SetRichText(QStringLiteral("For instance:<br><font Courier New>") +
+                               PlainTextMarkup(Entry.Example) + QStringLiteral(";</font>"));
+    FormResize();
 }
 
 void THelpForm::lbDblClick(QObject* Sender) {
@@ -207,11 +259,26 @@ void THelpForm::SetDocumentation(const QString& Markup) {
     FormResize();
 }
 
+int THelpForm::SyntaxHeight() const {
+    long Lines = 0;
+    const long Count = leSyntaxe->SendScintilla(QsciScintilla::SCI_GETLINECOUNT);
+    for (long Line = 0; Line < Count; ++Line)
+        Lines += leSyntaxe->SendScintilla(QsciScintilla::SCI_WRAPCOUNT, Line);
+    const long LineHeight = leSyntaxe->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0UL);
+    return std::max(DesignPixels(39), int(Lines * LineHeight) + DesignPixels(4));
+}
+
 void THelpForm::FormResize() {
     const int Margin = DesignPixels(8);
     const int H = height();
     const int W = width();
     pc->resize(pc->width(), H - pc->y() - Margin);
+    // The declaration takes the lines it needs; the switch and the comments
+    // follow below it.
+    leSyntaxe->resize(W - leName->x() - Margin, leSyntaxe->height());
+    leSyntaxe->resize(leSyntaxe->width(), SyntaxHeight());
+    leSwitch->move(leSwitch->x(), leSyntaxe->geometry().bottom() + 1 + DesignPixels(10));
+    leCommentaire->move(leCommentaire->x(), leSwitch->geometry().bottom() + 1 + DesignPixels(4));
     // The documentation line takes the bottom of the comments' place.
     int Bottom = H - Margin;
     if (!leDocs->isHidden()) {

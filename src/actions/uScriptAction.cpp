@@ -348,7 +348,7 @@ bool TCheckAction::LoadFromPrefs(TActionPrefs* Prefs) {
     try {
         if (OnDefault) OnDefault(FDefaultValue);
         if (OnInternalDefault) OnInternalDefault(FDefaultValue);
-        SetCheckedState(Prefs->ReadBool(ScriptName, FDefaultValue));
+        SetCheckedState(Prefs->ReadBool(PreferencesKey(), FDefaultValue));
         ShowState();
         if (ApplyWhenLoad) DoApply();
         return true;
@@ -362,7 +362,7 @@ bool TCheckAction::SaveToPrefs(TActionPrefs* Prefs) {
         bool Copy = Checked();
         if (BeforeSave) BeforeSave(Copy);
         if (OnInternalBeforeSave) OnInternalBeforeSave(Copy);
-        return Prefs->WriteBool(ScriptName, Copy);
+        return Prefs->WriteBool(PreferencesKey(), Copy);
     } catch (...) {
         return false;
     }

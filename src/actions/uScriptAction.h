@@ -52,6 +52,10 @@ public:
     QStringList Comments;
     bool ApplyWhenLoad = false;
     QString ScriptName;
+    // The key of the value in the preferences when it is not the script name
+    // (a key kept from before the script name could be called).
+    QString PrefsKey;
+    QString PreferencesKey() const { return PrefsKey.isEmpty() ? ScriptName : PrefsKey; }
     QString Switch;
     TImageChangedEvent OnImageChanged;
     QString Category;
@@ -190,12 +194,8 @@ struct TActionValue<bool> {
     static QString MacroArgument(bool V) {
         return V ? QStringLiteral("True") : QStringLiteral("False");
     }
-    static bool Read(TActionPrefs* P, const QString& Key, bool D) {
-        return P->ReadBool(Key, D);
-    }
-    static bool Write(TActionPrefs* P, const QString& Key, bool V) {
-        return P->WriteBool(Key, V);
-    }
+    static bool Read(TActionPrefs* P, const QString& Key, bool D) { return P->ReadBool(Key, D); }
+    static bool Write(TActionPrefs* P, const QString& Key, bool V) { return P->WriteBool(Key, V); }
 };
 
 template <>
@@ -278,7 +278,7 @@ public:
         try {
             if (OnDefault) OnDefault(DefaultValue);
             if (OnInternalDefault) OnInternalDefault(DefaultValue);
-            Value = Traits::Read(Prefs, ScriptName, DefaultValue);
+            Value = Traits::Read(Prefs, PreferencesKey(), DefaultValue);
             if (ApplyWhenLoad) DoApply();
             return true;
         } catch (...) {
@@ -290,7 +290,7 @@ public:
         try {
             if (BeforeSave) BeforeSave(Value);
             if (OnInternalBeforeSave) OnInternalBeforeSave(Value);
-            return Traits::Write(Prefs, ScriptName, Value);
+            return Traits::Write(Prefs, PreferencesKey(), Value);
         } catch (...) {
             return false;
         }

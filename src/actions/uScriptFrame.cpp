@@ -5,18 +5,26 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QSaveFile>
+#include <QShortcut>
+#include <QSplitter>
 #include <QStringDecoder>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-const QStringList kFilters = {QStringLiteral("Text Files (*.txt)"),
+const QStringList kFilters = {QStringLiteral("Pascal scripts (*.pas)"),
+                              QStringLiteral("Text Files (*.txt)"),
                               // Names without a dot are files too.
                               QStringLiteral("All Files (*)")};
+
+// The marker of the line where the compilation stopped.
+constexpr int ErrorMarker = 1;
 
 QFont DesignFont(const QString& Family, int Pixels) {
     QFont Font(Family);
@@ -40,7 +48,7 @@ void SetUpFileDialog(QFileDialog* Dialog, const QString& Title, QFileDialog::Acc
     Dialog->setAcceptMode(Mode);
     Dialog->setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
-    Dialog->setDefaultSuffix(QStringLiteral("txt"));
+    Dialog->setDefaultSuffix(QStringLiteral("pas"));
 }
 
 }  // namespace
@@ -92,16 +100,18 @@ void SetUpPascalEditor(QsciScintilla* Editor) {
 
 void TScriptFrame::TEditorLines::Add(const QByteArray& Line) {
     QsciScintilla* Editor = FFrame->Editor;
-    const QString Text = QString::fromUtf8(Line);
-    if (Editor->length() == 0)
-        Editor->setText(Text);
-    else
-        Editor->append(u'\n' + Text);
+    // Appended as a user types, so that undo can take it back (the editor's
+    // own append forgets what undo restores).
+    const QByteArray Text = Editor->length() == 0 ? Line : '\n' + Line;
+    Editor->SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(Text.size()),
+                          Text.constData());
     Editor->setCursorPosition(Editor->lines() - 1, 0);
     Editor->ensureLineVisible(Editor->lines() - 1);
 }
 
-void TScriptFrame::TEditorLines::Clear() { FFrame->Editor->clear(); }
+void TScriptFrame::TEditorLines::Clear() {
+    FFrame->Editor->SendScintilla(QsciScintilla::SCI_CLEARALL);
+}
 
 // --- TScriptFrame ---
 
@@ -128,14 +138,29 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
                        "\n"
                        "end."));
 
+    Editor->markerDefine(QsciScintilla::Background, ErrorMarker);
+    Editor->setMarkerBackgroundColor(QColor(0xFF, 0xC8, 0xC8), ErrorMarker);
+    Editor->setModified(false);
+
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
-    Memo->setGeometry(DesignPixels(8), DesignPixels(445), DesignPixels(601), DesignPixels(49));
     Memo->setReadOnly(true);
+
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->addWidget(Editor);
+    Splitter->addWidget(Memo);
+    Splitter->setChildrenCollapsible(false);
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 0);
+    Splitter->setGeometry(DesignPixels(8), DesignPixels(8), DesignPixels(593), DesignPixels(490));
+    // Room for a few messages from the start: an error and its verdicts.
+    Splitter->setSizes({DesignPixels(370), DesignPixels(112)});
 
     Panel = new QWidget(this);
     Panel->setObjectName(QStringLiteral("Panel"));
-    Panel->setGeometry(DesignPixels(616), DesignPixels(16), DesignPixels(121), DesignPixels(289));
+    // Room under Execute for one more button.
+    Panel->setGeometry(DesignPixels(616), DesignPixels(16), DesignPixels(121), DesignPixels(321));
 
     LoadBtn = new QPushButton(QStringLiteral("Load"), Panel);
     SetUpButton(LoadBtn, 22, 176, 80, 25);
@@ -172,6 +197,10 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     connect(ExecuteBtn, &QPushButton::clicked, this, &TScriptFrame::ExecuteBtnClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TScriptFrame::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TScriptFrame::BitBtn2Click);
+    auto* Run = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    Run->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(Run, &QShortcut::activated, this, &TScriptFrame::ExecuteBtnClick);
+    ExecuteBtn->setToolTip(QStringLiteral("Compile and run the script (F9)"));
     ArrangeControls();
 }
 
@@ -191,10 +220,9 @@ void TScriptFrame::ArrangeControls() {
     const int H = height();
     const int W = width();
     const int Margin = DesignPixels(8);
-    const int EditorWidth = W - Panel->width() - Margin;
-    Editor->setGeometry(Margin, Margin, EditorWidth, H - Memo->height() - DesignPixels(24));
-    Memo->setGeometry(Margin, H - Memo->height() - Margin, EditorWidth, Memo->height());
-    Panel->move(W - Panel->width(), H - Panel->height() - Memo->height());
+    Splitter->setGeometry(Margin, Margin, W - Panel->width() - Margin, H - 2 * Margin);
+    // Above the memo, but never above the page's top.
+    Panel->move(W - Panel->width(), std::max(0, H - Panel->height() - Memo->height()));
 }
 
 void TScriptFrame::resizeEvent(QResizeEvent* Event) {
@@ -210,7 +238,16 @@ QStringList TScriptFrame::Lines() const {
     return Text.split(u'\n');
 }
 
-void TScriptFrame::SetLines(const QStringList& Lines) { Editor->setText(Lines.join(u'\n')); }
+void TScriptFrame::SetLines(const QStringList& Lines) {
+    Editor->setText(Lines.join(u'\n'));
+    Editor->setModified(false);
+}
+
+void TScriptFrame::SetScriptFile(const QString& FileName) {
+    const QFileInfo File(FileName);
+    VxScript->FileName = File.absoluteFilePath();
+    FFolder = File.absolutePath();
+}
 
 bool TScriptFrame::LoadFromFile(const QString& FileName) {
     QFile File(FileName);
@@ -229,6 +266,9 @@ bool TScriptFrame::LoadFromFile(const QString& FileName) {
     // The last line's end makes no line of its own.
     if (Text.endsWith(u'\n')) Text.chop(1);
     Editor->setText(Text);
+    Editor->setModified(false);
+    ClearError();
+    SetScriptFile(FileName);
     return true;
 }
 
@@ -242,17 +282,23 @@ bool TScriptFrame::SaveToFile(const QString& FileName) {
                                   .arg(QDir::toNativeSeparators(FileName), File.errorString()));
         return false;
     }
+    Editor->setModified(false);
+    SetScriptFile(FileName);
     return true;
 }
 
 void TScriptFrame::LoadBtnClick() {
     od->setNameFilters(kFilters);
+    if (!FFolder.isEmpty()) od->setDirectory(FFolder);
     if (od->exec() != QDialog::Accepted || od->selectedFiles().isEmpty()) return;
     LoadFromFile(od->selectedFiles().constFirst());
 }
 
 void TScriptFrame::SaveBtnClick() {
     sd->setNameFilters(kFilters);
+    if (!FFolder.isEmpty()) sd->setDirectory(FFolder);
+    // The script's own file is offered first.
+    if (!VxScript->FileName.isEmpty()) sd->selectFile(VxScript->FileName);
     if (sd->exec() != QDialog::Accepted || sd->selectedFiles().isEmpty()) return;
     SaveToFile(sd->selectedFiles().constFirst());
 }
@@ -270,13 +316,50 @@ void TScriptFrame::ExecuteBtnClick() {
         return;
     }
     Memo->clear();
+    ClearError();
     VxScript->Script = Lines();
-    VxScript->CompileScript();
+    const bool Compiled = VxScript->CompileScript();
     AppendMessages();
+    if (!Compiled) MarkError();
     VxScript->ExecuteScript();
     AppendMessages();
 }
 
-void TScriptFrame::BitBtn1Click() { TVxScript::StartMacro(&FEditorLines); }
+void TScriptFrame::ClearError() {
+    Editor->markerDeleteAll(ErrorMarker);
+    FErrorLine = 0;
+}
+
+void TScriptFrame::MarkError() {
+    for (const pascal::TMessage& Message : VxScript->Engine().Messages()) {
+        // An error in an included file has no line in this editor.
+        if (Message.kind != pascal::TMessage::Kind::Error || !Message.file.isEmpty() ||
+            Message.line <= 0 || Message.line > Editor->lines())
+            continue;
+        FErrorLine = Message.line;
+        Editor->markerAdd(Message.line - 1, ErrorMarker);
+        Editor->setCursorPosition(Message.line - 1, std::max(0, Message.column - 1));
+        Editor->ensureLineVisible(Message.line - 1);
+        Editor->setFocus();
+        return;
+    }
+}
+
+bool TScriptFrame::MayReplaceScript() {
+    if (!Editor->isModified()) return true;
+    return QMessageBox::question(
+               this, QApplication::applicationName(),
+               QStringLiteral("The macro recorder replaces the script in the editor, which has "
+                              "changes that are not saved. Start recording anyway?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TScriptFrame::BitBtn1Click() {
+    if (!MayReplaceScript()) return;
+    // One undo step takes the editor back to the script it replaced.
+    Editor->beginUndoAction();
+    TVxScript::StartMacro(&FEditorLines);
+    Editor->endUndoAction();
+}
 
 void TScriptFrame::BitBtn2Click() { TVxScript::StopMacro(); }

@@ -15,6 +15,7 @@
 #include "uVxScript.h"
 
 class QsciScintilla;
+class QSplitter;
 
 // Design sizes are for 120 pixels per inch; Qt's logical pixels are 96 per
 // inch.
@@ -31,6 +32,9 @@ public:
 
     QsciScintilla* Editor;
     QPlainTextEdit* Memo;
+    // Editor above the memo; the user drags the line between them to read
+    // more messages.
+    QSplitter* Splitter;
     QWidget* Panel;
     QPushButton* LoadBtn;
     QPushButton* SaveBtn;
@@ -50,12 +54,16 @@ public:
 
     // The editor's text, one entry per line.
     QStringList Lines() const;
+    // Replaces the text; it counts as unedited.
     void SetLines(const QStringList& Lines);
     // The file as 8-bit text (UTF-8, or Latin-1 when it is not valid UTF-8);
-    // false, with a message box, when it cannot be read.
+    // false, with a message box, when it cannot be read. The file becomes
+    // the script's, for its includes and the next Save.
     bool LoadFromFile(const QString& FileName);
     // Lines ended by CR LF; the old file stays whole when writing fails.
     bool SaveToFile(const QString& FileName);
+    // The line (from 1) marked as the compilation's error; 0 for none.
+    int ErrorLine() const { return FErrorLine; }
 
     void LoadBtnClick();
     void SaveBtnClick();
@@ -80,6 +88,16 @@ private:
     };
 
     void AppendMessages();
+    // The first error of the last compilation in the editor's own text:
+    // marked, with the cursor on it.
+    void MarkError();
+    void ClearError();
+    // The file of the script and its folder, where both dialogs open.
+    void SetScriptFile(const QString& FileName);
+    // Unedited, or the user agrees to lose the edits.
+    bool MayReplaceScript();
 
     TEditorLines FEditorLines{this};
+    int FErrorLine = 0;
+    QString FFolder;
 };

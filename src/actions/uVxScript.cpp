@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "ScriptLanguageHelp.h"
+#include "VxSnippets.h"
+
 namespace {
 
 using pascal::TCall;
@@ -200,63 +203,59 @@ void TVxScript::HandleCompile(TVxScript& Sender) {
     if (OnCompile) OnCompile(Sender);
 }
 
+struct TVxScript::TFileFunction {
+    const char* Declaration;
+    bool (TVxScript::*Call)(pascal::TCall&);
+    const char* Hint;
+    const char* Example;
+};
+
+const QList<TVxScript::TFileFunction>& TVxScript::FileFunctions() {
+    static const QList<TFileFunction> Functions = {
+        {"function findfirst(dossier:widestring;masque:widestring):widestring;",
+         &TVxScript::FindFirst,
+         "The first entry of the folder that matches the mask (wildcards * and ?), files and "
+         "folders, with the folder in front; empty when none matches.",
+         "S := findfirst('/tmp', '*.mkv')"},
+        {"function findnext:widestring;", &TVxScript::FindNext,
+         "The next entry of the walk that findfirst started; empty after the last.",
+         "S := findnext"},
+        {"procedure findclose;", &TVxScript::FindClose, "Ends the walk of findfirst.", "findclose"},
+        {"procedure showmessage(z:string);", &TVxScript::ShowMessage,
+         "Shows the text in a message box and waits for OK.", "showmessage('Done')"},
+        {"procedure sleep(milli:Cardinal);", &TVxScript::Sleep, "Waits so many milliseconds.",
+         "sleep(500)"},
+        {"procedure forcedirectories(dir:widestring);", &TVxScript::ForceDirectories,
+         "Creates the folder and every missing folder above it.", "forcedirectories('/tmp/a/b')"},
+        {"function changefileext(fichier:widestring;ext:widestring):widestring;",
+         &TVxScript::ChangeFileExt,
+         "The file name with its extension replaced (or added when it has none).",
+         "S := changefileext('film.mkv', '.txt')"},
+        {"function deletefiletorecyclebin(fichier:widestring):Boolean;",
+         &TVxScript::DeleteFileToRecycleBin,
+         "Moves the file to the trash; False when it cannot go there (it then stays where it "
+         "is).",
+         "B := deletefiletorecyclebin('/tmp/old.mkv')"},
+        {"procedure renamefile(oldfile,newname:widestring);", &TVxScript::RenameFile,
+         "Renames or moves a file to the full name given.",
+         "renamefile('/tmp/a.mkv', '/tmp/b.mkv')"},
+        {"function extractfilename(fichier:widestring):widestring;", &TVxScript::ExtractFileName,
+         "The name without its folder.", "S := extractfilename('/films/a.mkv')"},
+        {"function extractfilepath(fichier:widestring):widestring;", &TVxScript::ExtractFilePath,
+         "The folder of the name, with its last separator.",
+         "S := extractfilepath('/films/a.mkv')"},
+        {"function extractfileext(fichier:widestring):widestring;", &TVxScript::ExtractFileExt,
+         "The extension with its dot; empty when the name has none.",
+         "S := extractfileext('/films/a.mkv')"},
+    };
+    return Functions;
+}
+
 void TVxScript::RegisterFunctions() {
     pascal::TEngine& E = FEngine;
-    const auto Bind = [&E](const char* Declaration, pascal::THostFunction Function) {
-        E.RegisterFunction(QString::fromLatin1(Declaration), std::move(Function));
-    };
-    const auto Text = [](TCall& Call, int Index) { return Call.Arg(Index).AsString(); };
-
-    Bind("function findfirst(dossier:widestring;masque:widestring):widestring;",
-         [this](TCall& Call) { return FindFirst(Call); });
-    Bind("function findnext:widestring;", [this](TCall& Call) { return FindNext(Call); });
-    Bind("procedure findclose;", [this](TCall&) {
-        FindClose();
-        return true;
-    });
-    Bind("procedure showmessage(z:string);", [this, Text](TCall& Call) {
-        QMessageBox::information(WindowOf(this), QApplication::applicationName(), Text(Call, 0),
-                                 QMessageBox::Ok);
-        return true;
-    });
-    Bind("procedure sleep(milli:Cardinal);", [](TCall& Call) {
-        QThread::msleep(static_cast<unsigned long>(Call.Arg(0).AsInteger()));
-        return true;
-    });
-    Bind("procedure forcedirectories(dir:widestring);", [Text](TCall& Call) {
-        const QString Dir = Text(Call, 0);
-        if (Dir.isEmpty()) return Call.Fail(QStringLiteral("Unable to create directory"));
-        QDir().mkpath(Dir);
-        return true;
-    });
-    Bind("function changefileext(fichier:widestring;ext:widestring):widestring;",
-         [Text](TCall& Call) {
-             Call.SetResult(TValue::FromString(ScriptChangeFileExt(Text(Call, 0), Text(Call, 1))));
-             return true;
-         });
-    Bind("function deletefiletorecyclebin(fichier:widestring):Boolean;", [Text](TCall& Call) {
-        const QString FileName = Text(Call, 0);
-        // A read-only file goes too, as the user asked.
-        QFile::setPermissions(FileName, QFile::permissions(FileName) | QFile::WriteOwner);
-        Call.SetResult(TValue::FromBoolean(QFile::moveToTrash(FileName)));
-        return true;
-    });
-    Bind("procedure renamefile(oldfile,newname:widestring);", [Text](TCall& Call) {
-        QFile::rename(Text(Call, 0), Text(Call, 1));
-        return true;
-    });
-    Bind("function extractfilename(fichier:widestring):widestring;", [Text](TCall& Call) {
-        Call.SetResult(TValue::FromString(ScriptExtractFileName(Text(Call, 0))));
-        return true;
-    });
-    Bind("function extractfilepath(fichier:widestring):widestring;", [Text](TCall& Call) {
-        Call.SetResult(TValue::FromString(ScriptExtractFilePath(Text(Call, 0))));
-        return true;
-    });
-    Bind("function extractfileext(fichier:widestring):widestring;", [Text](TCall& Call) {
-        Call.SetResult(TValue::FromString(ScriptExtractFileExt(Text(Call, 0))));
-        return true;
-    });
+    for (const TFileFunction& Function : FileFunctions())
+        E.RegisterFunction(QString::fromLatin1(Function.Declaration),
+                           [this, Call = Function.Call](TCall& C) { return (this->*Call)(C); });
 
     const auto Types = [&E](const auto& List) {
         for (const TTypeDeclaration& Type : List)
@@ -284,7 +283,7 @@ bool TVxScript::CompileScript() {
         FMessages << QStringLiteral("### Compilation Failed");
         return false;
     }
-    Compiled = FEngine.Compile(Script.join(u'\n'));
+    Compiled = FEngine.Compile(Script.join(u'\n'), FileName);
     FMessages << FEngine.MessageTexts();
     FMessages << (Compiled ? QStringLiteral("*** Compilation succeeded ***")
                            : QStringLiteral("### Compilation Failed"));
@@ -337,9 +336,94 @@ bool TVxScript::FindNext(pascal::TCall& Call) {
     return true;
 }
 
-void TVxScript::FindClose() {
+bool TVxScript::FindClose(pascal::TCall&) {
     FFindEntries.clear();
     FFindNext = 0;
+    return true;
+}
+
+bool TVxScript::ShowMessage(pascal::TCall& Call) {
+    QMessageBox::information(WindowOf(this), QApplication::applicationName(),
+                             Call.Arg(0).AsString(), QMessageBox::Ok);
+    return true;
+}
+
+bool TVxScript::Sleep(pascal::TCall& Call) {
+    QThread::msleep(static_cast<unsigned long>(Call.Arg(0).AsInteger()));
+    return true;
+}
+
+bool TVxScript::ForceDirectories(pascal::TCall& Call) {
+    const QString Dir = Call.Arg(0).AsString();
+    if (Dir.isEmpty()) return Call.Fail(QStringLiteral("Unable to create directory"));
+    QDir().mkpath(Dir);
+    return true;
+}
+
+bool TVxScript::ChangeFileExt(pascal::TCall& Call) {
+    Call.SetResult(
+        TValue::FromString(ScriptChangeFileExt(Call.Arg(0).AsString(), Call.Arg(1).AsString())));
+    return true;
+}
+
+bool TVxScript::DeleteFileToRecycleBin(pascal::TCall& Call) {
+    const QString Name = Call.Arg(0).AsString();
+    // A read-only file goes too, as the user asked.
+    if (QFile::exists(Name))
+        QFile::setPermissions(Name, QFile::permissions(Name) | QFile::WriteOwner);
+    // The program's own way to the trash, which never leaves the file
+    // anywhere but there or where it was.
+    Call.SetResult(TValue::FromBoolean(RecycleFile(Name)));
+    return true;
+}
+
+bool TVxScript::RenameFile(pascal::TCall& Call) {
+    QFile::rename(Call.Arg(0).AsString(), Call.Arg(1).AsString());
+    return true;
+}
+
+bool TVxScript::ExtractFileName(pascal::TCall& Call) {
+    Call.SetResult(TValue::FromString(ScriptExtractFileName(Call.Arg(0).AsString())));
+    return true;
+}
+
+bool TVxScript::ExtractFilePath(pascal::TCall& Call) {
+    Call.SetResult(TValue::FromString(ScriptExtractFilePath(Call.Arg(0).AsString())));
+    return true;
+}
+
+bool TVxScript::ExtractFileExt(pascal::TCall& Call) {
+    Call.SetResult(TValue::FromString(ScriptExtractFileExt(Call.Arg(0).AsString())));
+    return true;
+}
+
+QList<TScriptHelpEntry> TVxScript::HelpEntries() {
+    QList<TScriptHelpEntry> Entries = LanguageHelpEntries();
+    for (const TFileFunction& Function : FileFunctions()) {
+        const QString Declaration = QString::fromLatin1(Function.Declaration);
+        Entries.append({HelpEntryName(Declaration), Declaration, QString::fromUtf8(Function.Hint),
+                        QString::fromLatin1(Function.Example)});
+    }
+    for (const TColourConstant& Colour : kColours) {
+        const QString Name = QString::fromLatin1(Colour.Name);
+        // The system colours do not fit an Integer in hexadecimal.
+        const QString Value =
+            Colour.Value < 0x80000000u
+                ? u'$' + QStringLiteral("%1").arg(Colour.Value, 6, 16, QChar(u'0')).toUpper()
+                : QString::number(std::int32_t(Colour.Value));
+        Entries.append({Name, QStringLiteral("const %1: Integer = %2;").arg(Name, Value),
+                        Colour.Value >= 0xFF000000u
+                            ? QStringLiteral("A colour of the system's scheme.")
+                            : QStringLiteral("A colour: $00BBGGRR, blue in the high byte."),
+                        QStringLiteral("I := ") + Name});
+    }
+    Entries.append({QStringLiteral("SecsPerDay"),
+                    QStringLiteral("const SecsPerDay: Longint = 86400;"),
+                    QStringLiteral("The seconds in a day."), QStringLiteral("I := SecsPerDay")});
+    Entries.append(
+        {QStringLiteral("MSecPerDay"), QStringLiteral("const MSecPerDay: Longint = 86400000;"),
+         QStringLiteral("The milliseconds in a day."), QStringLiteral("I := MSecPerDay")});
+    return Entries;
 }
 
 QString TVxScript::MacroHeader() {

@@ -37,6 +37,20 @@ public:
 // only append to it.
 inline TMacroLines* MacroLines = nullptr;
 
+// A routine or constant that scripts can use besides the actions, as the
+// Help window lists it: its declaration, what it does, and a statement that
+// uses it (it compiles with S: string, I: Integer, B: Boolean and
+// Styles: TFONTSTYLES declared).
+struct TScriptHelpEntry {
+    QString Name;
+    QString Declaration;
+    QString Hint;
+    QString Example;
+    // Its parameters take more than one type, which no declaration of the
+    // language can say: the declaration shows the usual use.
+    bool Generic = false;
+};
+
 class TVxScript : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +63,9 @@ public:
 
     // The script to compile, one line per entry.
     QStringList Script;
+    // The file the script came from, beside which its {$I} includes are
+    // looked for; empty for a script from no file (the current folder then).
+    QString FileName;
     bool Compiled = false;
     bool Aborted = false;
     // The report of the last compilation or execution.
@@ -79,11 +96,27 @@ public:
     // "//Macro recorder on " with the date and time in the system's formats.
     static QString MacroHeader();
 
+    // What every script can use besides the actions: the language's own
+    // routines, the file functions and the constants declared here.
+    static QList<TScriptHelpEntry> HelpEntries();
+
 private:
+    struct TFileFunction;
+    static const QList<TFileFunction>& FileFunctions();
+
     // The file functions of the scripts.
     bool FindFirst(pascal::TCall& Call);
     bool FindNext(pascal::TCall& Call);
-    void FindClose();
+    bool FindClose(pascal::TCall& Call);
+    bool ShowMessage(pascal::TCall& Call);
+    bool Sleep(pascal::TCall& Call);
+    bool ForceDirectories(pascal::TCall& Call);
+    bool ChangeFileExt(pascal::TCall& Call);
+    bool DeleteFileToRecycleBin(pascal::TCall& Call);
+    bool RenameFile(pascal::TCall& Call);
+    bool ExtractFileName(pascal::TCall& Call);
+    bool ExtractFilePath(pascal::TCall& Call);
+    bool ExtractFileExt(pascal::TCall& Call);
 
     pascal::TEngine FEngine;
     QStringList FMessages;

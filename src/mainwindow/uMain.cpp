@@ -140,21 +140,25 @@ QIcon ThemeIcon(const QStringList& Names, const QColor& Color, const QString& Si
     return DrawnIcon(Color, Sign);
 }
 
+// The desktop's pictures, in the order of preference; names that common
+// themes draw as something else (a star for "help-about", a blank page for
+// "text-x-script") come last or not at all.
 TImageList MakeImageList() {
     TImageList Images(ImageCount);
-    Images[imAbout] = ThemeIcon({"help-about"}, QColor(40, 110, 170), "i");
+    Images[imAbout] = ThemeIcon({"dialog-information", "help-about"}, QColor(40, 110, 170), "i");
     Images[imSettings] =
-        ThemeIcon({"preferences-system", "preferences-other"}, QColor(100, 100, 110), "S");
+        ThemeIcon({"preferences-system", "emblem-system"}, QColor(100, 100, 110), "S");
     Images[imScript] =
-        ThemeIcon({"text-x-script", "accessories-text-editor"}, QColor(60, 140, 140), "P");
+        ThemeIcon({"accessories-text-editor", "text-editor"}, QColor(60, 140, 140), "P");
     Images[imHelp] = ThemeIcon({"help-browser", "help-contents"}, QColor(50, 130, 60), "?");
     Images[imQuit] = ThemeIcon({"application-exit"}, QColor(160, 40, 40), "Q");
+    // The file manager, where the folder opens; not one more folder beside Open's.
     Images[imParentFolder] =
-        ThemeIcon({"folder-open", "folder-visiting", "folder"}, QColor(200, 150, 40), "F");
+        ThemeIcon({"system-file-manager", "folder"}, QColor(200, 150, 40), "F");
     Images[imAbort] = ThemeIcon({"process-stop"}, QColor(200, 30, 30), "X");
-    Images[imOpen] = ThemeIcon({"document-open"}, QColor(60, 110, 190), "O");
+    Images[imOpen] = ThemeIcon({"document-open", "folder-open"}, QColor(60, 110, 190), "O");
     Images[imPaste] = ThemeIcon({"edit-paste"}, QColor(90, 140, 60), "V");
-    Images[imFix] = ThemeIcon({"system-run", "tools-check-spelling"}, QColor(110, 60, 150), "R");
+    Images[imFix] = ThemeIcon({"system-run"}, QColor(110, 60, 150), "R");
     return Images;
 }
 
@@ -183,6 +187,14 @@ QString LowerExtension(const QString& Path) {
 bool IsMkvName(const QString& Path) { return LowerExtension(Path) == MkvExtension; }
 
 bool IsExistingFile(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path).isFile(); }
+
+// Plain text (lines apart) under an error state's text; nothing for none.
+QString ReasonParagraph(const QString& Reason) {
+    if (Reason.isEmpty()) return {};
+    return QStringLiteral("<br><br><color Maroon>") +
+           PlainTextMarkup(Reason).replace(u'\n', QStringLiteral("<br>")) +
+           QStringLiteral("</color>");
+}
 
 QToolButton* ToolButton(QWidget* Parent, const QString& Name) {
     auto* Button = new QToolButton(Parent);
@@ -262,6 +274,12 @@ QString MkvmergeProgramName() {
 #else
     return QStringLiteral("mkvmerge");
 #endif
+}
+
+bool IsMkvmergeProgram(const QString& Path) {
+    const QFileInfo Program(Path);
+    return !Path.isEmpty() && Program.isFile() &&
+           Program.fileName().toLower() == MkvmergeProgramName();
 }
 
 QString FixedFileName(const QString& FileName) {
@@ -540,9 +558,12 @@ void TForm1::CreateActions() {
     iaTolerance->OnPrepare = [this](std::int32_t& Value) { return iaTolerancePrepare(Value); };
 
     baEnchainer = new TBooleanAction(this);
-    Setup(baEnchainer, "baEnchainer", "Move on", "Move on", "e",
+    // A script name without a blank, so that scripts can call it; the
+    // setting keeps its key.
+    Setup(baEnchainer, "baEnchainer", "Move on", "MoveOn", "e",
           "If True then fixing the .mkv file starts automatically after analysis without "
           "further notice");
+    baEnchainer->PrefsKey = QStringLiteral("Move on");
     baEnchainer->ApplyWhenLoad = true;
     baEnchainer->Variables = QStringLiteral("aBoolean");
     baEnchainer->SetAutoCheck(true);
@@ -741,7 +762,7 @@ void TForm1::BindOptionsFrame() {
             [this, F]() { OptionsFramecbPreciseClick(F->cbPrecise); });
     F->OnToleranceExit = [this, F]() { OptionsFrameEdToleranceExit(F->EdTolerance); };
     F->OnPrefsClick = [this, F](int) { OptionsFramergPrefsClick(F->rgPrefsItems); };
-    F->cbSameFolder->setChecked(baSameFolder->Value);
+    F->ShowSameFolder(baSameFolder->Value);
     F->EdTolerance->setText(QStringLiteral("EdTolerance"));
 }
 
@@ -758,6 +779,7 @@ void TForm1::FormShow() {
     if (!am->HelpForm) return;
     am->HelpForm->AddList(QStringLiteral("main"), am);
     am->HelpForm->AddList(QStringLiteral("actions"), al);
+    am->HelpForm->AddEntries(QStringLiteral("language"), TVxScript::HelpEntries());
 }
 
 void TForm1::waRunScriptApply(const QString& FileName) {
@@ -847,12 +869,10 @@ bool TForm1::waTempFolderDefault(QString& Default) {
 }
 
 void TForm1::waFichiermkvmergeApply(const QString& Path) {
-    const QFileInfo Program(Path);
-    FMkvmergeFound = !Path.isEmpty() && Program.isFile() &&
-                     Program.fileName().toLower() == MkvmergeProgramName();
-    OptionsFrame->memoNoFile->setVisible(!FMkvmergeFound);
-    OptionsFrame->feMkvMerge->SetFileName(
-        FMkvmergeFound ? Path : MkvmergeProgramName() + QStringLiteral(" not found"));
+    FMkvmergeFound = IsMkvmergeProgram(Path);
+    // The path stays readable, so that the user sees what is wrong with it.
+    OptionsFrame->ShowMkvmergeFound(FMkvmergeFound);
+    OptionsFrame->feMkvMerge->SetFileName(Path);
     naFix->setEnabled(FMkvmergeFound);
 }
 
@@ -864,7 +884,7 @@ void TForm1::waTempFolderApply(const QString& Folder) {
     OptionsFrame->deTempFolder->SetFolder(Folder);
 }
 
-void TForm1::baSameFolderApply(bool Value) { OptionsFrame->cbSameFolder->setChecked(Value); }
+void TForm1::baSameFolderApply(bool Value) { OptionsFrame->ShowSameFolder(Value); }
 
 void TForm1::baEnchainerApply(bool Value) { OptionsFrame->cbEnchainer->setChecked(Value); }
 
@@ -966,7 +986,9 @@ void TForm1::ShowWelcome() {
                   "open>Open</link> to select a file, or drag and drop one from a folder, or "
                   "else <link paste>paste</link> it  (with CTRL+V) or lthe Paste Button if the "
                   "file has been copied to the clipboard.<br><br>The analysis will start "
-                  "immediately, and may last until a few minutes."),
+                  "immediately, and may last until a few minutes.") +
+                  // Closed, so that the next state starts at the report's own size.
+                  QStringLiteral("</Size>"),
               waOpenFile, false);
 }
 
@@ -1038,7 +1060,9 @@ void TForm1::ShowAnalysisError() {
                   PlainTextMarkup(FMkv->FileName) +
                   QStringLiteral("</b><br>Maybe this file does not comply with the "
                                  "specifications of .mkv videos, or contains errors that Varnock "
-                                 "cannot fix."),
+                                 "cannot fix.") +
+                  ReasonParagraph(AnalysisFailureReason(FMkv->Failure, FMkv->FailurePosition,
+                                                        FMkv->TempFolder)),
               am->naQuit, false);
 }
 
@@ -1077,7 +1101,8 @@ void TForm1::ShowFixError() {
                              "creating the file <b>") +
                   PlainTextMarkup(FDestination) +
                   QStringLiteral("</b>.<br><br>Check if you have a correct and recent version of "
-                                 "mkvmerge."),
+                                 "mkvmerge.") +
+                  ReasonParagraph(FErrorLines.Lines().join(u'\n')),
               am->naQuit, false);
 }
 
@@ -1090,6 +1115,10 @@ void TForm1::ShowFixAborted() {
 // The workflow
 
 bool TForm1::waOpenFilePrepare(QString& FileName) {
+    // Where the last file came from, also the last run's (its value is kept).
+    const QFileInfo Last(waOpenFile->Value);
+    if (!waOpenFile->Value.isEmpty() && Last.absoluteDir().exists())
+        od->setDirectory(Last.absolutePath());
     const bool Confirmed = od->exec() == QDialog::Accepted;
     FileName = od->selectedFiles().value(0);
     return Confirmed && IsMkvName(FileName);
@@ -1173,6 +1202,7 @@ void TForm1::AnalysePrecisely() {
 void TForm1::RunFix() {
     FRunning = true;
     FOutputReader = TMkvmergeOutputReader();
+    FErrorLines = TMkvmergeErrorLines();
     ShowCreating();
     // Precise mode closes the jumps; the other cuts the gaps out.
     const bool Repaired =
@@ -1206,6 +1236,7 @@ void TForm1::GapFound(int64_t StartTimecode, int64_t EndTimecode) {
 
 bool TForm1::MkvmergeOutput(const QByteArray& Chunk) {
     const TMkvmergeNews News = FOutputReader.Read(Chunk);
+    FErrorLines.Read(Chunk);
     if (News.Progress) {
         gauge->setVisible(true);
         gauge->SetProgress(*News.Progress);

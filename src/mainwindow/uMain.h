@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 
+#include "FailureReasons.h"
 #include "Jumps.h"
 #include "MkvmergeOutput.h"
 #include "uPreferences.h"
@@ -72,6 +73,8 @@ private:
 
 // The platform's name of the mkvmerge program file.
 QString MkvmergeProgramName();
+// Path names an existing file of that name (compared lower-cased).
+bool IsMkvmergeProgram(const QString& Path);
 // The name with its extension replaced by "_fixed.mkv".
 QString FixedFileName(const QString& FileName);
 
@@ -248,6 +251,8 @@ private:
     bool FPrecise = false;
     QString FPendingFile;
     TMkvmergeOutputReader FOutputReader;
+    // What mkvmerge said of the failure, for the repair error state.
+    TMkvmergeErrorLines FErrorLines;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
     QPointer<TVxScript> FScriptEngine;
     bool FShown = false;

@@ -3,13 +3,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,48 +19,53 @@ namespace {
 
 int Design(int Size) { return qRound(Size * 96.0 / 120.0); }
 
-// A read-only text without border on the tab's colour.
-QPlainTextEdit* Memo(QWidget* Parent, const QString& Name, const QString& Text) {
-    auto* Edit = new QPlainTextEdit(Parent);
-    Edit->setObjectName(Name);
-    Edit->setReadOnly(true);
-    Edit->setFrameShape(QFrame::NoFrame);
-    Edit->setPlainText(Text);
-    Edit->setFocusPolicy(Qt::NoFocus);
-    Edit->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette Colours = Edit->palette();
-    // The tab's own colour shows through.
-    Colours.setColor(QPalette::Base, Qt::transparent);
-    Edit->setPalette(Colours);
-    Edit->viewport()->setAutoFillBackground(false);
-    QFont Italic = Edit->font();
+// Room at the bottom of the page for the manager's close link.
+constexpr int CloseLinkRoom = 40 + 16;
+
+// A read-only text without border on the tab's colour, as tall as its
+// wrapped lines.
+QLabel* Memo(QWidget* Parent, const QString& Name, const QString& Text) {
+    auto* Label = new QLabel(Text, Parent);
+    Label->setObjectName(Name);
+    Label->setTextFormat(Qt::PlainText);
+    Label->setWordWrap(true);
+    Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont Italic = Label->font();
     Italic.setItalic(true);
-    Edit->setFont(Italic);
-    Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return Edit;
+    Label->setFont(Italic);
+    return Label;
 }
 
-QWidget* Tab(QTabWidget* Tabs, const QString& Name, const QString& Caption) {
-    auto* Page = new QWidget(Tabs);
-    Page->setObjectName(Name);
-    Tabs->addTab(Page, Caption);
-    return Page;
-}
-
-QVBoxLayout* Column(QWidget* Page) {
-    auto* Layout = new QVBoxLayout(Page);
-    // The bottom strip stays free for the close link at the lower right.
-    Layout->setContentsMargins(Design(16), Design(12), Design(16), Design(100));
-    Layout->setSpacing(Design(8));
+// A tab whose controls scroll when the page is too small for them; the
+// returned column holds them.
+QVBoxLayout* Tab(QTabWidget* Tabs, QWidget*& Page, const QString& Name, const QString& Caption) {
+    auto* Scroll = new QScrollArea(Tabs);
+    Scroll->setObjectName(Name);
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setWidgetResizable(true);
+    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* Controls = new QWidget(Scroll);
+    Controls->setObjectName(Name + QStringLiteral("Controls"));
+    Scroll->setWidget(Controls);
+    // The tab's own colour shows through.
+    Scroll->viewport()->setAutoFillBackground(false);
+    Controls->setAutoFillBackground(false);
+    Tabs->addTab(Scroll, Caption);
+    Page = Scroll;
+    auto* Layout = new QVBoxLayout(Controls);
+    // Tight enough for every tab to fit the window at its smallest.
+    Layout->setContentsMargins(Design(12), Design(6), Design(12), Design(6));
+    Layout->setSpacing(Design(5));
     return Layout;
 }
 
 }  // namespace
 
+QSize TOptionsFrame::DesignSize() { return {Design(665), Design(345)}; }
+
 TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     setObjectName(QStringLiteral("OptionsFrame"));
-    resize(Design(665), Design(345));
+    resize(DesignSize());
     setAutoFillBackground(true);
     QPalette Face = palette();
     Face.setColor(QPalette::Window, Face.color(QPalette::Midlight));
@@ -72,20 +76,24 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     setFont(Arial);
 
     auto* Fill = new QVBoxLayout(this);
-    Fill->setContentsMargins(0, 0, 0, 0);
+    Fill->setContentsMargins(0, 0, 0, CloseLinkRoom);
     pc = new QTabWidget(this);
     pc->setObjectName(QStringLiteral("pc"));
+    // Four short captions: they never need to scroll.
+    pc->setUsesScrollButtons(false);
     Fill->addWidget(pc);
 
     // Preferences
-    TntTabSheet1 = Tab(pc, QStringLiteral("TntTabSheet1"), QStringLiteral("Preferences"));
-    auto* PrefsColumn = Column(TntTabSheet1);
-    rgPrefs = new QGroupBox(QStringLiteral("Save the preferences when quit"), TntTabSheet1);
+    auto* PrefsColumn =
+        Tab(pc, TntTabSheet1, QStringLiteral("TntTabSheet1"), QStringLiteral("Preferences"));
+    QWidget* Page = PrefsColumn->parentWidget();
+    rgPrefs = new QGroupBox(QStringLiteral("Save the preferences when quit"), Page);
     rgPrefs->setObjectName(QStringLiteral("rgPrefs"));
     rgPrefs->setToolTip(QStringLiteral(
         "Indicate where the Preferences will be saved in order to retrieve them at next start."));
     rgPrefsItems = new QButtonGroup(rgPrefs);
     auto* Items = new QVBoxLayout(rgPrefs);
+    Items->setSpacing(Design(4));
     const QString ItemTexts[3] = {QStringLiteral("Normal Mode (user configuration)"),
                                   QStringLiteral("Portable Mode ( USB key)"),
                                   QStringLiteral("Do not save when quit")};
@@ -101,21 +109,24 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
         if (OnPrefsClick) OnPrefsClick(Item);
     });
     PrefsColumn->addWidget(rgPrefs);
-    Memo_Preferences = Memo(
-        TntTabSheet1, QStringLiteral("Memo_Preferences"),
-        QStringLiteral("\nIndicate if your preferences should be saved in the user configuration "
-                       "or into an ini-file (making the application portable) in order to "
-                       "retrieve them at next launch.\n"));
-    PrefsColumn->addWidget(Memo_Preferences, 1);
+    Memo_Preferences =
+        Memo(Page, QStringLiteral("Memo_Preferences"),
+             QStringLiteral("Indicate if your preferences should be saved in the user "
+                            "configuration or into an ini-file (making the application portable) "
+                            "in order to retrieve them at next launch."));
+    PrefsColumn->addWidget(Memo_Preferences);
+    PrefsColumn->addStretch();
 
     // MKVmerge
-    TntTabSheet2 = Tab(pc, QStringLiteral("TntTabSheet2"), QStringLiteral("MKVmerge"));
+    auto* MergeColumn =
+        Tab(pc, TntTabSheet2, QStringLiteral("TntTabSheet2"), QStringLiteral("MKVmerge"));
+    Page = MergeColumn->parentWidget();
     TntTabSheet2->installEventFilter(this);
-    auto* MergeColumn = Column(TntTabSheet2);
-    TntStaticText1 = new QLabel(QStringLiteral("mkvmerge file"), TntTabSheet2);
+    auto* MergeRow = new QHBoxLayout;
+    TntStaticText1 = new QLabel(QStringLiteral("mkvmerge file"), Page);
     TntStaticText1->setObjectName(QStringLiteral("TntStaticText1"));
-    MergeColumn->addWidget(TntStaticText1);
-    feMkvMerge = new TWideFileEdit(TntTabSheet2);
+    MergeRow->addWidget(TntStaticText1);
+    feMkvMerge = new TWideFileEdit(Page);
     feMkvMerge->setObjectName(QStringLiteral("feMkvMerge"));
     feMkvMerge->DialogTitle = QStringLiteral("mkvmerge file");
     feMkvMerge->Filter =
@@ -123,79 +134,89 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     feMkvMerge->FilterIndex = 1;
     feMkvMerge->SetButtonHint(QStringLiteral("Browse for the mkvmerge program"));
     feMkvMerge->setFixedHeight(Design(26));
-    MergeColumn->addWidget(feMkvMerge);
-    memoNoFile = Memo(TntTabSheet2, QStringLiteral("memoNoFile"),
+    TntStaticText1->setBuddy(feMkvMerge);
+    MergeRow->addWidget(feMkvMerge, 1);
+    labNotFound = new QLabel(QStringLiteral("not found"), Page);
+    labNotFound->setObjectName(QStringLiteral("labNotFound"));
+    MergeRow->addWidget(labNotFound);
+    MergeColumn->addLayout(MergeRow);
+    memoNoFile = Memo(Page, QStringLiteral("memoNoFile"),
                       QStringLiteral("The file ") + MkvmergeProgramName() +
                           QStringLiteral(" has not been found. Copy it to a folder on your "
                                          "system and indicate here its location."));
-    QPalette Maroon = memoNoFile->palette();
-    Maroon.setColor(QPalette::Text, QColor(128, 0, 0));
-    memoNoFile->setPalette(Maroon);
-    QFont Bold = memoNoFile->font();
-    Bold.setBold(true);
-    memoNoFile->setFont(Bold);
-    memoNoFile->setFixedHeight(Design(52));
+    for (QLabel* Warning : {labNotFound, memoNoFile}) {
+        QPalette Maroon = Warning->palette();
+        Maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        Warning->setPalette(Maroon);
+        QFont Bold = Warning->font();
+        Bold.setBold(true);
+        Warning->setFont(Bold);
+    }
     // Hidden, it keeps its room, so the box below stays in place.
     QSizePolicy Room = memoNoFile->sizePolicy();
     Room.setRetainSizeWhenHidden(true);
     memoNoFile->setSizePolicy(Room);
     MergeColumn->addWidget(memoNoFile);
-    TntMemo1 = Memo(TntTabSheet2, QStringLiteral("TntMemo1"),
+    TntMemo1 = Memo(Page, QStringLiteral("TntMemo1"),
                     QStringLiteral("Check the box below if fixing the file should start "
                                    "automatically after analysis. "));
-    TntMemo1->setFixedHeight(Design(48));
     MergeColumn->addWidget(TntMemo1);
-    cbEnchainer = new QCheckBox(QStringLiteral("Move on with fixing"), TntTabSheet2);
+    cbEnchainer = new QCheckBox(QStringLiteral("Move on with fixing"), Page);
     cbEnchainer->setObjectName(QStringLiteral("cbEnchainer"));
     MergeColumn->addWidget(cbEnchainer);
     MergeColumn->addStretch();
 
     // Save
-    TntTabSheet3 = Tab(pc, QStringLiteral("TntTabSheet3"), QStringLiteral("Save"));
-    auto* SaveColumn = Column(TntTabSheet3);
-    TntMemo2 = Memo(TntTabSheet3, QStringLiteral("TntMemo2"),
+    auto* SaveColumn =
+        Tab(pc, TntTabSheet3, QStringLiteral("TntTabSheet3"), QStringLiteral("Save"));
+    Page = SaveColumn->parentWidget();
+    TntMemo2 = Memo(Page, QStringLiteral("TntMemo2"),
                     QStringLiteral("The fixed file will have the same name as the original file "
                                    "but with extension _fixed.mkv .\nThe original file will "
                                    "remain unchanged.\n\nIndicate here if the fixed file shall "
                                    "be created in the same folder as the original one, that is "
                                    "the default choice, or else in which folder."));
-    SaveColumn->addWidget(TntMemo2, 1);
+    SaveColumn->addWidget(TntMemo2);
     cbSameFolder = new QCheckBox(
         QStringLiteral("Create the fixed  mkv files in the same folder as the original file"),
-        TntTabSheet3);
+        Page);
     cbSameFolder->setObjectName(QStringLiteral("cbSameFolder"));
     SaveColumn->addWidget(cbSameFolder);
-    TntStaticText2 = new QLabel(
-        QStringLiteral("Otherwise indicate in which folder they shall be saved:"), TntTabSheet3);
+    TntStaticText2 =
+        new QLabel(QStringLiteral("Otherwise indicate in which folder they shall be saved:"), Page);
     TntStaticText2->setObjectName(QStringLiteral("TntStaticText2"));
+    TntStaticText2->setWordWrap(true);
     SaveColumn->addWidget(TntStaticText2);
-    deSaveFolder = new TWideDirectoryEdit(TntTabSheet3);
+    deSaveFolder = new TWideDirectoryEdit(Page);
     deSaveFolder->setObjectName(QStringLiteral("deSaveFolder"));
     deSaveFolder->CanCreateNew = false;
     deSaveFolder->DialogTitle = QStringLiteral("Folder of the fixed files");
     deSaveFolder->SetButtonHint(QStringLiteral("Browse for the folder of the fixed files"));
     deSaveFolder->setFixedHeight(Design(26));
+    TntStaticText2->setBuddy(deSaveFolder);
     SaveColumn->addWidget(deSaveFolder);
+    SaveColumn->addStretch();
 
     // Advanced
-    TntTabSheet4 = Tab(pc, QStringLiteral("TntTabSheet4"), QStringLiteral("Advanced"));
-    auto* AdvancedColumn = Column(TntTabSheet4);
-    TntStaticText3 =
-        new QLabel(QStringLiteral("Folder for saving the temporary files"), TntTabSheet4);
+    auto* AdvancedColumn =
+        Tab(pc, TntTabSheet4, QStringLiteral("TntTabSheet4"), QStringLiteral("Advanced"));
+    Page = AdvancedColumn->parentWidget();
+    TntStaticText3 = new QLabel(QStringLiteral("Folder for saving the temporary files"), Page);
     TntStaticText3->setObjectName(QStringLiteral("TntStaticText3"));
     AdvancedColumn->addWidget(TntStaticText3);
-    deTempFolder = new TWideDirectoryEdit(TntTabSheet4);
+    deTempFolder = new TWideDirectoryEdit(Page);
     deTempFolder->setObjectName(QStringLiteral("deTempFolder"));
     deTempFolder->CanCreateNew = false;
     deTempFolder->DialogTitle = QStringLiteral("Folder for saving the temporary files");
     deTempFolder->SetButtonHint(QStringLiteral("Browse for the folder of the temporary files"));
     deTempFolder->setFixedHeight(Design(26));
+    TntStaticText3->setBuddy(deTempFolder);
     AdvancedColumn->addWidget(deTempFolder);
     AdvancedColumn->addSpacing(Design(8));
     auto* ToleranceRow = new QHBoxLayout;
-    labTolerance = new QLabel(QStringLiteral("Tolerance in milli sec"), TntTabSheet4);
+    labTolerance = new QLabel(QStringLiteral("Tolerance in milli sec"), Page);
     labTolerance->setObjectName(QStringLiteral("labTolerance"));
-    EdTolerance = new QLineEdit(QStringLiteral("EdTolerance"), TntTabSheet4);
+    EdTolerance = new QLineEdit(QStringLiteral("EdTolerance"), Page);
     EdTolerance->setObjectName(QStringLiteral("EdTolerance"));
     EdTolerance->setFixedWidth(Design(90));
     EdTolerance->installEventFilter(this);
@@ -205,7 +226,7 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     ToleranceRow->addStretch();
     AdvancedColumn->addLayout(ToleranceRow);
     AdvancedColumn->addSpacing(Design(8));
-    cbPrecise = new QCheckBox(QStringLiteral("Precise"), TntTabSheet4);
+    cbPrecise = new QCheckBox(QStringLiteral("Precise"), Page);
     cbPrecise->setObjectName(QStringLiteral("cbPrecise"));
     AdvancedColumn->addWidget(cbPrecise);
     AdvancedColumn->addStretch();
@@ -226,11 +247,38 @@ void TOptionsFrame::gpChangeMode(TSavePreferences Mode) {
 int TOptionsFrame::PrefsItem() const { return rgPrefsItems->checkedId(); }
 
 void TOptionsFrame::TntTabSheet2Show() {
-    const QFileInfo Program(feMkvMerge->FileName());
-    memoNoFile->setVisible(feMkvMerge->FileName().isEmpty() || !Program.isFile());
+    ShowMkvmergeFound(IsMkvmergeProgram(feMkvMerge->FileName()));
+}
+
+void TOptionsFrame::ShowMkvmergeFound(bool Found) {
+    memoNoFile->setVisible(!Found);
+    labNotFound->setVisible(!Found);
+}
+
+void TOptionsFrame::ShowSameFolder(bool Same) {
+    cbSameFolder->setChecked(Same);
+    TntStaticText2->setEnabled(!Same);
+    deSaveFolder->setEnabled(!Same);
+}
+
+void TOptionsFrame::FitInto(const QWidget* Panel) {
+    if (Panel) resize(Panel->size().boundedTo(DesignSize()));
+}
+
+bool TOptionsFrame::event(QEvent* Event) {
+    // The panel's filters run newest first: this one fits the page before
+    // the manager centres it.
+    if (Event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (Event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        FitInto(parentWidget());
+    }
+    return QFrame::event(Event);
 }
 
 bool TOptionsFrame::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == parentWidget() && Event->type() == QEvent::Resize) FitInto(parentWidget());
     if (Watched == TntTabSheet2 && Event->type() == QEvent::Show) TntTabSheet2Show();
     if (Watched == EdTolerance && Event->type() == QEvent::FocusOut && OnToleranceExit)
         OnToleranceExit();

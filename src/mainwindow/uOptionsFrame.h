@@ -3,6 +3,8 @@
 // The Settings page: the settings of the main window on four tabs. The
 // window binds each control to the action of its setting, both ways; the
 // page itself only shows the preferences' mode and the mkvmerge warning.
+// Placed on a smaller panel than its design size, it shrinks to the panel,
+// and a tab whose controls do not fit scrolls, so every tab stays reachable.
 
 #include <QFrame>
 #include <QString>
@@ -15,7 +17,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
 class TWideDirectoryEdit;
@@ -35,15 +36,17 @@ public:
     // Preferences
     QGroupBox* rgPrefs = nullptr;
     QButtonGroup* rgPrefsItems = nullptr;
-    QPlainTextEdit* Memo_Preferences = nullptr;
+    QLabel* Memo_Preferences = nullptr;
     // MKVmerge
     QLabel* TntStaticText1 = nullptr;
     TWideFileEdit* feMkvMerge = nullptr;
-    QPlainTextEdit* memoNoFile = nullptr;
-    QPlainTextEdit* TntMemo1 = nullptr;
+    // Beside the field while the path there names no mkvmerge.
+    QLabel* labNotFound = nullptr;
+    QLabel* memoNoFile = nullptr;
+    QLabel* TntMemo1 = nullptr;
     QCheckBox* cbEnchainer = nullptr;
     // Save
-    QPlainTextEdit* TntMemo2 = nullptr;
+    QLabel* TntMemo2 = nullptr;
     QCheckBox* cbSameFolder = nullptr;
     QLabel* TntStaticText2 = nullptr;
     TWideDirectoryEdit* deSaveFolder = nullptr;
@@ -64,7 +67,19 @@ public:
     void gpChangeMode(TSavePreferences Mode);
     int PrefsItem() const;
     void TntTabSheet2Show();
+    // The warning and the mark beside the field, shown while not found.
+    void ShowMkvmergeFound(bool Found);
+    // The box ticked, and the save folder greyed while it does not count.
+    void ShowSameFolder(bool Same);
+
+    // The size the page takes where there is room for it.
+    static QSize DesignSize();
 
 protected:
+    bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    // Takes the panel's size where the panel is smaller than the design.
+    void FitInto(const QWidget* Panel);
 };

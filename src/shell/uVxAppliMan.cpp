@@ -8,8 +8,10 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 
 #include "uAbout.h"
 #include "uHelpForm.h"
@@ -182,6 +184,20 @@ void TVxAppliMan::Uncheck(std::initializer_list<TCheckAction*> Actions) {
         if (Action) TCustomAbstractAction::ApplyChecked(Action, false);
 }
 
+QPoint HelpWindowPlace(const QRect& MainFrame, const QSize& HelpFrame, const QRect& Screen) {
+    const int RoomRight = Screen.right() - MainFrame.right();
+    const int RoomLeft = MainFrame.left() - Screen.left();
+    int Left = MainFrame.right() + 1;
+    if (RoomRight < HelpFrame.width() && RoomLeft >= HelpFrame.width())
+        Left = MainFrame.left() - HelpFrame.width();
+    else if (RoomRight < HelpFrame.width())
+        // No side has room: on the side with more, within the screen.
+        Left = RoomRight >= RoomLeft ? Screen.right() + 1 - HelpFrame.width() : Screen.left();
+    const int Top = std::clamp(MainFrame.top(), Screen.top(),
+                               std::max(Screen.top(), Screen.bottom() + 1 - HelpFrame.height()));
+    return {std::max(Left, Screen.left()), Top};
+}
+
 TVxScript* TVxAppliMan::ScriptEngine() const { return ScriptPage ? ScriptPage->VxScript : nullptr; }
 
 void TVxAppliMan::ConnectActions() {
@@ -195,6 +211,16 @@ void TVxAppliMan::ConnectActions() {
     if (caHelp) {
         caHelp->OnInternalTrueApply = [this]() {
             if (!HelpForm) return;
+            // Beside the main window the first time; afterwards where the
+            // user left it.
+            if (!FHelpPlaced && FWinControl) {
+                const QWidget* Main = FWinControl->window();
+                if (const QScreen* Screen = Main->screen())
+                    HelpForm->move(HelpWindowPlace(Main->frameGeometry(),
+                                                   HelpForm->frameGeometry().size(),
+                                                   Screen->availableGeometry()));
+                FHelpPlaced = true;
+            }
             HelpForm->show();
             HelpForm->raise();
             HelpForm->activateWindow();
@@ -202,6 +228,15 @@ void TVxAppliMan::ConnectActions() {
         caHelp->OnInternalFalseApply = [this]() {
             if (HelpForm) HelpForm->hide();
         };
+        // Its key works in the Help window too, and hides it there.
+        if (HelpForm) HelpForm->addAction(caHelp);
+        if (ScriptPage)
+            connect(ScriptPage->HelpBtn, &QPushButton::clicked, caHelp, [this]() {
+                if (caHelp->isChecked())
+                    caHelp->OnInternalTrueApply();
+                else
+                    caHelp->SetChecked(true);
+            });
     }
     if (caAbout) {
         caAbout->OnInternalTrueApply = [this]() {
@@ -294,7 +329,7 @@ void TVxAppliMan::SetOptionsFrame(QWidget* Value) {
     Colours.setColor(QPalette::Base, Value->palette().color(QPalette::Window));
     Colours.setColor(QPalette::Text, QColor(128, 0, 0));
     OptionsCloseLink->setPalette(Colours);
-    OptionsCloseLink->setGeometry(Value->width() - 180 - 16, Value->height() - 40 - 16, 180, 40);
+    PlaceOptionsCloseLink();
     OptionsCloseLink->setFrameShape(QFrame::NoFrame);
     QFont Font(QStringLiteral("Arial"));
     Font.setPointSize(8);
@@ -363,6 +398,14 @@ void TVxAppliMan::LayoutPages() {
         ScriptPage->ArrangeControls();
     }
     Centre(FOptionsFrame, PagesPanel);
+    PlaceOptionsCloseLink();
+}
+
+void TVxAppliMan::PlaceOptionsCloseLink() {
+    // At the page's lower right, also after the page changed its size.
+    if (FOptionsFrame && OptionsCloseLink && OptionsCloseLink->parent() == FOptionsFrame)
+        OptionsCloseLink->setGeometry(FOptionsFrame->width() - 180 - 16,
+                                      FOptionsFrame->height() - 40 - 16, 180, 40);
 }
 
 void TVxAppliMan::LayoutCustomPage() { Centre(FCustomFrame, CustomPanel); }

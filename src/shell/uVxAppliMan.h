@@ -67,6 +67,11 @@ QUrl MailToUrl(const QString& Address, const QString& Subject, const QString& Bo
 // The text of the close links: "Type F10 to close this page or ...".
 QString CloseLinkText(const QString& Key, const QString& LinkName);
 
+// Where the Help window goes the first time: beside the main window, on the
+// right where the screen has room, else on the left, else on the side with
+// more room; top aligned with it, never off the screen.
+QPoint HelpWindowPlace(const QRect& MainFrame, const QSize& HelpFrame, const QRect& Screen);
+
 class TVxAppliMan : public TVxActionComponent {
     Q_OBJECT
 public:
@@ -121,6 +126,7 @@ public:
     void HideCustomPage();
     void BuildAboutText();
     void LayoutPages();
+    void PlaceOptionsCloseLink();
     void LayoutCustomPage();
 
     // The link handlers of the pages.
@@ -157,6 +163,8 @@ private:
     QPointer<QWidget> FOptionsFrame;
     QPointer<QWidget> FCustomFrame;
     bool FOptionsCloseVisible = false;
+    // The Help window was placed beside the main window once.
+    bool FHelpPlaced = false;
     QStringList FTitreUses;
     QStringList FUrlUses;
     QString FDocFolder;

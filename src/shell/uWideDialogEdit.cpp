@@ -175,9 +175,9 @@ void TWideDirectoryEdit::BrowseFolder() {
         if (!Chosen.endsWith(QDir::separator())) Chosen += QDir::separator();
         SetFolder(Chosen);
         if (OnAfterDialog) OnAfterDialog(this, FFolder);
-    } else {
-        // A folder that has gone was emptied by the browser.
-        if (Chosen != FFolder) SetFolder(Chosen);
-        if (OnAbortDialog) OnAbortDialog(this, FFolder);
+    } else if (OnAbortDialog) {
+        // The field keeps its folder, gone or not: it shows the setting,
+        // which a cancelled browser does not change.
+        OnAbortDialog(this, FFolder);
     }
 }

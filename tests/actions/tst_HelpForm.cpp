@@ -72,6 +72,37 @@ TEST_F(HelpForm, ListsEachListUnderItsTabSortedWithShortcuts) {
     EXPECT_EQ(Items(MainBox), QStringList({"About", "About", "Help (F12)", "Help (F12)"}));
 }
 
+TEST_F(HelpForm, ListsOnlyWhatScriptsCanCallAndTheLanguagesOwnEntries) {
+    auto* Run = CreateInternal<TWidestringAction>("waRunScript", &Main);
+    Run->Switch = "run";
+    Form.AddList("actions", &Main);
+    EXPECT_EQ(Items(Form.ListBoxOn(0)), QStringList({"Fix", "OpenFile (Ctrl+O)"}));
+
+    Form.AddEntries("language", {{"IntToStr", "function IntToStr(Value: Int64): string;",
+                                  "The number in <decimal>.", "S := IntToStr(42)"}});
+    Form.pc->setCurrentIndex(1);
+    EXPECT_EQ(Items(Form.ListBoxOn(1)), QStringList{"IntToStr"});
+    EXPECT_EQ(Form.leName->toPlainText(), "IntToStr");
+    EXPECT_EQ(Form.leHint->toPlainText(), "The number in <decimal>.");
+    EXPECT_EQ(Form.leSyntaxe->text(), "function IntToStr(Value: Int64): string;");
+    EXPECT_EQ(Form.leCommentaire->toPlainText(), "For instance:\nS := IntToStr(42);");
+    // Nothing to run on a double click.
+    Form.lbDblClick(Form.ListBoxOn(1));
+}
+
+TEST_F(HelpForm, ALongDeclarationWrapsAndTheTextsBelowMakeRoom) {
+    Open->ScriptName = "OpenTheFileWithAVeryLongNameThatNoLineOfTheBoxCanHoldWhole";
+    Form.AddList("actions", &Main);
+    Form.resize(700, 500);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    const int Short = Form.leSyntaxe->height();
+    Form.ListBoxOn(0)->setCurrentRow(1);
+    EXPECT_GT(Form.leSyntaxe->height(), Short);
+    EXPECT_GT(Form.leSwitch->y(), Form.leSyntaxe->geometry().bottom());
+    EXPECT_GT(Form.leCommentaire->y(), Form.leSwitch->geometry().bottom());
+}
+
 TEST_F(HelpForm, ShowsTheSelectedActionOfTheVisibleTab) {
     Form.AddList("main", &Manager);
     Form.AddList("actions", &Main);

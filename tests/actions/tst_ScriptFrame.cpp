@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -99,6 +101,49 @@ TEST_F(ScriptFrame, ExecuteReportsCompilationAndRunInTheMemo) {
     EXPECT_EQ(Opened.size(), 2);
 }
 
+TEST_F(ScriptFrame, TheErrorsLineIsMarkedAndTheCursorGoesThere) {
+    Window.show();
+    Frame->ShowFrame();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    const auto Marked = [this](int Line) {
+        return (Frame->Editor->markersAtLine(Line - 1) & (1 << 1)) != 0;
+    };
+    Frame->SetLines({"begin", "  OpenFile('b.mkv');", "  Fixx;", "end."});
+    // F9 runs the script as Execute does.
+    QTest::keyClick(Frame->Editor, Qt::Key_F9);
+    EXPECT_EQ(Frame->ErrorLine(), 3);
+    EXPECT_TRUE(Marked(3));
+    EXPECT_FALSE(Marked(2));
+    int Line = 0, Column = 0;
+    Frame->Editor->getCursorPosition(&Line, &Column);
+    EXPECT_EQ(Line, 2);
+    EXPECT_EQ(Column, 2);
+    EXPECT_TRUE(MemoLines(*Frame).first().startsWith("[Error] (3:3):"));
+
+    // Mended, the mark goes.
+    Frame->SetLines({"begin", "  Fix;", "end."});
+    Frame->ExecuteBtn->click();
+    EXPECT_EQ(Frame->ErrorLine(), 0);
+    EXPECT_FALSE(Marked(3));
+}
+
+TEST_F(ScriptFrame, TheMessagesCanBeGivenMoreRoom) {
+    Window.resize(900, 640);
+    Frame->resize(900, 640);
+    Window.show();
+    Frame->ShowFrame();
+    const int Before = Frame->Memo->height();
+    // At least a message and its two verdicts from the start.
+    EXPECT_GE(Before, 3 * Frame->Memo->fontMetrics().lineSpacing());
+    QList<int> Sizes = Frame->Splitter->sizes();
+    Frame->Splitter->setSizes({Sizes[0] - 150, Sizes[1] + 150});
+    EXPECT_EQ(Frame->Memo->height(), Before + 150);
+    // A resize of the page keeps the memo's height.
+    Frame->resize(900, 700);
+    EXPECT_EQ(Frame->Memo->height(), Before + 150);
+}
+
 TEST_F(ScriptFrame, ExecuteWhileAScriptRunsIsRefusedInTheMemo) {
     int Fixed = 0;
     // The action's apply step lets the window work; the user presses Execute.
@@ -160,8 +205,9 @@ TEST_F(ScriptFrame, SavesAndLoadsThroughItsDialogs) {
         auto* Save = qobject_cast<QFileDialog*>(Dialog);
         ASSERT_TRUE(Save);
         EXPECT_EQ(Save->windowTitle(), "Save the script");
-        EXPECT_EQ(Save->nameFilters(), QStringList({"Text Files (*.txt)", "All Files (*)"}));
-        EXPECT_EQ(Save->defaultSuffix(), "txt");
+        EXPECT_EQ(Save->nameFilters(),
+                  QStringList({"Pascal scripts (*.pas)", "Text Files (*.txt)", "All Files (*)"}));
+        EXPECT_EQ(Save->defaultSuffix(), "pas");
         Save->selectFile(Dir.filePath("macro été.txt"));
         static_cast<QDialog*>(Save)->accept();
     });
@@ -180,7 +226,9 @@ TEST_F(ScriptFrame, SavesAndLoadsThroughItsDialogs) {
         auto* Load = qobject_cast<QFileDialog*>(Dialog);
         ASSERT_TRUE(Load);
         EXPECT_EQ(Load->windowTitle(), "Open a script");
-        EXPECT_EQ(Load->defaultSuffix(), "txt");
+        EXPECT_EQ(Load->defaultSuffix(), "pas");
+        // Where the script was saved.
+        EXPECT_EQ(Load->directory().absolutePath(), QDir(Dir.path()).absolutePath());
         // Typed, as the folder's listing may not have arrived yet.
         auto* Name = Load->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_TRUE(Name);
@@ -229,13 +277,54 @@ TEST_F(ScriptFrame, ArrangesItsPartsOnEveryResize) {
         const int H = Size.height();
         const int Memo = Frame->Memo->height();
         const int Panel = Frame->Panel->width();
-        EXPECT_EQ(Frame->Editor->geometry(),
-                  QRect(DesignPixels(8), DesignPixels(8), W - Panel - DesignPixels(8),
-                        H - Memo - DesignPixels(24)));
-        EXPECT_EQ(Frame->Memo->geometry(),
-                  QRect(DesignPixels(8), H - Memo - DesignPixels(8), Frame->Editor->width(), Memo));
+        const int Margin = DesignPixels(8);
+        EXPECT_EQ(Frame->Splitter->geometry(),
+                  QRect(Margin, Margin, W - Panel - Margin, H - 2 * Margin));
+        // The editor above the memo, both the splitter's width.
+        EXPECT_EQ(Frame->Editor->width(), Frame->Memo->width());
+        EXPECT_LT(Frame->Editor->y(), Frame->Memo->y());
+        EXPECT_EQ(Frame->Memo->geometry().bottom(), Frame->Splitter->height() - 1);
         EXPECT_EQ(Frame->Panel->pos(), QPoint(W - Panel, H - Frame->Panel->height() - Memo));
     }
+}
+
+TEST_F(ScriptFrame, StartAsksBeforeReplacingAnEditedScriptAndUndoBringsItBack) {
+    Window.show();
+    Frame->ShowFrame();
+    const QStringList Mine = {"begin", "  Fix;", "end."};
+    Frame->SetLines(Mine);
+    // Loaded or set, the script has no edits: no question.
+    Frame->BitBtn1->click();
+    EXPECT_EQ(Frame->Lines().size(), 2);
+    Frame->BitBtn2->click();
+
+    Frame->SetLines(Mine);
+    Frame->Editor->setCursorPosition(1, 6);
+    QTest::keyClicks(Frame->Editor, " Fix;");
+    const QStringList Edited = Frame->Lines();
+    ASSERT_NE(Edited, Mine);
+    QString Asked;
+    WhenModal([&](QWidget* Dialog) {
+        auto* Box = qobject_cast<QMessageBox*>(Dialog);
+        ASSERT_TRUE(Box);
+        Asked = Box->text();
+        Box->button(QMessageBox::No)->click();
+    });
+    Frame->BitBtn1->click();
+    EXPECT_TRUE(Asked.contains("not saved")) << Asked.toStdString();
+    EXPECT_EQ(Frame->Lines(), Edited);
+    EXPECT_FALSE(TVxScript::Recording());
+
+    WhenModal([](QWidget* Dialog) {
+        qobject_cast<QMessageBox*>(Dialog)->button(QMessageBox::Yes)->click();
+    });
+    Frame->BitBtn1->click();
+    EXPECT_TRUE(TVxScript::Recording());
+    EXPECT_EQ(Frame->Lines().size(), 2);
+    Frame->BitBtn2->click();
+    Frame->Editor->undo();  // the "end." of Stop
+    Frame->Editor->undo();
+    EXPECT_EQ(Frame->Lines(), Edited);
 }
 
 }  // namespace

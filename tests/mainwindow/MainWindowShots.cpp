@@ -9,15 +9,24 @@
 // openerror.png (a long name that cannot be opened), precise.png (a jump and a
 // drop-out in precise mode) and uncovered.png (the same file in the other mode,
 // with its offer of precise mode), then the pages:
-// about.png, settings-1.png to settings-4.png (each tab of the Settings
-// page), script.png and help.png (the Help window); exits with 1 when a state was not reached.
+// analysiserror.png (a file cut off), longreport.png (28 gaps, scrolled to the
+// end), about.png, settings-small-1.png to settings-large-4.png (each tab of
+// the Settings page at the window's smallest size and at a large one),
+// settings-notfound.png (a path that names no mkvmerge),
+// script.png, script-error.png (a compile error marked), help-main.png,
+// help-actions.png and help-language.png (the Help window's tabs) and, under
+// Xvfb, help-beside.png; exits with 1 when a state was not reached.
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -28,6 +37,7 @@
 #include "EbmlWriter.h"
 #include "uAbout.h"
 #include "uHelpForm.h"
+#include "uLinkEdit.h"
 #include "uMain.h"
 #include "uMatroska.h"
 #include "uOptionsFrame.h"
@@ -145,22 +155,88 @@ int main(int argc, char** argv) {
     Form.waOpenFile->SetValue(Recording);
     Ok = !Form.PreciseReport() && Save(Form, Out + "/uncovered.png") && Ok;
 
+    // A file cut off in its middle: the error says where.
+    QFile::copy(Sample, Home.filePath("cut.mkv"));
+    QFile::resize(Home.filePath("cut.mkv"), QFileInfo(Sample).size() / 2);
+    Form.waOpenFile->SetValue(Home.filePath("cut.mkv"));
+    Ok = Form.MainAction() == Form.am->naQuit && Save(Form, Out + "/analysiserror.png") && Ok;
+
+    // More gaps than the window shows: the report scrolls to its link.
+    std::vector<QByteArray> Many{Info(1000000, 291000), Tracks({Track(1, Video, 40000000)})};
+    for (uint64_t Start = 0; Start <= 280000; Start += 10000)
+        Many.push_back(VideoCluster(Start, 1, 40, 960));
+    Form.waOpenFile->SetValue(WriteFile(Home.path(), "many gaps.mkv", File(Many)));
+    Form.leComment->verticalScrollBar()->setValue(Form.leComment->verticalScrollBar()->maximum());
+    Ok = Save(Form, Out + "/longreport.png") && Ok;
+
     Form.am->caAbout->trigger();
     Ok = Form.am->AboutPage->isVisible() && Save(Form, Out + "/about.png") && Ok;
     Form.am->caOptions->trigger();
-    for (int Tab = 0; Tab < Form.OptionsFrame->pc->count(); ++Tab) {
-        Form.OptionsFrame->pc->setCurrentIndex(Tab);
-        Ok = Form.OptionsFrame->isVisible() &&
-             Save(Form, Out + QStringLiteral("/settings-%1.png").arg(Tab + 1)) && Ok;
+    // At the window's smallest size and at a large one.
+    const QRect Normal = Form.geometry();
+    // Within the screen, so that all of it shows.
+    Form.move(0, 0);
+    for (const auto& [Name, Size] : {std::pair{QStringLiteral("small"), Form.minimumSizeHint()},
+                                     std::pair{QStringLiteral("large"), QSize(1100, 760)}}) {
+        Form.resize(Size);
+        // The window system takes its time to follow.
+        for (int Turn = 0; Turn < 50 && Form.size() != Size; ++Turn) QTest::qWait(20);
+        QTest::qWait(300);
+        for (int Tab = 0; Tab < Form.OptionsFrame->pc->count(); ++Tab) {
+            Form.OptionsFrame->pc->setCurrentIndex(Tab);
+            Ok = Form.OptionsFrame->isVisible() &&
+                 Save(Form, Out + QStringLiteral("/settings-%1-%2.png").arg(Name).arg(Tab + 1)) &&
+                 Ok;
+        }
     }
+    // A path that names no mkvmerge: it stays readable, marked as not found.
+    Form.setGeometry(Normal);
+    Form.waFichiermkvmerge->SetValue(Home.filePath("gap.mkv"));
+    Form.OptionsFrame->pc->setCurrentIndex(1);
+    Ok = Form.OptionsFrame->labNotFound->isVisible() &&
+         Save(Form, Out + "/settings-notfound.png") && Ok;
+    Form.waFichiermkvmerge->SetValue(QStandardPaths::findExecutable("mkvmerge"));
     Form.am->caOptions->trigger();
 
     Form.am->caScript->trigger();
     Ok = Form.am->ScriptPage->isVisible() && Save(Form, Out + "/script.png") && Ok;
+    // A script whose third line lacks its semicolon: the compiler stops on the fourth.
+    Form.am->ScriptPage->SetLines({"// Repair every film of a folder", "begin",
+                                   "  OpenFile('/films/evening.mkv')", "  Fix;", "end."});
+    Form.am->ScriptPage->ExecuteBtn->click();
+    Ok = Form.am->ScriptPage->ErrorLine() == 4 && Save(Form, Out + "/script-error.png") && Ok;
     Form.am->caScript->trigger();
+    // At the screen's left, so that the Help window finds room beside it.
+    Form.move(0, 0);
+    QTest::qWait(200);
     Form.am->caHelp->trigger();
     QTest::qWait(200);
-    Ok = Form.am->HelpForm->isVisible() && Save(*Form.am->HelpForm, Out + "/help.png") && Ok;
+    THelpForm* Help = Form.am->HelpForm;
+    for (int Tab = 0; Tab < Help->pc->count(); ++Tab) {
+        Help->pc->setCurrentIndex(Tab);
+        // The longest declaration of the tab, to see it whole.
+        QListWidget* Box = Help->ListBoxOn(Tab);
+        int Longest = 0;
+        for (int Row = 0; Row < Box->count(); ++Row) {
+            Box->setCurrentRow(Row);
+            if (Help->leSyntaxe->text().size() > Longest)
+                Longest = int(Help->leSyntaxe->text().size());
+        }
+        for (int Row = 0; Row < Box->count(); ++Row) {
+            Box->setCurrentRow(Row);
+            if (Help->leSyntaxe->text().size() == Longest) break;
+        }
+        QTest::qWait(100);
+        Ok = Help->isVisible() &&
+             Save(*Help, Out + QStringLiteral("/help-%1.png").arg(Help->pc->tabText(Tab))) && Ok;
+    }
+    // Beside the main window: the two together, as the screen shows them.
+    if (QScreen* Screen = Form.screen(); Screen && QGuiApplication::platformName() == u"xcb") {
+        const QRect Both = Form.frameGeometry().united(Help->frameGeometry());
+        Ok = Screen->grabWindow(0, Both.x(), Both.y(), Both.width(), Both.height())
+                 .save(Out + "/help-beside.png") &&
+             Ok;
+    }
     Form.am->caHelp->trigger();
     return Ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // drops, the clipboard and its command line, with the real analysis, the real
 // mkvmerge or a stand-in for it, and preferences kept in a home of the tests'
 // own.
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -13,12 +14,18 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,10 +37,12 @@
 #include "Jumps.h"
 #include "TestPrograms.h"
 #include "UrlOpener.h"
+#include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uMain.h"
 #include "uMatroska.h"
 #include "uOptionsFrame.h"
+#include "uScriptFrame.h"
 #include "uTextGauges.h"
 #include "uVxAppliMan.h"
 #include "uVxScript.h"
@@ -162,7 +171,9 @@ TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
     EXPECT_EQ(Form->waOpenFile->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(Form->naAbort->shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(Form->naFix->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(Form->baEnchainer->ScriptName, "Move on");
+    // Callable from scripts; kept under the setting's old key.
+    EXPECT_EQ(Form->baEnchainer->ScriptName, "MoveOn");
+    EXPECT_EQ(Form->baEnchainer->PreferencesKey(), "Move on");
     // Every action with a picture shows it, the manager's too.
     for (TCustomAbstractAction* Action : {static_cast<TCustomAbstractAction*>(Form->waOpenFile),
                                           static_cast<TCustomAbstractAction*>(Form->naFix),
@@ -413,7 +424,9 @@ TEST_F(MainWindow, ReportsInBothModes) {
         {Sound, false,
          "<br><br>An <color Maroon>error</color> occured while analysing the file <b>" + Sound +
              "</b><br>Maybe this file does not comply with the specifications of .mkv videos, or "
-             "contains errors that Varnock cannot fix.",
+             "contains errors that Varnock cannot fix.<br><br><color Maroon>The file has no "
+             "video track: gaps are measured on the video. Turn the precise mode on in the "
+             "Settings (F10, Advanced) to analyse sound alone.</color>",
          "Quit"},
         {Sound, true, OneGap.arg("00:00:01.000-00:00:03.000"), "Fix"},
     };
@@ -695,6 +708,277 @@ TEST_F(MainWindow, TheScriptEngineLearnsRectanglesAndTheActions) {
         << Engine.Engine().MessageTexts().join('\n').toStdString();
     ASSERT_TRUE(Engine.Engine().Run()) << Engine.Engine().RunError().toStdString();
     EXPECT_EQ(WithEngine.iaTolerance->Value, 800);
+}
+
+// Each cause of a failed analysis says itself under the error's text.
+TEST_F(MainWindow, AnalysisErrorsSayTheirReason) {
+    const QByteArray Whole = VideoFile({0, 1000, 2000, 3000});
+    struct TCase {
+        const char* Name;
+        std::function<QString()> Make;
+        const char* Reason;
+    };
+    const TCase Cases[] = {
+        {"not a Matroska file",
+         [this] {
+             EXPECT_TRUE(WriteText(Videos() + "/text.mkv", "plain text, no Matroska at all\n"));
+             return Videos() + "/text.mkv";
+         },
+         "This is not a Matroska file."},
+        {"cut off",
+         [this, &Whole] { return WriteFile(Videos(), "cut.mkv", Whole.left(Whole.size() / 2)); },
+         "The file is cut off at byte "},
+        {"sound alone",
+         [this] {
+             return WriteFile(Videos(), "sound.mkv",
+                              File({Info(1000000, 2000), mkv::Tracks({Track(1, Audio, 20000000)}),
+                                    VideoCluster(0, 1, 20, 980)}));
+         },
+         "The file has no video track"},
+        {"temporary folder gone",
+         [this] {
+             Form->waTempFolder->SetValue(Root.filePath("gone") + "/");
+             return Video("good.mkv", {0, 1000});
+         },
+         "The timestamp files could not be written in the folder "},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Form->waTempFolder->SetValue(Temp() + "/");
+        Form->waOpenFile->SetValue(Case.Make());
+        EXPECT_TRUE(Report().contains("Maybe this file does not comply")) << Report().toStdString();
+        EXPECT_TRUE(Report().contains(Case.Reason)) << Report().toStdString();
+        for (const TCase& Other : Cases)
+            if (&Other != &Case) {
+                EXPECT_FALSE(Report().contains(Other.Reason)) << Report().toStdString();
+            }
+    }
+    EXPECT_TRUE(Report().contains(Root.filePath("gone"))) << Report().toStdString();
+}
+
+TEST_F(MainWindow, AFailedRepairShowsWhatMkvmergeSaid) {
+    Form->waFichiermkvmerge->SetValue(FakeMkvmerge(
+        Root.filePath("bin"),
+        "printf 'Progress: 10%%\\r'; echo; "
+        "echo 'Error: The file could not be opened for writing: No space left.'; exit 2"));
+    Form->waOpenFile->SetValue(Video("gap.mkv", {0, 10000}));
+    Form->naFix->trigger();
+    EXPECT_TRUE(Report().contains("Check if you have a correct and recent version"))
+        << Report().toStdString();
+    EXPECT_TRUE(
+        Report().contains("Error: The file could not be opened for writing: No space left."))
+        << Report().toStdString();
+    EXPECT_FALSE(Report().contains("Progress")) << Report().toStdString();
+}
+
+TEST_F(MainWindow, TheOpenDialogStartsWhereTheLastFileCameFrom) {
+    const QString Film = Video("film.mkv", {0, 1000});
+    Form->waOpenFile->SetValue(Film);
+    QString Shown;
+    QTimer::singleShot(0, [&] {
+        Shown = Form->od->directory().absolutePath();
+        Form->od->reject();
+    });
+    Form->waOpenFile->trigger();
+    EXPECT_EQ(Shown, QDir(Videos()).absolutePath());
+}
+
+// The report's text keeps one size, also right after the welcome.
+TEST_F(MainWindow, TheFirstReportHasTheSizeOfTheLaterOnes) {
+    const QString Film = Video("film.mkv", {0, 10000});
+    const auto SizeAt = [this](const QString& Words) {
+        const QString Text = Form->leComment->toPlainText();
+        QTextCursor At(Form->leComment->document());
+        At.setPosition(int(Text.indexOf(Words)) + 1);
+        return At.charFormat().font().pointSizeF();
+    };
+    Form->waOpenFile->SetValue(Film);
+    const qreal First = SizeAt("clusters have been analysed");
+    EXPECT_EQ(First, SizeAt("to fix it."));
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_EQ(SizeAt("clusters have been analysed"), First);
+}
+
+// A report longer than the window scrolls to its last line and its link.
+TEST_F(MainWindow, ALongReportScrollsToItsLink) {
+    std::vector<uint64_t> Starts;
+    for (uint64_t I = 0; I < 29; ++I) Starts.push_back(I * 10000);
+    Form->resize(Form->minimumSizeHint());
+    Form->waOpenFile->SetValue(Video("many.mkv", Starts));
+    ASSERT_EQ(Form->Mkv()->GapCount, 28);
+    QScrollBar* Bar = Form->leComment->verticalScrollBar();
+    EXPECT_GT(Bar->maximum(), 0);
+    EXPECT_TRUE(Bar->isVisible());
+    Bar->setValue(Bar->maximum());
+    QApplication::processEvents();
+    // The end of the text is in sight.
+    const QRect End =
+        Form->leComment->cursorRect(QTextCursor(Form->leComment->document()->lastBlock()));
+    EXPECT_TRUE(Form->leComment->viewport()->rect().contains(End)) << End.y();
+}
+
+// Every entry of every tab of the Help window can be used in a script as it
+// is shown: its name calls it, its declaration compiles.
+TEST_F(MainWindow, EveryHelpEntryIsCallableAndItsDeclarationCompiles) {
+    THelpForm* Help = Form->am->HelpForm;
+    TVxScript* Program = Form->am->ScriptEngine();
+    ASSERT_EQ(Help->pc->count(), 3);
+    EXPECT_EQ(Help->pc->tabText(2), "language");
+    Form->am->caHelp->SetChecked(true);
+    const auto Compiles = [](TVxScript* Engine, const QString& Text) {
+        Engine->Script = Text.split(u'\n');
+        const bool Ok = Engine->CompileScript();
+        return Ok ? QString() : Engine->Messages().join(u'\n');
+    };
+    // The declaration alone, in an engine that knows nothing else.
+    const auto Declares = [](const QString& Declaration) {
+        pascal::TEngine Bare;
+        bool Accepted = false;
+        Bare.SetCompileHook([&](pascal::TEngine& E) {
+            E.RegisterType("TRect", "record Left, Top, Right, Bottom: Integer; end;");
+            Accepted = E.RegisterFunction(Declaration, [](pascal::TCall&) { return true; });
+        });
+        const bool Compiled = Bare.Compile("begin end.");
+        return Compiled && Accepted && Bare.Messages().empty();
+    };
+    for (int Tab = 0; Tab < Help->pc->count(); ++Tab) {
+        Help->pc->setCurrentIndex(Tab);
+        QListWidget* Box = Help->ListBoxOn(Tab);
+        ASSERT_TRUE(Box);
+        ASSERT_GT(Box->count(), 0);
+        for (int Row = 0; Row < Box->count(); ++Row) {
+            Box->setCurrentRow(Row);
+            const QString Shown = Help->leSyntaxe->text();
+            SCOPED_TRACE(Shown.toStdString());
+            EXPECT_FALSE(Box->item(Row)->text().isEmpty());
+            // Whole: every wrapped line within the box.
+            long Lines = 0;
+            for (long L = 0; L < Help->leSyntaxe->lines(); ++L)
+                Lines += Help->leSyntaxe->SendScintilla(QsciScintilla::SCI_WRAPCOUNT, L);
+            EXPECT_LE(Lines * Help->leSyntaxe->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0UL),
+                      Help->leSyntaxe->height());
+            if (TCustomAbstractAction* Action = THelpForm::ActionOf(Box->item(Row))) {
+                EXPECT_TRUE(Declares(Shown));
+                const QString& Name = Action->ScriptName;
+                QString Call = Name;
+                if (qobject_cast<TWidestringAction*>(Action)) Call += "('')";
+                if (qobject_cast<TIntegerAction*>(Action)) Call += "(0)";
+                if (qobject_cast<TBooleanAction*>(Action)) Call += "(False)";
+                if (qobject_cast<TRectAction*>(Action)) Call += "(R)";
+                if (qobject_cast<TCheckAction*>(Action)) Call = "set" + Name + "(False); " + Name;
+                EXPECT_EQ(Compiles(Program, "var R: TRect;\nbegin if False then begin " + Call +
+                                                "; end; end."),
+                          "");
+            } else {
+                const TScriptHelpEntry* Entry = THelpForm::EntryOf(Box->item(Row));
+                ASSERT_TRUE(Entry);
+                EXPECT_EQ(Shown, Entry->Declaration);
+                if (Shown.startsWith("const ")) {
+                    TVxScript Bare;
+                    Bare.CompileHandler = nullptr;
+                    EXPECT_EQ(Compiles(&Bare, Shown + "\nbegin end."), "");
+                } else if (!Entry->Generic) {
+                    EXPECT_TRUE(Declares(Shown));
+                }
+                EXPECT_EQ(Compiles(Program,
+                                   "var S: string; I: Integer; B: Boolean; Styles: TFONTSTYLES;\n"
+                                   "begin if False then begin " +
+                                       Entry->Example + "; end; end."),
+                          "");
+            }
+        }
+    }
+    // Nothing of the program's own is hinted at while it compiles.
+    EXPECT_EQ(Compiles(Program, "begin end."), "");
+    EXPECT_EQ(Program->Messages(), QStringList{"*** Compilation succeeded ***"});
+}
+
+TEST_F(MainWindow, TheHelpWindowComesBesideAndGoesWithEscOrF1) {
+    THelpForm* Help = Form->am->HelpForm;
+    // Room for both side by side on the tests' small screen.
+    Form->move(0, 0);
+    Help->resize(200, 300);
+    QApplication::processEvents();
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(Help->isVisible());
+    EXPECT_FALSE(Help->frameGeometry().intersects(Form->frameGeometry()));
+    EXPECT_TRUE(Form->screen()->availableGeometry().contains(Help->frameGeometry()));
+    Help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Help));
+    QTest::keyClick(Help, Qt::Key_Escape);
+    EXPECT_FALSE(Help->isVisible());
+    EXPECT_FALSE(Form->am->caHelp->isChecked());
+
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(Help->isVisible());
+    const QPoint Moved = Help->pos() + QPoint(7, 9);
+    Help->move(Moved);
+    Help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Help));
+    QTest::keyClick(Help->pc, Qt::Key_F1);
+    EXPECT_FALSE(Help->isVisible());
+    // Shown again where the user left it.
+    Form->am->caHelp->SetChecked(true);
+    EXPECT_EQ(Help->pos(), Moved);
+
+    // The Script page's Help button shows it too.
+    Form->am->caHelp->SetChecked(false);
+    Form->am->ScriptPage->HelpBtn->click();
+    EXPECT_TRUE(Help->isVisible());
+    EXPECT_TRUE(Form->am->caHelp->isChecked());
+}
+
+// The eight pictures of the tool bar differ, from the desktop's theme where it
+// has them, from the program's drawings where it has none.
+TEST_F(MainWindow, ToolBarPicturesAreDistinctFromTheThemeOrDrawn) {
+    const QString Theme = QIcon::themeName();
+    const QStringList Paths = QIcon::themeSearchPaths();
+    // The tests' own data folders hide the system's themes.
+    QIcon::setThemeSearchPaths(Paths + QStringList{"/usr/share/icons"});
+    for (const QString& Name : {QStringLiteral("no such theme"), QStringLiteral("Adwaita")}) {
+        SCOPED_TRACE(Name.toStdString());
+        QIcon::setThemeName(Name);
+        TForm1 Window;
+        const QList<QAction*> Actions = {
+            Window.waOpenFile,   Window.naPasteFile, Window.waOpenParentFolder, Window.am->caHelp,
+            Window.am->caScript, Window.am->caAbout, Window.am->caOptions,      Window.am->naQuit};
+        QList<QImage> Pictures;
+        for (QAction* Action : Actions) {
+            Pictures << Action->icon().pixmap(24, 24).toImage();
+            EXPECT_FALSE(Pictures.back().isNull()) << Action->objectName().toStdString();
+            // A theme's picture keeps its name.
+            if (Name == u"Adwaita" && QDir("/usr/share/icons/Adwaita").exists()) {
+                EXPECT_FALSE(Action->icon().name().isEmpty()) << Action->objectName().toStdString();
+            }
+        }
+        for (qsizetype I = 0; I < Pictures.size(); ++I)
+            for (qsizetype J = I + 1; J < Pictures.size(); ++J)
+                EXPECT_NE(Pictures[I], Pictures[J]) << Actions[I]->objectName().toStdString() << " "
+                                                    << Actions[J]->objectName().toStdString();
+    }
+    QIcon::setThemeName(Theme);
+    QIcon::setThemeSearchPaths(Paths);
+}
+
+TEST(HelpWindowPlace, BesideTheMainWindowOnTheScreen) {
+    const QRect Screen(0, 0, 1280, 1024);
+    const QSize Help(600, 500);
+    struct TCase {
+        const char* Name;
+        QRect Main;
+        QPoint Expected;
+    };
+    const TCase Cases[] = {
+        {"room on the right", QRect(10, 20, 600, 400), QPoint(610, 20)},
+        {"room on the left only", QRect(650, 20, 600, 400), QPoint(50, 20)},
+        {"room on neither side, more on the right", QRect(100, 20, 900, 400), QPoint(680, 20)},
+        {"room on neither side, more on the left", QRect(400, 20, 850, 400), QPoint(0, 20)},
+        {"low on the screen", QRect(10, 900, 600, 400), QPoint(610, 524)},
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(HelpWindowPlace(Case.Main, Help, Screen), Case.Expected) << Case.Name;
 }
 
 // The program as a user's script starts it: open, repair and quit, with

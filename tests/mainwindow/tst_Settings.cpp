@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include "IsolatedHome.h"
 #include "Jumps.h"
 #include "TestPrograms.h"
+#include "uLinkEdit.h"
 #include "uMain.h"
 #include "uMatroska.h"
 #include "uOptionsFrame.h"
@@ -134,14 +137,17 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
              EXPECT_EQ(F.OptionsFrame->feMkvMerge->FileName(), Merge);
              EXPECT_TRUE(F.naFix->isEnabled());
              EXPECT_TRUE(F.OptionsFrame->memoNoFile->isHidden());
+             EXPECT_TRUE(F.OptionsFrame->labNotFound->isHidden());
          }},
         {"another program as mkvmerge",
          [this, NotMerge](TForm1& F) { RunSwitches(F, {"/k=" + NotMerge}); },
          [NotMerge](TForm1& F) {
              EXPECT_EQ(F.waFichiermkvmerge->Value, NotMerge);
-             EXPECT_EQ(F.OptionsFrame->feMkvMerge->FileName(), "mkvmerge not found");
+             // The path stays readable, marked as not found.
+             EXPECT_EQ(F.OptionsFrame->feMkvMerge->FileName(), NotMerge);
              EXPECT_FALSE(F.naFix->isEnabled());
              EXPECT_FALSE(F.OptionsFrame->memoNoFile->isHidden());
+             EXPECT_FALSE(F.OptionsFrame->labNotFound->isHidden());
          }},
         {"save folder by a switch", [this](TForm1& F) { RunSwitches(F, {"/sv=a=b"}); },
          [](TForm1& F) {
@@ -162,6 +168,7 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
          [](TForm1& F) {
              EXPECT_FALSE(F.baSameFolder->Value);
              EXPECT_FALSE(F.OptionsFrame->cbSameFolder->isChecked());
+             EXPECT_TRUE(F.OptionsFrame->deSaveFolder->isEnabled());
          }},
         {"same folder by a script",
          [](TForm1& F) {
@@ -270,6 +277,81 @@ TEST_F(Settings, MkvmergeTabWarnsWhenTheFieldNamesNoFile) {
     Quit(Form);
 }
 
+// Every control of every tab, at the window's smallest size and at a large
+// one: inside the part of the page that shows, clear of the close link, and
+// never squeezed below the height it needs (a squeezed label loses the feet
+// of its letters).
+TEST_F(Settings, EveryTabIsWholeAtTheSmallestWindowAndALargeOne) {
+    auto Form = Start();
+    Form->am->caOptions->trigger();
+    TOptionsFrame* Page = Form->OptionsFrame;
+    QWidget* Panel = Form->am->PagesPanel;
+    for (const QSize Size : {Form->minimumSizeHint(), QSize(1000, 750)}) {
+        SCOPED_TRACE(
+            QStringLiteral("window %1x%2").arg(Size.width()).arg(Size.height()).toStdString());
+        Form->resize(Size);
+        QApplication::processEvents();
+        const QRect Shown = QRect(Page->pos(), Page->size()).intersected(Panel->rect());
+        const auto InPanel = [Panel](QWidget* W) {
+            return QRect(W->mapTo(Panel, QPoint()), W->size());
+        };
+        EXPECT_TRUE(Shown.contains(InPanel(Page->pc->tabBar())));
+        EXPECT_FALSE(InPanel(Page->pc).intersects(InPanel(Form->am->OptionsCloseLink)));
+        for (int Tab = 0; Tab < Page->pc->count(); ++Tab) {
+            Page->pc->setCurrentIndex(Tab);
+            QApplication::processEvents();
+            auto* Scroll = qobject_cast<QScrollArea*>(Page->pc->widget(Tab));
+            ASSERT_TRUE(Scroll);
+            const QRect View = InPanel(Scroll->viewport()).intersected(Shown);
+            for (QWidget* Control : Scroll->widget()->findChildren<QWidget*>()) {
+                // The parts of a file field are the field's; its dialog is not shown.
+                if (!Control->isVisible() ||
+                    qobject_cast<TWideDialogEdit*>(Control->parentWidget()))
+                    continue;
+                SCOPED_TRACE(Control->objectName().toStdString());
+                EXPECT_TRUE(View.contains(InPanel(Control)));
+                const int Needed = Control->hasHeightForWidth()
+                                       ? Control->heightForWidth(Control->width())
+                                       : Control->sizeHint().height();
+                EXPECT_GE(Control->height(), Needed);
+            }
+        }
+    }
+    Quit(Form);
+}
+
+TEST_F(Settings, SaveFolderGreyedWhileTheSameFolderIsUsed) {
+    auto Form = Start();
+    TOptionsFrame* Page = Form->OptionsFrame;
+    ASSERT_TRUE(Form->baSameFolder->Value);
+    EXPECT_FALSE(Page->deSaveFolder->isEnabled());
+    EXPECT_FALSE(Page->TntStaticText2->isEnabled());
+    Form->baSameFolder->SetValue(false);
+    EXPECT_TRUE(Page->deSaveFolder->isEnabled());
+    EXPECT_TRUE(Page->TntStaticText2->isEnabled());
+    Quit(Form);
+}
+
+TEST_F(Settings, ACancelledBrowserLeavesAGoneFolderInTheFieldAndTheSetting) {
+    auto Form = Start();
+    const QString Gone = Root.filePath("gone") + "/";
+    Form->waTempFolder->SetValue(Gone);
+    QTimer::singleShot(0, [&]() {
+        for (int Turn = 0; Turn < 200; ++Turn) {
+            for (QWidget* Window : QApplication::topLevelWidgets())
+                if (auto* D = qobject_cast<QFileDialog*>(Window); D && D->isVisible()) {
+                    D->reject();
+                    return;
+                }
+            QTest::qWait(10);
+        }
+    });
+    Form->OptionsFrame->deTempFolder->BrowseFolder();
+    EXPECT_EQ(Form->waTempFolder->Value, Gone);
+    EXPECT_EQ(Form->OptionsFrame->deTempFolder->Folder(), Gone);
+    Quit(Form);
+}
+
 TEST_F(Settings, FolderChosenWithTheButtonBecomesTheSetting) {
     auto Form = Start();
     const QString Folder = Root.filePath("fixed films");
@@ -349,10 +431,14 @@ struct ScriptRun {
     QString Errors;
 };
 
-ScriptRun RunVarnock(const QString& Folder, const QStringList& Arguments) {
+// Folder is the home and, unless another is given, the working folder.
+ScriptRun RunVarnock(const QString& Folder, const QStringList& Arguments,
+                     const QString& WorkingFolder = {},
+                     const QProcessEnvironment& Environment = {}) {
     QProcess Varnock;
-    Varnock.setProcessEnvironment(IsolatedEnvironment(Folder));
-    Varnock.setWorkingDirectory(Folder);
+    Varnock.setProcessEnvironment(Environment.isEmpty() ? IsolatedEnvironment(Folder)
+                                                        : Environment);
+    Varnock.setWorkingDirectory(WorkingFolder.isEmpty() ? Folder : WorkingFolder);
     Varnock.start(QStringLiteral(VARNOCK_PROGRAM), Arguments);
     ScriptRun Run;
     if (!Varnock.waitForFinished(120000)) return Run;
@@ -420,4 +506,59 @@ TEST(ExampleScripts, RecordedMacroRunsAndAFailingScriptIsTheRunsFailure) {
     const ScriptRun Missing =
         RunVarnock(Folder.path(), {"/pn", "/run=" + Folder.filePath("none.pas"), "/quit"});
     EXPECT_EQ(Missing.Status, 1);
+}
+
+// A script throws a file away: into the trash, or, where no trash can be
+// made, nowhere, with an error; never into the folder the program runs in.
+TEST(ScriptsProgram, ThrownAwayFilesGoToTheTrashOrStay) {
+    struct TCase {
+        const char* Name;
+        bool TrashPossible;
+    };
+    for (const TCase Case : {TCase{"a home without .local/share", true},
+                             TCase{"a data folder that cannot be made", false}}) {
+        SCOPED_TRACE(Case.Name);
+        QTemporaryDir Home, Working;
+        const QString Victim = Home.filePath("old film.mkv");
+        ASSERT_TRUE(WriteText(Victim, "x"));
+        QProcessEnvironment Environment = IsolatedEnvironment(Home.path());
+        if (!Case.TrashPossible) {
+            ASSERT_TRUE(WriteText(Home.filePath("a file"), "not a folder"));
+            Environment.insert("XDG_DATA_HOME", Home.filePath("a file/data"));
+        }
+        ASSERT_TRUE(WriteText(Home.filePath("throw.pas"),
+                              "var B: Boolean;\nbegin\n  B := deletefiletorecyclebin('" +
+                                  Victim.toUtf8() +
+                                  "');\n  if not B then raise Exception.Create('kept');\nend.\n"));
+        const ScriptRun Run =
+            RunVarnock(Home.path(), {"/pn", "/run=" + Home.filePath("throw.pas"), "/quit"},
+                       Working.path(), Environment);
+        EXPECT_EQ(QDir(Working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList());
+        if (Case.TrashPossible) {
+            EXPECT_EQ(Run.Status, 0) << Run.Errors.toStdString();
+            EXPECT_FALSE(QFile::exists(Victim));
+            EXPECT_TRUE(QFile::exists(Home.filePath(".local/share/Trash/files/old film.mkv")));
+        } else {
+            EXPECT_EQ(Run.Status, 1);
+            EXPECT_TRUE(Run.Errors.contains("kept")) << Run.Errors.toStdString();
+            EXPECT_TRUE(QFile::exists(Victim));
+        }
+    }
+}
+
+// An include beside the script is found wherever the program was started.
+TEST(ScriptsProgram, IncludesAreFoundBesideTheScript) {
+    QTemporaryDir Home, Working;
+    ASSERT_TRUE(QDir().mkpath(Home.filePath("scripts")));
+    ASSERT_TRUE(
+        WriteText(Home.filePath("scripts/twice.inc"),
+                  "function Twice(X: Integer): Integer;\nbegin\n  Result := 2 * X;\nend;\n"));
+    ASSERT_TRUE(WriteText(Home.filePath("scripts/main.pas"),
+                          "{$I twice.inc}\nbegin\n  Tolerance(Twice(150));\nend.\n"));
+    const ScriptRun Run = RunVarnock(
+        Home.path(), {"/pn", "/run=" + Home.filePath("scripts/main.pas"), "/quit"}, Working.path());
+    EXPECT_EQ(Run.Status, 0) << Run.Errors.toStdString();
+    // No hint about declarations that could not be made, on any run.
+    EXPECT_FALSE(Run.Errors.contains("[Hint]")) << Run.Errors.toStdString();
 }

@@ -66,7 +66,14 @@ TEST(ManPage, ListsTheSwitchesOfTheHelpWindow) {
             if (Action && !Action->Switch.isEmpty()) Shown << Forms(Action->GetSwitchSyntax());
         }
     }
-    // The parser's own switch, which no action holds.
+    // Switches of actions that scripts cannot call, which the Help window
+    // leaves out (running a script), and the parser's own, which no action holds.
+    for (TCustomVxActionList* List :
+         {static_cast<TCustomVxActionList*>(Form->al), static_cast<TCustomVxActionList*>(Form->am)})
+        for (QAction* Listed : List->Actions())
+            if (auto* Action = qobject_cast<TCustomAbstractAction*>(Listed);
+                Action && Action->ScriptName.isEmpty() && !Action->Switch.isEmpty())
+                Shown << Forms(Action->GetSwitchSyntax());
     Shown << QStringLiteral("/quit");
 
     QFile Page(QStringLiteral(VARNOCK_SOURCE_ROOT "/data/man/varnock.1"));

@@ -157,7 +157,7 @@ TEST(WideDialogEdit, FolderChosenGetsOneTrailingSeparator) {
     EXPECT_EQ(Reported, Chosen + "/");
 }
 
-TEST(WideDialogEdit, FolderThatHasGoneIsEmptiedEvenOnCancel) {
+TEST(WideDialogEdit, FolderThatHasGoneIsKeptOnCancel) {
     QTemporaryDir Root;
     TWideDirectoryEdit Field;
     Field.CanCreateNew = true;
@@ -172,9 +172,10 @@ TEST(WideDialogEdit, FolderThatHasGoneIsEmptiedEvenOnCancel) {
     // It opened at the root instead, offering a new folder.
     EXPECT_EQ(Cancel.ShownDirectory, QDir(Root.path()).absolutePath());
     EXPECT_FALSE(Cancel.ShownOptions.testFlag(QFileDialog::ReadOnly));
-    EXPECT_EQ(Field.Folder(), "");
-    EXPECT_EQ(Field.TntEdit->text(), "");
-    EXPECT_EQ(Aborted, "");
+    // The field still shows the setting that the owner keeps.
+    EXPECT_EQ(Field.Folder(), Root.filePath("gone") + "/");
+    EXPECT_EQ(Field.TntEdit->text(), Root.filePath("gone") + "/");
+    EXPECT_EQ(Aborted, Root.filePath("gone") + "/");
 }
 
 TEST(WideSelectDirectory, AnswersTheChosenFolderOrFalse) {

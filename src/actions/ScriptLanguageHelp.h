@@ -1,0 +1,10 @@
+#pragma once
+// The script language's own routines as the Help window lists them.
+
+#include <QList>
+
+#include "uVxScript.h"
+
+QList<TScriptHelpEntry> LanguageHelpEntries();
+// The name a declaration declares: "Copy" of "function Copy(...": string;".
+QString HelpEntryName(const QString& Declaration);
