@@ -190,12 +190,8 @@ struct TActionValue<bool> {
     static QString MacroArgument(bool V) {
         return V ? QStringLiteral("True") : QStringLiteral("False");
     }
-    static bool Read(TActionPrefs* P, const QString& Key, bool D) {
-        return P->ReadBool(Key, D);
-    }
-    static bool Write(TActionPrefs* P, const QString& Key, bool V) {
-        return P->WriteBool(Key, V);
-    }
+    static bool Read(TActionPrefs* P, const QString& Key, bool D) { return P->ReadBool(Key, D); }
+    static bool Write(TActionPrefs* P, const QString& Key, bool V) { return P->WriteBool(Key, V); }
 };
 
 template <>
