@@ -1,8 +1,11 @@
 # The two commands of the quick start: `make run` and `make test`.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Extra options for the first configuration of a build folder, for instance
+# CMAKE_OPTIONS=-DVARNOCK_WERROR=ON (as CI builds).
+CMAKE_OPTIONS ?=
 
-.PHONY: all deps build run test package bench sanitize fuzz clean
+.PHONY: all deps build run test package bench sanitize sanitize-engine format-check fuzz clean
 
 all: build
 
@@ -10,7 +13,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -31,14 +34,26 @@ bench: build
 # The whole test suite built with the address and undefined-behaviour
 # sanitizers, stopping at the first finding.
 SANITIZE_DIR ?= build-sanitize
+SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DVARNOCK_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -DVARNOCK_SANITIZE=ON $(CMAKE_OPTIONS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The same sanitizers on the engine's tests alone (no window): what CI runs.
+SANITIZE_ENGINE_DIR ?= build-sanitize-engine
+sanitize-engine: deps
+	cmake -S . -B $(SANITIZE_ENGINE_DIR) -DVARNOCK_SANITIZE=ON \
+	  -DVARNOCK_FOLDERS="matroska;pascal;cli" $(CMAKE_OPTIONS)
+	cmake --build $(SANITIZE_ENGINE_DIR) -j $(JOBS)
+	cd $(SANITIZE_ENGINE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The C++ sources against the repository's .clang-format.
+format-check: deps
+	scripts/check-format
 
 # Every fuzz target for FUZZ_SECONDS, one after the other (clang).
 FUZZ_SECONDS ?= 60
@@ -46,4 +61,4 @@ fuzz: deps
 	fuzz/run build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(SANITIZE_ENGINE_DIR) build-fuzz

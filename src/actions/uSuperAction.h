@@ -115,8 +115,7 @@ private:
     // The load or save of every action marked for the preferences, then the
     // list's event.
     bool ForEachAction(const std::function<bool(TCustomAbstractAction*)>& Operation,
-                       const std::function<bool(TActionPrefs*)>& Event,
-                       TActionPrefs* Prefs);
+                       const std::function<bool(TActionPrefs*)>& Event, TActionPrefs* Prefs);
 
     QList<QAction*> FActions;
     QPointer<TVxScript> FPascalScript;

@@ -32,10 +32,19 @@ Qt::Alignment AlignmentOfLine(const TLinkEdit& edit, int line) {
 
 QColor FontColor(const TLinkEdit& edit) { return edit.palette().color(QPalette::Text); }
 
+// Cases of a table are named, in test lists and failures alike.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& Info) {
+    return Info.param.Name;
+}
+
 struct PlainTextCase {
+    const char* Name;
     const char* Markup;
     const char* Shown;
 };
+
+void PrintTo(const PlainTextCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class LinkEditPlainText : public testing::TestWithParam<PlainTextCase> {};
 
@@ -48,15 +57,19 @@ TEST_P(LinkEditPlainText, ShowsTheMarkupWithoutItsTags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, LinkEditPlainText,
-    testing::Values(PlainTextCase{"<B>bold</B> plain", "bold plain"},
-                    PlainTextCase{"one<br>two", "one\ntwo"},
-                    PlainTextCase{"one<Br center>two", "one\ntwo"},
-                    PlainTextCase{"one<brx>two", "onetwo"},  // BR followed by letters
-                    PlainTextCase{"one< br>two", "onetwo"}, PlainTextCase{"a<<>b", "a<b"},
-                    PlainTextCase{"a>b", "a>b"},
-                    PlainTextCase{"shown<hidden till the end", "shown"},  // a lone "<"
-                    PlainTextCase{"a<unknown tag>b<>c", "abc"},
-                    PlainTextCase{"<link fix>Repair</link> now", "Repair now"}));
+    testing::Values(PlainTextCase{"BoldThenPlain", "<B>bold</B> plain", "bold plain"},
+                    PlainTextCase{"BrBreaksTheLine", "one<br>two", "one\ntwo"},
+                    PlainTextCase{"BrWithArgumentsBreaksTheLine", "one<Br center>two", "one\ntwo"},
+                    PlainTextCase{"BrFollowedByLettersIsATag", "one<brx>two",
+                                  "onetwo"},  // BR followed by letters
+                    PlainTextCase{"BlankBeforeBrIsATag", "one< br>two", "onetwo"},
+                    PlainTextCase{"DoubleOpeningShowsALessThan", "a<<>b", "a<b"},
+                    PlainTextCase{"LoneGreaterThanIsText", "a>b", "a>b"},
+                    PlainTextCase{"LoneLessThanHidesTheRest", "shown<hidden till the end",
+                                  "shown"},  // a lone "<"
+                    PlainTextCase{"UnknownAndEmptyTagsAreHidden", "a<unknown tag>b<>c", "abc"},
+                    PlainTextCase{"LinkShowsItsText", "<link fix>Repair</link> now", "Repair now"}),
+    CaseName<PlainTextCase>);
 
 TEST(LinkEditFormatting, BoldRunThenPlainTextWithOrWithoutBlankInTag) {
     for (const char* markup : {"<B>bold</B> plain", "<B >bold</B > plain", "<b>bold</b> plain"}) {
@@ -267,11 +280,14 @@ TEST(LinkEditFormatting, NestedLinksLeaveTheOuterLinksColourUnderlined) {
 }
 
 struct FindLinkCase {
+    const char* Name;
     const char* Markup;
     int Position;
     const char* Target;
     TLinkKind Kind;
 };
+
+void PrintTo(const FindLinkCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class LinkEditFindLink : public testing::TestWithParam<FindLinkCase> {};
 
@@ -291,23 +307,28 @@ constexpr auto kCustom = TLinkKind::lkCustom;
 INSTANTIATE_TEST_SUITE_P(
     Positions, LinkEditFindLink,
     testing::Values(
-        FindLinkCase{"see <link Fix>here</link> now", 3, "", kNone},
-        FindLinkCase{"see <link Fix>here</link> now", 4, "Fix", kCustom},
-        FindLinkCase{"see <link Fix>here</link> now", 7, "Fix", kCustom},
-        FindLinkCase{"see <link Fix>here</link> now", 8, "", kNone},
-        FindLinkCase{"<LINK MyName >x</Link>", 0, "MyName", kCustom},
-        FindLinkCase{"<url http://a.b/C>u</url><mail Me@x.org>m</mail>", 0, "http://a.b/C", kUrl},
-        FindLinkCase{"<url http://a.b/C>u</url><mail Me@x.org>m</mail>", 1, "Me@x.org", kMail},
-        FindLinkCase{"<b>one</b><br center><link go>x</link>", 4, "go", kCustom},
-        FindLinkCase{"a\r\nb<link go>x</link>", 3, "go", kCustom},
-        FindLinkCase{"a<<>b<link go>x</link>", 3, "go", kCustom},
-        FindLinkCase{"<url x>ab</link>", 0, "", kNone},  // closing of another kind
-        FindLinkCase{"<link>ab</link>", 0, "", kNone},   // no argument
-        FindLinkCase{"<link  >ab</link>", 0, "", kNone},
-        FindLinkCase{"<link a>A<url b>B</url>C</link>D", 0, "", kNone},
-        FindLinkCase{"<link a>A<url b>B</url>C</link>D", 1, "b", kUrl},
-        FindLinkCase{"<link a>A<url b>B</url>C</link>D", 2, "", kNone},
-        FindLinkCase{"<link open>never closed", 2, "", kNone}));
+        FindLinkCase{"BeforeTheLink", "see <link Fix>here</link> now", 3, "", kNone},
+        FindLinkCase{"LinksFirstLetter", "see <link Fix>here</link> now", 4, "Fix", kCustom},
+        FindLinkCase{"LinksLastLetter", "see <link Fix>here</link> now", 7, "Fix", kCustom},
+        FindLinkCase{"AfterTheLink", "see <link Fix>here</link> now", 8, "", kNone},
+        FindLinkCase{"UpperCaseTagWithBlank", "<LINK MyName >x</Link>", 0, "MyName", kCustom},
+        FindLinkCase{"UrlLink", "<url http://a.b/C>u</url><mail Me@x.org>m</mail>", 0,
+                     "http://a.b/C", kUrl},
+        FindLinkCase{"MailLinkAfterAUrl", "<url http://a.b/C>u</url><mail Me@x.org>m</mail>", 1,
+                     "Me@x.org", kMail},
+        FindLinkCase{"AfterBoldAndBr", "<b>one</b><br center><link go>x</link>", 4, "go", kCustom},
+        FindLinkCase{"AfterCrLf", "a\r\nb<link go>x</link>", 3, "go", kCustom},
+        FindLinkCase{"AfterADoubleOpening", "a<<>b<link go>x</link>", 3, "go", kCustom},
+        FindLinkCase{"ClosedByAnotherKind", "<url x>ab</link>", 0, "",
+                     kNone},  // closing of another kind
+        FindLinkCase{"LinkWithoutArgument", "<link>ab</link>", 0, "", kNone},  // no argument
+        FindLinkCase{"LinkWithBlankArgument", "<link  >ab</link>", 0, "", kNone},
+        FindLinkCase{"OuterTextOfNestedIsNoLink", "<link a>A<url b>B</url>C</link>D", 0, "", kNone},
+        FindLinkCase{"InnerUrlOfNested", "<link a>A<url b>B</url>C</link>D", 1, "b", kUrl},
+        FindLinkCase{"OuterTextAfterTheInnerIsNoLink", "<link a>A<url b>B</url>C</link>D", 2, "",
+                     kNone},
+        FindLinkCase{"NeverClosed", "<link open>never closed", 2, "", kNone}),
+    CaseName<FindLinkCase>);
 
 TEST(LinkEditFindLink, PositionsMatchTheDisplayedText) {
     TLinkEdit edit;
