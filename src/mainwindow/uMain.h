@@ -135,6 +135,9 @@ public:
     // A file given during a run, opened when the run ends.
     const QString& PendingFile() const { return FPendingFile; }
     QAction* MainAction() const { return FMainBtnLink->Action(); }
+    // What the window's analyses report to (the gauge; the window's events
+    // and its abort between elements); a test may wrap it.
+    TAnalysisObserver AnalysisObserver;
 
     // Handlers
     bool waOpenFilePrepare(QString& FileName);
@@ -226,7 +229,6 @@ private:
     void FormShow();
 
     void AnalysisProgress(float Percent);
-    void GapFound(int64_t StartTimecode, int64_t EndTimecode);
     bool MkvmergeOutput(const QByteArray& Chunk);
 
     // Sets the report's text, binds the main button and hides the gauge or
@@ -240,6 +242,8 @@ private:
     QString FDestination;
     bool FMkvmergeFound = false;
     bool FRunning = false;
+    // The abort command came during the analysis under way.
+    bool FAbortAnalysis = false;
     // The analysis of FMkv ran to its end: only then is there something to fix.
     bool FAnalysed = false;
     TFrameCheck FCheck;

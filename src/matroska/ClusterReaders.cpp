@@ -12,16 +12,14 @@
 #include <unistd.h>
 #endif
 
-TClusterReaders::TClusterReaders(const QString& FileName, int Count, bool FromDisk)
-    : FFromDisk(FromDisk) {
-    // Opening sets the flag the caller's own open set; a worker that cannot
-    // open the file is left out instead.
-    const bool openFailed = OpenFailed;
+TClusterReaders::TClusterReaders(const QString& FileName, int Count, bool FromDisk,
+                                 const std::atomic<bool>& Abort)
+    : FFromDisk(FromDisk), FAbort(Abort) {
+    // A worker that cannot open the file is left out.
     for (int i = 0; i < Count; ++i) {
         auto reader = std::make_unique<TAnalyseFichierMKV>(FileName);
-        if (!OpenFailed) FReaders.push_back(std::move(reader));
+        if (!reader->OpenFailed) FReaders.push_back(std::move(reader));
     }
-    OpenFailed = openFailed;
     for (auto& reader : FReaders) FThreads.emplace_back([this, r = reader.get()] { Work(*r); });
 }
 
@@ -132,7 +130,7 @@ void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
                 FSpareEvents.pop_back();
             }
             scan.Job = &job;
-            scan.Scan.emplace(job.Start, job.Size, job.Content);
+            scan.Scan.emplace(job.Start, job.Size, job.Content, FAbort);
         }
         lock.unlock();
 
@@ -179,7 +177,7 @@ bool TClusterReaders::TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan,
                 // The element reader tells what is wrong, and where, as it would alone.
                 ++FReadAgain;
                 job.Content = {};
-                Reader.ReadClusterContent(job.Start, job.Size, job.Content);
+                Reader.ReadClusterContent(job.Start, job.Size, job.Content, FAbort);
                 break;
         }
     } catch (const std::bad_alloc&) {

@@ -20,8 +20,9 @@
 class TClusterReaders {
 public:
     // FromDisk: the file is not in memory; the workers then read past the
-    // system's cache, only the pages around the headers.
-    TClusterReaders(const QString& FileName, int Count, bool FromDisk);
+    // system's cache, only the pages around the headers. Abort stops them.
+    TClusterReaders(const QString& FileName, int Count, bool FromDisk,
+                    const std::atomic<bool>& Abort);
     ~TClusterReaders();
     TClusterReaders(const TClusterReaders&) = delete;
     TClusterReaders& operator=(const TClusterReaders&) = delete;
@@ -68,6 +69,7 @@ private:
     size_t FStarted = 0;  // jobs at the front of FJobs that a worker took
     std::vector<std::vector<TClusterEvent>> FSpareEvents;
     bool FFromDisk;
+    const std::atomic<bool>& FAbort;
     std::atomic<int> FReadAgain{0};
     bool FStopping = false;
     std::vector<std::unique_ptr<TAnalyseFichierMKV>> FReaders;

@@ -36,8 +36,9 @@ struct TClusterScan::TCursor {
     }
 };
 
-TClusterScan::TClusterScan(qint64 Start, uint64_t Size, TClusterContent& Content)
-    : FContent(&Content), FEnd(EndOf(Start, Size)), FPos(Start) {}
+TClusterScan::TClusterScan(qint64 Start, uint64_t Size, TClusterContent& Content,
+                           const std::atomic<bool>& Abort)
+    : FContent(&Content), FAbort(&Abort), FEnd(EndOf(Start, Size)), FPos(Start) {}
 
 TClusterScan::TStep TClusterScan::Take(const uint8_t* Window, qint64 Length) {
     if (Length <= 0) return TStep::Unusual;  // the file ends here, or cannot be read
@@ -52,7 +53,7 @@ TClusterScan::TStep TClusterScan::Take(const uint8_t* Window, qint64 Length) {
             FContent->Read = true;
             return TStep::Done;
         }
-        if (AbortAnalysis) return TStep::Unusual;
+        if (FAbort->load(std::memory_order_relaxed)) return TStep::Unusual;
         if (FPos - base >= Length) return TStep::NeedWindow;
         cursor.Offset = FPos - base;
         switch (TakeElement(cursor)) {

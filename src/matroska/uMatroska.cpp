@@ -19,12 +19,6 @@
 #include "ClusterReaders.h"
 #include "VxSnippets.h"
 
-bool OpenFailed = false;
-std::atomic<bool> AbortAnalysis{false};
-int32_t GapTolerance = 0;
-TAnalyseProgressEvent OnAnalyseProgress;
-TGapFoundEvent OnGapFound;
-
 namespace {
 
 constexpr int64_t MsPerHour = 3'600'000;
@@ -212,7 +206,8 @@ QString TGap::Description() const {
     return Marked ? QStringLiteral("<color Maroon>") + text + QStringLiteral("</color>") : text;
 }
 
-void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode) {
+void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode,
+               int32_t GapTolerance) {
     auto gap = std::make_unique<TGap>(MsToTimeText(static_cast<int32_t>(StartTimecode)),
                                       MsToTimeText(static_cast<int32_t>(EndTimecode)),
                                       WrappingSub(EndTimecode, StartTimecode) > GapTolerance);
@@ -393,9 +388,9 @@ bool TAnalyseFichierMKV::FindElement(const TElementId& Id, uint64_t& Size, uint6
 bool TAnalyseFichierMKV::ElementStep() {
     // Even asking the clock whether events are due costs, once per element of
     // a big file: every 256 elements is still many times a second.
-    // Workers leave events to the thread that owns them.
-    if (FRecordedEvents == nullptr && (++FElementSteps & 0xFF) == 0) ProcessPendingMessages();
-    return !AbortAnalysis;
+    // Workers leave the observer to the thread that owns it.
+    if (FRun != nullptr && (++FElementSteps & 0xFF) == 0) return !FRun->PollAbort();
+    return !FAbort->load(std::memory_order_relaxed);
 }
 
 bool TAnalyseFichierMKV::Fail(TAnalyseFailure Why, qint64 At) {
@@ -438,7 +433,7 @@ bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler H
         const TChild child = HandleChild(id, size);
         if (child == TChild::Failed) {
             // Handlers name what they know; any other failure is a read that failed.
-            if (!AbortAnalysis) ReadFailed(headerStart);
+            if (!*FAbort) ReadFailed(headerStart);
             ok = false;
             break;
         }
@@ -451,10 +446,17 @@ bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler H
     return ok;
 }
 
-bool TAnalyseFichierMKV::Analyse(const QString& TempFolder, int32_t Tolerance) {
-    GapTolerance = Tolerance;
-    this->TempFolder =
-        TempFolder.endsWith(QLatin1Char('/')) ? TempFolder : TempFolder + QLatin1Char('/');
+bool TAnalyseFichierMKV::Analyse(const TAnalysisOptions& Options) {
+    TAnalysisRun run(Options);
+    return Analyse(run);
+}
+
+bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
+    FRun = &Run;
+    FAbort = &Run.AbortAnalysis;
+    const QString& folder = Run.Options.TempFolder;
+    TempFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    TimecodeBaseName = Run.Options.TimecodeBaseName;
     ClearTracksAndGaps();
     CurrentTrack = nullptr;
     LastTimecode = 0;
@@ -469,12 +471,13 @@ bool TAnalyseFichierMKV::Analyse(const QString& TempFolder, int32_t Tolerance) {
     FTrackByNumber.clear();
     FVideoTrack = nullptr;
     ClustersReadAgain = 0;
-    if (!ScanFile() || AbortAnalysis) return false;
-    return WriteTimecodeFiles() || Fail(TAnalyseFailure::TimestampFiles, 0);
+    const bool scanned = ScanFile();
+    FRun = nullptr;
+    if (!scanned || Run.PollAbort()) return false;
+    return WriteTimecodeFiles(Run.Options.ThreadCount) || Fail(TAnalyseFailure::TimestampFiles, 0);
 }
 
 bool TAnalyseFichierMKV::ScanFile() {
-    AbortAnalysis = false;
     SetPosition(0);
     TElementId id;
     uint64_t size = 0;
@@ -506,12 +509,15 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     SetPosition(start);
     std::unique_ptr<TClusterReaders> readers;
     std::unique_ptr<TClusterHints> hints;
-    if (ThreadCount > 0) {
+    const TAnalysisOptions& options = FRun->Options;
+    if (options.ThreadCount > 0) {
         // From the disk, reads wait: the workers read many places at once,
         // and the walk's next Clusters are read ahead where the index tells.
-        const bool fromDisk = InMemory ? !*InMemory : FStream.cachedShare(start, 16) < 0.75;
+        const bool fromDisk =
+            options.InMemory ? !*options.InMemory : FStream.cachedShare(start, 16) < 0.75;
         if (fromDisk) hints = std::make_unique<TClusterHints>(FileName, start, FSegmentEnd);
-        readers = std::make_unique<TClusterReaders>(FileName, ThreadCount, fromDisk);
+        readers = std::make_unique<TClusterReaders>(FileName, options.ThreadCount, fromDisk,
+                                                    FRun->AbortAnalysis);
     }
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
@@ -556,7 +562,7 @@ bool TAnalyseFichierMKV::TakeReadClusters(size_t MaxPending) {
 }
 
 bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
-    if (FClusterReaders == nullptr || FClusterTakeFailed || AbortAnalysis) return WalkedOk;
+    if (FClusterReaders == nullptr || FClusterTakeFailed || *FAbort) return WalkedOk;
     // The Clusters still out lie before whatever ended the walk: a failure in
     // one of them is the file's first.
     const TAnalyseFailure walkFailure = Failure;
@@ -568,11 +574,13 @@ bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
     return WalkedOk;
 }
 
-int TAnalyseFichierMKV::DefaultThreadCount() {
+int TAnalysisOptions::DefaultThreadCount() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 }
 
-void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content) {
+void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content,
+                                            const std::atomic<bool>& Abort) {
+    FAbort = &Abort;
     Failure = TAnalyseFailure::None;
     FailurePosition = 0;
     FReadPastEnd = false;
@@ -594,7 +602,7 @@ bool TAnalyseFichierMKV::TakeCluster(const TClusterContent& Content) {
                                : TakeBlock(event.Value, event.RelativeTime, event.LaceCount);
         // An abort asked for while the timestamp was taken stops here, as the
         // next element read would.
-        if (!taken || AbortAnalysis) return false;
+        if (!taken || *FAbort) return false;
     }
     if (Content.Read) return true;
     // Nothing recorded means an abort.
@@ -770,12 +778,15 @@ bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
     }
     ClusterTimecode = ms;
     FRawClusterTimecode = Raw;
-    if (OnAnalyseProgress) OnAnalyseProgress(ProgressPercent());
+    const TAnalysisObserver& observer = FRun->Observer;
+    if (observer.OnAnalyseProgress) observer.OnAnalyseProgress(ProgressPercent());
+    FRun->PollAbort();
 
     TTrack* reference = VideoTrack();
     // The frame-level check reads the timeline from the sound as well.
     if (reference == nullptr)
-        return AcceptAudioOnly || Fail(TAnalyseFailure::NoVideoTrack, FElementStart);
+        return FRun->Options.AcceptsAudioOnly() ||
+               Fail(TAnalyseFailure::NoVideoTrack, FElementStart);
     if (TimecodeScale == 0) return Fail(TAnalyseFailure::Damaged, FTimecodeScaleStart);
     const int64_t frameLength = reference->DefaultDuration / NanosecondsPerMs;
     const int64_t delta =
@@ -786,9 +797,11 @@ bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
         ++OverlapCount;  // starts before the last frame ends: not a new reference
         return true;
     }
-    if (delta >= GapTolerance) {
+    const int32_t tolerance = FRun->Options.GapTolerance;
+    if (delta >= tolerance) {
         ++GapCount;
-        if (OnGapFound) OnGapFound(LastTimecode, ClusterTimecode);
+        RecordGap(*this, LastTimecode, ClusterTimecode, tolerance);
+        if (observer.OnGapFound) observer.OnGapFound(LastTimecode, ClusterTimecode);
     }
     OverlapCount = 1;
     LastTimecode = ClusterTimecode;
@@ -840,12 +853,12 @@ bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, u
 // ---------------------------------------------------------------------------
 // Timestamp files
 
-bool TAnalyseFichierMKV::WriteTimecodeFiles() {
+bool TAnalyseFichierMKV::WriteTimecodeFiles(int Threads) {
     const QString baseName = TimecodeBaseName.isEmpty() ? FileBaseName(FileName) : TimecodeBaseName;
     std::atomic<bool> written{true};
     // Each track's file is sorted and written on its own: with a few big
     // tracks, that is most of what follows the scan.
-    ForEachInParallel(Tracks.size(), static_cast<size_t>(ThreadCount) + 1, [&](size_t i) {
+    ForEachInParallel(Tracks.size(), static_cast<size_t>(std::max(Threads, 0)) + 1, [&](size_t i) {
         TTrack& track = *Tracks[i];
         if (track.Timecodes.Count() <= 1) {
             track.TimecodeFile.clear();

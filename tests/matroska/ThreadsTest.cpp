@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "EbmlWriter.h"
 #include "uMatroska.h"
@@ -32,14 +33,16 @@ struct Outcome {
 Outcome Analyse(const QString& path, const QString& tempFolder, int threads, bool inMemory = true) {
     Outcome outcome;
     TAnalyseFichierMKV analyser(path);
-    analyser.ThreadCount = threads;
-    analyser.InMemory = inMemory;
-    analyser.AcceptAudioOnly = true;
-    OnGapFound = [&](int64_t start, int64_t end) { outcome.gaps.emplace_back(start, end); };
-    OnAnalyseProgress = [&](float percent) { outcome.progress.push_back(percent); };
-    outcome.ok = analyser.Analyse(tempFolder, 500);
-    OnGapFound = nullptr;
-    OnAnalyseProgress = nullptr;
+    TAnalysisRun run({.TempFolder = tempFolder,
+                      .GapTolerance = 500,
+                      .AcceptAudioOnly = true,
+                      .ThreadCount = threads,
+                      .InMemory = inMemory});
+    run.Observer.OnGapFound = [&](int64_t start, int64_t end) {
+        outcome.gaps.emplace_back(start, end);
+    };
+    run.Observer.OnAnalyseProgress = [&](float percent) { outcome.progress.push_back(percent); };
+    outcome.ok = analyser.Analyse(run);
     outcome.failure = analyser.Failure;
     outcome.failurePosition = analyser.FailurePosition;
     outcome.clusters = analyser.ClusterCount;
@@ -79,12 +82,12 @@ protected:
 
 // Many Clusters, a gap, an overlap, laced audio, a block before its Cluster's
 // timestamp and a second timestamp: every event whose order matters.
-QByteArray ManyClusters(uint64_t timecodeScale = 1000000) {
+QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40) {
     std::vector<QByteArray> children = {
         Info(timecodeScale, 60000),
         Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333)})};
     int64_t time = 0;
-    for (int cluster = 0; cluster < 40; ++cluster) {
+    for (int cluster = 0; cluster < clusters; ++cluster) {
         if (cluster == 17) time += 5000;  // a gap
         if (cluster == 25) time -= 200;   // an overlap
         std::vector<QByteArray> blocks = {Unsigned(id::Timecode, static_cast<uint64_t>(time))};
@@ -136,12 +139,37 @@ TEST_F(Threads, SoundClustersAreReadByWindowsAlone) {
     for (const QString& path : paths) {
         for (bool inMemory : {true, false}) {
             TAnalyseFichierMKV analyser(path);
-            analyser.ThreadCount = 2;
-            analyser.InMemory = inMemory;
-            analyser.AcceptAudioOnly = true;
-            analyser.Analyse(dir.path(), 500);
+            analyser.Analyse({.TempFolder = dir.path(),
+                              .GapTolerance = 500,
+                              .AcceptAudioOnly = true,
+                              .ThreadCount = 2,
+                              .InMemory = inMemory});
             EXPECT_EQ(analyser.ClustersReadAgain, 0)
                 << path.toStdString() << ", in memory " << inMemory;
+        }
+    }
+}
+
+TEST_F(Threads, TwoAnalysesAtOnceGiveWhatEachGivesAlone) {
+    // Nothing is shared between two runs: each file's outcome is its own,
+    // whatever the other analysis does meanwhile, in every reading mode.
+    const QString first = WriteFile(dir.path(), "first.mkv", ManyClusters(1000000, 3000));
+    const QString second = WriteFile(dir.path(), "second.mkv", ManyClusters(100000, 2000));
+    for (int threads : {0, 1, 3}) {
+        for (bool inMemory : {true, false}) {
+            const Outcome firstAlone = Analyse(first, dir.path(), threads, inMemory);
+            const Outcome secondAlone = Analyse(second, dir.path(), threads, inMemory);
+            ASSERT_TRUE(firstAlone.ok && secondAlone.ok);
+            ASSERT_FALSE(firstAlone == secondAlone);
+            Outcome secondTogether;
+            std::thread other(
+                [&] { secondTogether = Analyse(second, dir.path(), threads, inMemory); });
+            const Outcome firstTogether = Analyse(first, dir.path(), threads, inMemory);
+            other.join();
+            EXPECT_TRUE(firstTogether == firstAlone)
+                << threads << " threads, in memory " << inMemory;
+            EXPECT_TRUE(secondTogether == secondAlone)
+                << threads << " threads, in memory " << inMemory;
         }
     }
 }
@@ -152,12 +180,10 @@ TEST_F(Threads, AnAbortStopsTheWorkersToo) {
     file.write(ManyClusters());
     file.close();
     TAnalyseFichierMKV analyser(file.fileName());
-    analyser.ThreadCount = 3;
-    OnAnalyseProgress = [](float) { AbortAnalysis = true; };
-    EXPECT_FALSE(analyser.Analyse(dir.path(), 500));
-    OnAnalyseProgress = nullptr;
-    EXPECT_TRUE(AbortAnalysis);
-    AbortAnalysis = false;
+    TAnalysisRun run({.TempFolder = dir.path(), .GapTolerance = 500, .ThreadCount = 3});
+    run.Observer.OnAnalyseProgress = [&run](float) { run.AbortAnalysis = true; };
+    EXPECT_FALSE(analyser.Analyse(run));
+    EXPECT_TRUE(run.AbortAnalysis);
     EXPECT_EQ(analyser.ClusterCount, 1);
     EXPECT_EQ(analyser.Failure, TAnalyseFailure::None);
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
