@@ -12,37 +12,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "BufferedFile.h"
+#include "Ebml.h"
 #include "uDos.h"
-
-// An EBML element ID with its marker bits, as read from the file: 1 to 4 bytes.
-// Its text is the upper-case hexadecimal of those bytes ("1A45DFA3", "E7").
-struct TElementId {
-    uint32_t Value = 0;
-    int Length = 0;
-
-    QByteArray Text() const;
-    constexpr void Append(uint8_t byte) {
-        Value = (Value << 8) | byte;
-        ++Length;
-    }
-    friend bool operator==(const TElementId&, const TElementId&) = default;
-};
-
-// The ID whose text is given: two hexadecimal digits per byte.
-consteval TElementId ElementId(const char* text) {
-    TElementId id;
-    for (const char* p = text; *p != '\0'; p += 2) {
-        const auto digit = [](char c) -> uint32_t {
-            return c >= 'A' ? static_cast<uint32_t>(c - 'A' + 10) : static_cast<uint32_t>(c - '0');
-        };
-        id.Append(static_cast<uint8_t>(digit(p[0]) * 16 + digit(p[1])));
-    }
-    return id;
-}
 
 // The elements the reader knows, in their order of the EBML and Matroska documents.
 inline constexpr TElementId IdEbmlHeader = ElementId("1A45DFA3");
@@ -132,7 +108,9 @@ struct TClusterEvent {
 struct TClusterContent {
     std::vector<TClusterEvent> Events;
     bool Read = false;  // to its end, without a failure
-    bool OutOfMemory = false;
+    // The worker could not read it (memory ran out, or no worker was left):
+    // the analysis reads it itself.
+    bool Unread = false;
     TAnalyseFailure Failure = TAnalyseFailure::None;
     qint64 FailurePosition = 0;
 };
@@ -222,6 +200,14 @@ public:
 using TAnalyseProgressEvent = std::function<void(float Percent)>;
 using TGapFoundEvent = std::function<void(int64_t StartTimecode, int64_t EndTimecode)>;
 
+// Steps of an analysis that the system may refuse, for tests that make them fail.
+enum class TAnalysisFault {
+    WorkerStart,    // the start of a Cluster-reading worker thread
+    CuesStart,      // the start of the thread that reads the Cues ahead
+    WriterStart,    // the start of a thread that writes timestamp files
+    WorkerBuffers,  // a worker's allocation of its read buffers
+};
+
 // What one analysis is asked to do.
 struct TAnalysisOptions {
     // Where the timestamp files are written; it must exist.
@@ -247,8 +233,14 @@ struct TAnalysisOptions {
     // Whether the file is in the system's memory, which decides how the
     // workers read; asked of the system when not set.
     std::optional<bool> InMemory{};
+    // Tests only: answers whether the Index-th step (0-based, per kind) fails,
+    // as when the system refuses a thread or memory.
+    std::function<bool(TAnalysisFault Fault, int Index)> InjectFault{};
 
     bool AcceptsAudioOnly() const { return AcceptAudioOnly || Precise; }
+    bool Fails(TAnalysisFault Fault, int Index) const {
+        return InjectFault && InjectFault(Fault, Index);
+    }
     static int DefaultThreadCount();
 };
 
@@ -296,11 +288,20 @@ public:
     }
 };
 
+// Starts Work on a thread of its own. A start that the system refuses (or that
+// Options make fail) gives a thread that is not joinable: the caller goes on
+// with the threads it has, or none.
+std::thread StartThread(const TAnalysisOptions& Options, TAnalysisFault Kind, int Index,
+                        std::function<void()> Work);
+
 class TFichierMKV {
 public:
     // Opens the file; OpenFailed tells whether that failed, and then nothing
     // else of the object may be used.
     explicit TFichierMKV(const QString& FileName);
+    // Reads through Handle, already open on the file (another reader's), which
+    // stays open: the file is not looked up by its name again.
+    TFichierMKV(const QString& FileName, int Handle);
     virtual ~TFichierMKV();
     TFichierMKV(const TFichierMKV&) = delete;
     TFichierMKV& operator=(const TFichierMKV&) = delete;
@@ -387,9 +388,9 @@ public:
 
 protected:
     bool ScanFile();
-    // One file per track with timestamps, in TempFolder, on up to Threads
+    // One file per track with timestamps, in TempFolder, on up to the options'
     // threads beside the calling one; false when one cannot be written.
-    bool WriteTimecodeFiles(int Threads);
+    bool WriteTimecodeFiles(const TAnalysisOptions& Options);
     bool ReadSegment(uint64_t Size, bool SizeUnknown);
     bool ReadInfo(uint64_t Size);
     bool ReadTracks(uint64_t Size);
@@ -401,6 +402,10 @@ protected:
 
 private:
     enum class TChild { Handled, Failed, OutsideParent };
+    // The file's bytes from the position on, for the EBML decoder.
+    auto NextByte() {
+        return [this](uint8_t& Byte) { return ReadByte(Byte); };
+    }
     template <typename Handler, typename Done>
     bool ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild, Done StopCondition);
     bool ElementStep();
@@ -409,7 +414,9 @@ private:
     bool TakeClusterTimecode(int64_t Raw);
     bool TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount);
     bool HandleCluster(uint64_t Size, bool SizeUnknown);
-    bool TakeCluster(const TClusterContent& Content);
+    bool TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content);
+    // Reads the Cluster of Size bytes at Start on this thread, and comes back.
+    bool ReadClusterHere(qint64 Start, uint64_t Size);
     // Takes the read Clusters in order while more than MaxPending wait or the
     // oldest is done.
     bool TakeReadClusters(size_t MaxPending);
