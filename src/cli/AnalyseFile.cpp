@@ -125,28 +125,23 @@ FileReport AnalyseFile(const QString& file, const QString& timestampName, const 
     FileReport report;
     report.file = file;
     analyser = std::make_unique<TAnalyseFichierMKV>(QFileInfo(file).absoluteFilePath());
-    analyser->TimecodeBaseName = timestampName;
-    if (OpenFailed || QFileInfo(file).isDir()) {
+    if (analyser->OpenFailed || QFileInfo(file).isDir()) {
         report.failure = FileReport::Failure::Open;
         report.message = OpenErrorMessage(file);
         analyser.reset();
         return report;
     }
-    TAnalyseFichierMKV* current = analyser.get();
-    current->AcceptAudioOnly = options.precise;
-    OnGapFound = [current](int64_t start, int64_t end) { RecordGap(*current, start, end); };
-    OnAnalyseProgress = [&progress](float percent) {
-        // The scan clears the abort flag when it starts: an early Ctrl+C counts here.
-        if (Interrupted) AbortAnalysis = true;
-        progress.Show(percent);
-    };
+    TAnalysisRun run({.TempFolder = options.tempFolder,
+                      .GapTolerance = options.tolerance,
+                      .Precise = options.precise,
+                      .TimecodeBaseName = timestampName});
+    run.Observer.OnAnalyseProgress = [&progress](float percent) { progress.Show(percent); };
+    run.Observer.AbortAsked = [] { return Interrupted != 0; };
     progress.Start(QFileInfo(file).fileName());
-    const bool analysed = analyser->Analyse(options.tempFolder, options.tolerance);
+    const bool analysed = analyser->Analyse(run);
     progress.Finish();
-    OnGapFound = nullptr;
-    OnAnalyseProgress = nullptr;
 
-    if (AbortAnalysis || Interrupted) {
+    if (run.AbortAnalysis || Interrupted) {
         report.failure = FileReport::Failure::Aborted;
         report.message = QStringLiteral("The analysis was interrupted.");
     } else if (!analysed) {

@@ -301,9 +301,7 @@ TForm1::TForm1(QWidget* Parent, TVxScript* ScriptEngine) : QMainWindow(Parent) {
 }
 
 TForm1::~TForm1() {
-    // The events point at this window.
-    OnAnalyseProgress = nullptr;
-    OnGapFound = nullptr;
+    // The event points at this window.
     OnMkvmergeOutput = nullptr;
     FMkv.reset();
 }
@@ -640,8 +638,12 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     gp->version = FullTitle + QStringLiteral(" by  Orvane");
     setWindowTitle(FullTitle);
 
-    OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
-    OnGapFound = [this](int64_t Start, int64_t End) { GapFound(Start, End); };
+    AnalysisObserver.OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
+    // The abort command runs among the pending events.
+    AnalysisObserver.AbortAsked = [this] {
+        ProcessPendingMessages();
+        return FAbortAnalysis;
+    };
     OnMkvmergeOutput = [this](const QByteArray& Chunk) { return MkvmergeOutput(Chunk); };
     setAcceptDrops(true);
     ShowWelcome();
@@ -1135,7 +1137,7 @@ void TForm1::waOpenFileApply(const QString& FileName) {
     FMkv.reset();
     FAnalysed = false;
     FMkv = std::make_unique<TAnalyseFichierMKV>(FileName);
-    if (OpenFailed) {
+    if (FMkv->OpenFailed) {
         FMkv.reset();
         ShowOpenError(FileName);
         return;
@@ -1147,12 +1149,16 @@ void TForm1::RunAnalysis() {
     FRunning = true;
     FCheck = {};
     FPrecise = baPrecise->Value;
-    // Sound alone has a timeline frame by frame, not Clusters to compare.
-    FMkv->AcceptAudioOnly = FPrecise;
+    FAbortAnalysis = false;
+    // Precise: sound alone has a timeline frame by frame, not Clusters to compare.
+    TAnalysisRun Run({.TempFolder = waTempFolder->Value,
+                      .GapTolerance = iaTolerance->Value,
+                      .Precise = FPrecise},
+                     AnalysisObserver);
     ShowAnalysing();
-    const bool Analysed = FMkv->Analyse(waTempFolder->Value, iaTolerance->Value);
+    const bool Analysed = FMkv->Analyse(Run);
     FRunning = false;
-    const bool Aborted = AbortAnalysis;
+    const bool Aborted = Run.AbortAnalysis;
     if (Aborted) {
         ShowAnalysisAborted();
     } else if (Analysed) {
@@ -1230,10 +1236,6 @@ void TForm1::AnalysisProgress(float Percent) {
     gauge->SetProgress(static_cast<int>(std::nearbyint(Percent)));
 }
 
-void TForm1::GapFound(int64_t StartTimecode, int64_t EndTimecode) {
-    if (FMkv) RecordGap(*FMkv, StartTimecode, EndTimecode);
-}
-
 bool TForm1::MkvmergeOutput(const QByteArray& Chunk) {
     const TMkvmergeNews News = FOutputReader.Read(Chunk);
     FErrorLines.Read(Chunk);
@@ -1247,7 +1249,7 @@ bool TForm1::MkvmergeOutput(const QByteArray& Chunk) {
 void TForm1::naAbortApply() {
     // With nothing running there is nothing to wait for: the button stays.
     if (FRunning) MainBtn->hide();
-    AbortAnalysis = true;
+    FAbortAnalysis = true;
     AbortRepair = true;
     if (FScriptEngine) FScriptEngine->Engine().Abort();
     KillProcess();

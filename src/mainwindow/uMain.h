@@ -138,6 +138,9 @@ public:
     // A file given during a run, opened when the run ends.
     const QString& PendingFile() const { return FPendingFile; }
     QAction* MainAction() const { return FMainBtnLink->Action(); }
+    // What the window's analyses report to (the gauge; the window's events
+    // and its abort between elements); a test may wrap it.
+    TAnalysisObserver AnalysisObserver;
 
     // Handlers
     bool waOpenFilePrepare(QString& FileName);
@@ -229,7 +232,6 @@ private:
     void FormShow();
 
     void AnalysisProgress(float Percent);
-    void GapFound(int64_t StartTimecode, int64_t EndTimecode);
     bool MkvmergeOutput(const QByteArray& Chunk);
 
     // Sets the report's text, binds the main button and hides the gauge or
@@ -243,6 +245,8 @@ private:
     QString FDestination;
     bool FMkvmergeFound = false;
     bool FRunning = false;
+    // The abort command came during the analysis under way.
+    bool FAbortAnalysis = false;
     // The analysis of FMkv ran to its end: only then is there something to fix.
     bool FAnalysed = false;
     TFrameCheck FCheck;

@@ -1,67 +1,43 @@
+// The element reader and the walk of the file: the EBML header, the Segment,
+// its Info and Tracks, and its Clusters, read here or handed to the workers;
+// the timestamp files. The timeline they feed is in Timeline.cpp.
+
 #include "uMatroska.h"
 
 #include <QFile>
 #include <algorithm>
 #include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <limits>
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 #include <new>
 #include <thread>
-#include <type_traits>
 
 #include "ClusterHints.h"
 #include "ClusterReaders.h"
 #include "VxSnippets.h"
 
-bool OpenFailed = false;
-std::atomic<bool> AbortAnalysis{false};
-int32_t GapTolerance = 0;
-TAnalyseProgressEvent OnAnalyseProgress;
-TGapFoundEvent OnGapFound;
-
 namespace {
-
-constexpr int64_t MsPerHour = 3'600'000;
-constexpr int64_t TimecodeLimit = 1000 * MsPerHour;
-constexpr int64_t NanosecondsPerMs = 1'000'000;
 
 // A value element holds at most this many meaningful bytes.
 constexpr uint64_t MaxUnsignedBytes = 8;
 
-// Maps the pages of fresh memory in one call, where filling them would fault
-// once per page; a list of an hour's frames spans thousands of pages.
-void PrepareForWriting(void* Start, void* End) {
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(Start) + pageSize - 1) & ~(pageSize - 1);
-    const uintptr_t last = reinterpret_cast<uintptr_t>(End) & ~(pageSize - 1);
-    // Older kernels refuse the advice: the pages then fault in as before.
-    // Small ones are left to fault: the call would cost more than it saves.
-    constexpr uintptr_t worthIt = 256 << 10;
-    if (last > first + worthIt)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#else
-    (void)Start;
-    (void)End;
-#endif
-}
-
 // Runs Work(0) to Work(Count - 1) on up to Threads threads, the calling one
-// among them.
+// among them; those the system refuses leave their share to the others.
 template <typename TWork>
-void ForEachInParallel(size_t Count, size_t Threads, const TWork& Work) {
+void ForEachInParallel(const TAnalysisOptions& Options, size_t Count, size_t Threads,
+                       const TWork& Work) {
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < Count; i = next++) Work(i);
     };
     std::vector<std::thread> helpers;
-    for (size_t t = 1; t < std::min(Threads, Count); ++t) helpers.emplace_back(work);
+    const size_t wanted = std::min(Threads, Count);
+    if (wanted > 1) helpers.reserve(wanted - 1);
+    for (size_t t = 1; t < wanted; ++t) {
+        std::thread helper =
+            StartThread(Options, TAnalysisFault::WriterStart, static_cast<int>(t - 1), work);
+        if (!helper.joinable()) break;
+        helpers.push_back(std::move(helper));
+    }
     work();
     for (std::thread& helper : helpers) helper.join();
 }
@@ -78,28 +54,10 @@ bool EndsUnknownSizeCluster(const TElementId& Id) {
 
 bool EndsUnknownSizeSegment(const TElementId& Id) { return Id == IdEbmlHeader || Id == IdSegment; }
 
-// round(Value × Scale / 1,000,000), halves away from zero, without overflow.
-int64_t ScaleToMilliseconds(int64_t Value, int64_t Scale) {
-    const __int128 product = static_cast<__int128>(Value) * Scale;
-    const __int128 half = NanosecondsPerMs / 2;
-    const __int128 rounded = (product >= 0 ? product + half : product - half) / NanosecondsPerMs;
-    constexpr auto max = std::numeric_limits<int64_t>::max();
-    constexpr auto min = std::numeric_limits<int64_t>::min();
-    return rounded > max ? max : rounded < min ? min : static_cast<int64_t>(rounded);
-}
-
-// Signed 64-bit arithmetic that wraps instead of being undefined on absurd input.
-int64_t WrappingSub(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
-}
-int64_t WrappingMul(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// IDs, timestamps, gaps
+// IDs
 
 QByteArray TElementId::Text() const {
     QByteArray text;
@@ -109,141 +67,27 @@ QByteArray TElementId::Text() const {
     return text.toUpper();
 }
 
-QByteArray TTimecodeList::Line(int Index) const {
-    char text[MaxLineLength];
-    return QByteArray(text, PrintLine(Index, text) - text);
-}
-
-char* TTimecodeList::PrintLine(int Index, char* Out) const {
-    if (Index == 0) {
-        const size_t length = std::strlen(TimecodeFileHeader);
-        std::memcpy(Out, TimecodeFileHeader, length);
-        return Out + length;
-    }
-    const Entry& entry = begin()[Index - 1];
-    char* const end = Out + MaxLineLength;
-    if (!entry.Laced) return std::to_chars(Out, end, entry.Ms).ptr;
-    // Six decimals of Ms + SubMs / 1e6, negative values written with their sign first.
-    int64_t whole = entry.Ms;
-    int32_t fraction = entry.SubMs;
-    if (whole < 0) {
-        *Out++ = '-';
-        whole = fraction == 0 ? -whole : -(whole + 1);
-        fraction = fraction == 0 ? 0 : NanosecondsPerMs - fraction;
-    }
-    Out = std::to_chars(Out, end, whole).ptr;
-    *Out++ = '.';
-    for (int digit = 5; digit >= 0; --digit) {
-        Out[digit] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    return Out + 6;
-}
-
-double TTimecodeList::Value(int Index) const {
-    if (Index == 0) return 0;
-    const Entry& entry = begin()[Index - 1];
-    return static_cast<double>(entry.Ms) + entry.SubMs / static_cast<double>(NanosecondsPerMs);
-}
-
-void TTimecodeList::Append(const Entry& Added) {
-    static_assert(std::is_trivially_copyable_v<Entry>, "moved by realloc");
-    if (FCount == FCapacity) {
-        const size_t capacity = std::max<size_t>(1024, FCapacity * 2);
-        void* grown = std::realloc(FEntries.get(), capacity * sizeof(Entry));
-        if (grown == nullptr) throw std::bad_alloc();
-        (void)FEntries.release();
-        FEntries.reset(static_cast<Entry*>(grown));
-        FCapacity = capacity;
-        PrepareForWriting(begin() + FCount, begin() + FCapacity);
-    }
-    if (FCount > 0 && Added < begin()[FCount - 1]) FInOrder = false;
-    begin()[FCount++] = Added;
-}
-
-void TTimecodeList::AddBlock(int64_t Ms) { Append({Ms, 0, 0}); }
-
-void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
-    // Whole milliseconds rounded down, so that the nanoseconds beyond stay positive.
-    int64_t wholeMs = OffsetNs / NanosecondsPerMs;
-    int64_t subMs = OffsetNs % NanosecondsPerMs;
-    if (subMs < 0) {
-        wholeMs -= 1;
-        subMs += NanosecondsPerMs;
-    }
-    Append({BlockMs + wholeMs, static_cast<uint32_t>(subMs), 1});
-}
-
-bool TTimecodeList::Entry::operator<(const Entry& Other) const {
-    return Ms != Other.Ms ? Ms < Other.Ms : SubMs < Other.SubMs;
-}
-
-void TTimecodeList::Sort() {
-    if (FInOrder) return;
-    FInOrder = true;
-    // Frames arrive nearly in order (B-frames swap a few neighbours): an
-    // insertion sort does that in one pass; a list far from order goes to std::sort.
-    const size_t moveBudget = 16 * FCount + 64;
-    size_t moves = 0;
-    Entry* const entries = begin();
-    for (size_t i = 1; i < FCount; ++i) {
-        const Entry entry = entries[i];
-        size_t j = i;
-        for (; j > 0 && entry < entries[j - 1]; --j) entries[j] = entries[j - 1];
-        entries[j] = entry;
-        moves += i - j;
-        if (moves > moveBudget) {
-            std::sort(begin(), end());
-            return;
-        }
-    }
-}
-
-int CompareTimecodes(const TTimecodeList& List, int Index1, int Index2) {
-    if (Index1 == 0) return Index2 == 0 ? 0 : -1;
-    if (Index2 == 0) return 1;
-    const double a = List.Value(Index1);
-    const double b = List.Value(Index2);
-    return a > b ? 1 : a < b ? -1 : 0;
-}
-
-QString TGap::Description() const {
-    const QString text = StartText + QLatin1Char('-') + EndText;
-    return Marked ? QStringLiteral("<color Maroon>") + text + QStringLiteral("</color>") : text;
-}
-
-void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode) {
-    auto gap = std::make_unique<TGap>(MsToTimeText(static_cast<int32_t>(StartTimecode)),
-                                      MsToTimeText(static_cast<int32_t>(EndTimecode)),
-                                      WrappingSub(EndTimecode, StartTimecode) > GapTolerance);
-    gap->StartTimecode = StartTimecode;
-    gap->EndTimecode = EndTimecode;
-    File.Gaps.push_back(std::move(gap));
-}
-
-QString SplitList(const std::vector<std::unique_ptr<TGap>>& Gaps) {
-    if (Gaps.empty()) return {};
-    // Ranges kept: file start to the first gap, between gaps, last gap to the end.
-    // mkvmerge refuses a range whose end is not after its start, so those go.
-    QStringList ranges;
-    const auto keep = [&ranges](const QString& from, const QString& to) {
-        ranges << (ranges.isEmpty() ? QString() : QStringLiteral("+")) + from + QLatin1Char('-') +
-                      to;
-    };
-    if (Gaps.front()->StartTimecode > 0) keep({}, Gaps.front()->StartText);
-    for (size_t i = 1; i < Gaps.size(); ++i) {
-        if (Gaps[i]->StartTimecode > Gaps[i - 1]->EndTimecode)
-            keep(Gaps[i - 1]->EndText, Gaps[i]->StartText);
-    }
-    keep(Gaps.back()->EndText, {});
-    return ranges.join(QLatin1Char(','));
-}
-
 // ---------------------------------------------------------------------------
 // The file
 
 TFichierMKV::TFichierMKV(const QString& FileName) : FileName(FileName) {
     OpenFailed = !FStream.open(FileName);
+}
+
+TFichierMKV::TFichierMKV(const QString& FileName, int Handle) : FileName(FileName) {
+    OpenFailed = !FStream.open(Handle);
+}
+
+std::thread StartThread(const TAnalysisOptions& Options, TAnalysisFault Kind, int Index,
+                        std::function<void()> Work) {
+    if (Options.Fails(Kind, Index)) return {};
+    try {
+        return std::thread(std::move(Work));
+    } catch (const std::system_error&) {  // process limits, TasksMax, address space
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 TFichierMKV::~TFichierMKV() { ClearTracksAndGaps(); }
@@ -284,39 +128,11 @@ bool TAnalyseFichierMKV::ReadByte(uint8_t& B) {
 }
 
 bool TAnalyseFichierMKV::ReadElementId(TElementId& Id) {
-    Id = {};
-    uint8_t first = 0;
-    if (!ReadByte(first)) return false;
-    Id.Append(first);
-    // The marker bit gives the length; bit 4 is not looked at, so an invalid
-    // first byte below 0x20 still makes a 4-byte ID.
-    const int length = (first & 0x80) ? 1 : (first & 0x40) ? 2 : (first & 0x20) ? 3 : 4;
-    for (int i = 1; i < length; ++i) {
-        uint8_t next = 0;
-        if (!ReadByte(next)) return false;
-        Id.Append(next);
-    }
-    return true;
+    return Ebml::DecodeId(NextByte(), Id) == Ebml::TDecoded::Ok;
 }
 
 bool TAnalyseFichierMKV::ReadElementSize(uint64_t& Size) {
-    Size = 0;
-    FLastSizeUnknown = false;
-    uint8_t first = 0;
-    if (!ReadByte(first) || first == 0) return false;
-    const int extra = ExtraLengthBytes(first);
-    const int markerBits = extra + 1;
-    uint64_t value = static_cast<uint8_t>(first << markerBits) >> markerBits;
-    bool allOnes = value == (0xFFu >> markerBits);
-    for (int i = 0; i < extra; ++i) {
-        uint8_t next = 0;
-        if (!ReadByte(next)) return false;
-        value = value * 256 + next;
-        allOnes = allOnes && next == 0xFF;
-    }
-    Size = value;
-    FLastSizeUnknown = allOnes;
-    return true;
+    return Ebml::DecodeNumber(NextByte(), Size, FLastSizeUnknown) == Ebml::TDecoded::Ok;
 }
 
 bool TAnalyseFichierMKV::ReadElementHeader(TElementId& Id, uint64_t& Size) {
@@ -339,11 +155,7 @@ bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
         toRead = MaxUnsignedBytes;
     }
     uint64_t value = 0;
-    for (uint64_t i = 0; i < toRead; ++i) {
-        uint8_t byte = 0;
-        if (!ReadByte(byte)) return false;
-        value = value * 256 + byte;
-    }
+    if (Ebml::DecodeUnsigned(NextByte(), toRead, value) != Ebml::TDecoded::Ok) return false;
     Value = static_cast<int64_t>(value);
     return Position() <= end;
 }
@@ -393,9 +205,9 @@ bool TAnalyseFichierMKV::FindElement(const TElementId& Id, uint64_t& Size, uint6
 bool TAnalyseFichierMKV::ElementStep() {
     // Even asking the clock whether events are due costs, once per element of
     // a big file: every 256 elements is still many times a second.
-    // Workers leave events to the thread that owns them.
-    if (FRecordedEvents == nullptr && (++FElementSteps & 0xFF) == 0) ProcessPendingMessages();
-    return !AbortAnalysis;
+    // Workers leave the observer to the thread that owns it.
+    if (FRun != nullptr && (++FElementSteps & 0xFF) == 0) return !FRun->PollAbort();
+    return !FAbort->load(std::memory_order_relaxed);
 }
 
 bool TAnalyseFichierMKV::Fail(TAnalyseFailure Why, qint64 At) {
@@ -438,7 +250,7 @@ bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler H
         const TChild child = HandleChild(id, size);
         if (child == TChild::Failed) {
             // Handlers name what they know; any other failure is a read that failed.
-            if (!AbortAnalysis) ReadFailed(headerStart);
+            if (!*FAbort) ReadFailed(headerStart);
             ok = false;
             break;
         }
@@ -451,10 +263,17 @@ bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler H
     return ok;
 }
 
-bool TAnalyseFichierMKV::Analyse(const QString& TempFolder, int32_t Tolerance) {
-    GapTolerance = Tolerance;
-    this->TempFolder =
-        TempFolder.endsWith(QLatin1Char('/')) ? TempFolder : TempFolder + QLatin1Char('/');
+bool TAnalyseFichierMKV::Analyse(const TAnalysisOptions& Options) {
+    TAnalysisRun run(Options);
+    return Analyse(run);
+}
+
+bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
+    FRun = &Run;
+    FAbort = &Run.AbortAnalysis;
+    const QString& folder = Run.Options.TempFolder;
+    TempFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    TimecodeBaseName = Run.Options.TimecodeBaseName;
     ClearTracksAndGaps();
     CurrentTrack = nullptr;
     LastTimecode = 0;
@@ -469,12 +288,13 @@ bool TAnalyseFichierMKV::Analyse(const QString& TempFolder, int32_t Tolerance) {
     FTrackByNumber.clear();
     FVideoTrack = nullptr;
     ClustersReadAgain = 0;
-    if (!ScanFile() || AbortAnalysis) return false;
-    return WriteTimecodeFiles() || Fail(TAnalyseFailure::TimestampFiles, 0);
+    const bool scanned = ScanFile();
+    FRun = nullptr;
+    if (!scanned || Run.PollAbort()) return false;
+    return WriteTimecodeFiles(Run.Options) || Fail(TAnalyseFailure::TimestampFiles, 0);
 }
 
 bool TAnalyseFichierMKV::ScanFile() {
-    AbortAnalysis = false;
     SetPosition(0);
     TElementId id;
     uint64_t size = 0;
@@ -506,12 +326,14 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     SetPosition(start);
     std::unique_ptr<TClusterReaders> readers;
     std::unique_ptr<TClusterHints> hints;
-    if (ThreadCount > 0) {
+    const TAnalysisOptions& options = FRun->Options;
+    if (options.ThreadCount > 0) {
         // From the disk, reads wait: the workers read many places at once,
         // and the walk's next Clusters are read ahead where the index tells.
-        const bool fromDisk = InMemory ? !*InMemory : FStream.cachedShare(start, 16) < 0.75;
-        if (fromDisk) hints = std::make_unique<TClusterHints>(FileName, start, FSegmentEnd);
-        readers = std::make_unique<TClusterReaders>(FileName, ThreadCount, fromDisk);
+        const bool fromDisk =
+            options.InMemory ? !*options.InMemory : FStream.cachedShare(start, 16) < 0.75;
+        if (fromDisk) hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
+        readers = std::make_unique<TClusterReaders>(*this, fromDisk, *FRun);
     }
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
@@ -526,7 +348,7 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
         },
         [] { return false; });
     const bool taken = TakeRemainingClusters(walked);
-    ClustersReadAgain = readers ? readers->ReadAgain() : 0;
+    if (readers) ClustersReadAgain += readers->ReadAgain();
     FClusterReaders = nullptr;
     return taken;
 }
@@ -542,21 +364,15 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
 
 bool TAnalyseFichierMKV::TakeReadClusters(size_t MaxPending) {
     if (FClusterTakeFailed) return false;
-    for (size_t pending = FClusterReaders->Pending(); pending > 0; --pending) {
-        if (pending <= MaxPending && !FClusterReaders->OldestRead()) break;
-        TClusterContent content = FClusterReaders->TakeOldest();
-        const bool taken = TakeCluster(content);
-        FClusterReaders->GiveBack(std::move(content.Events));
-        if (!taken) {
-            FClusterTakeFailed = true;
-            return false;
-        }
-    }
-    return true;
+    FClusterTakeFailed = !FClusterReaders->Deliver(
+        MaxPending, [this](qint64 Start, uint64_t Size, const TClusterContent& Content) {
+            return TakeCluster(Start, Size, Content);
+        });
+    return !FClusterTakeFailed;
 }
 
 bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
-    if (FClusterReaders == nullptr || FClusterTakeFailed || AbortAnalysis) return WalkedOk;
+    if (FClusterReaders == nullptr || FClusterTakeFailed || *FAbort) return WalkedOk;
     // The Clusters still out lie before whatever ended the walk: a failure in
     // one of them is the file's first.
     const TAnalyseFailure walkFailure = Failure;
@@ -568,11 +384,13 @@ bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
     return WalkedOk;
 }
 
-int TAnalyseFichierMKV::DefaultThreadCount() {
+int TAnalysisOptions::DefaultThreadCount() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 }
 
-void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content) {
+void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content,
+                                            const std::atomic<bool>& Abort) {
+    FAbort = &Abort;
     Failure = TAnalyseFailure::None;
     FailurePosition = 0;
     FReadPastEnd = false;
@@ -584,22 +402,13 @@ void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TCluste
     FRecordedEvents = nullptr;
 }
 
-bool TAnalyseFichierMKV::TakeCluster(const TClusterContent& Content) {
-    if (Content.OutOfMemory) throw std::bad_alloc();
-    ++ClusterCount;
-    for (const TClusterEvent& event : Content.Events) {
-        FElementStart = event.ElementStart;
-        const bool taken = event.Kind == TClusterEvent::TKind::Timecode
-                               ? TakeClusterTimecode(static_cast<int64_t>(event.Value))
-                               : TakeBlock(event.Value, event.RelativeTime, event.LaceCount);
-        // An abort asked for while the timestamp was taken stops here, as the
-        // next element read would.
-        if (!taken || AbortAnalysis) return false;
-    }
-    if (Content.Read) return true;
-    // Nothing recorded means an abort.
-    if (Content.Failure != TAnalyseFailure::None) Fail(Content.Failure, Content.FailurePosition);
-    return false;
+bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
+    ++ClustersReadAgain;
+    const qint64 resume = Position();
+    SetPosition(Start);
+    const bool read = ReadCluster(Size, false);
+    SetPosition(resume);
+    return read;
 }
 
 bool TAnalyseFichierMKV::ReadValueChild(int64_t& Value, uint64_t Size) {
@@ -649,21 +458,6 @@ bool TAnalyseFichierMKV::ReadTracks(uint64_t Size) {
         [] { return false; });
     IndexTracks();
     return read;
-}
-
-void TAnalyseFichierMKV::IndexTracks() {
-    FTrackByNumber.clear();
-    FVideoTrack = nullptr;
-    for (const auto& track : Tracks) {
-        // The first track of a number wins, as a search in file order would find it.
-        FTrackByNumber.try_emplace(static_cast<int64_t>(track->TrackNumber), track.get());
-        if (FVideoTrack == nullptr && track->TrackType == TrackTypeVideo) FVideoTrack = track.get();
-    }
-}
-
-TTrack* TAnalyseFichierMKV::TrackByNumber(uint64_t Number) const {
-    const auto found = FTrackByNumber.find(static_cast<int64_t>(Number));
-    return found == FTrackByNumber.end() ? nullptr : found->second;
 }
 
 bool TAnalyseFichierMKV::ReadTrackEntry(uint64_t Size) {
@@ -731,67 +525,12 @@ bool TAnalyseFichierMKV::ReadBlockGroup(uint64_t Size) {
         [] { return false; });
 }
 
-int64_t TAnalyseFichierMKV::ToMilliseconds(int64_t Raw) const {
-    if (TimecodeScale == NanosecondsPerMs || TimecodeScale == 0) return Raw;
-    return ScaleToMilliseconds(Raw, TimecodeScale);
-}
-
-float TAnalyseFichierMKV::ProgressPercent() const {
-    const double durationMs =
-        TimecodeScale == 0 || TimecodeScale == NanosecondsPerMs
-            ? Duration
-            : Duration * (static_cast<double>(TimecodeScale) / NanosecondsPerMs);
-    // Live recordings have no Duration: the place in the file tells instead,
-    // that of the Cluster's timestamp, wherever the reading has got to.
-    if (!(durationMs > 0) || !std::isfinite(durationMs)) {
-        return FStream.size() > 0 ? static_cast<float>(FElementStart * 100.0 / FStream.size()) : 0;
-    }
-    // A tiny Duration gives a huge share: kept within what a float holds.
-    constexpr double largest = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(ClusterTimecode * 100.0 / durationMs, -largest, largest));
-}
-
-TTrack* TAnalyseFichierMKV::VideoTrack() const { return FVideoTrack; }
-
 bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     int64_t raw = 0;
     if (!ReadUnsigned(raw, Size)) return false;
     if (FRecordedEvents == nullptr) return TakeClusterTimecode(raw);
     FRecordedEvents->push_back(
         {TClusterEvent::TKind::Timecode, 0, 0, FElementStart, static_cast<uint64_t>(raw)});
-    return true;
-}
-
-bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
-    int64_t ms = ToMilliseconds(Raw);
-    if (ms > TimecodeLimit || ms < -TimecodeLimit) {
-        ms = 0;
-        Raw = 0;
-    }
-    ClusterTimecode = ms;
-    FRawClusterTimecode = Raw;
-    if (OnAnalyseProgress) OnAnalyseProgress(ProgressPercent());
-
-    TTrack* reference = VideoTrack();
-    // The frame-level check reads the timeline from the sound as well.
-    if (reference == nullptr)
-        return AcceptAudioOnly || Fail(TAnalyseFailure::NoVideoTrack, FElementStart);
-    if (TimecodeScale == 0) return Fail(TAnalyseFailure::Damaged, FTimecodeScaleStart);
-    const int64_t frameLength = reference->DefaultDuration / NanosecondsPerMs;
-    const int64_t delta =
-        WrappingSub(WrappingSub(ClusterTimecode, reference->MaxTimecode), frameLength);
-    reference->MaxTimecode = std::max(reference->MaxTimecode, ClusterTimecode);
-
-    if (delta < 0 && OverlapCount > 0) {
-        ++OverlapCount;  // starts before the last frame ends: not a new reference
-        return true;
-    }
-    if (delta >= GapTolerance) {
-        ++GapCount;
-        if (OnGapFound) OnGapFound(LastTimecode, ClusterTimecode);
-    }
-    OverlapCount = 1;
-    LastTimecode = ClusterTimecode;
     return true;
 }
 
@@ -821,31 +560,16 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
     return true;
 }
 
-bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount) {
-    const int64_t blockTime =
-        TimecodeScale == NanosecondsPerMs || TimecodeScale == 0
-            ? ClusterTimecode + RelativeTime
-            : ScaleToMilliseconds(FRawClusterTimecode + RelativeTime, TimecodeScale);
-    TTrack* track = TrackByNumber(TrackNumber);
-    if (track == nullptr) return Fail(TAnalyseFailure::Damaged, FElementStart);
-
-    track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
-    track->Timecodes.AddBlock(blockTime);
-    for (int i = 1; i <= LaceCount; ++i) {
-        track->Timecodes.AddLacedFrame(blockTime, WrappingMul(i, track->DefaultDuration));
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 // Timestamp files
 
-bool TAnalyseFichierMKV::WriteTimecodeFiles() {
+bool TAnalyseFichierMKV::WriteTimecodeFiles(const TAnalysisOptions& Options) {
     const QString baseName = TimecodeBaseName.isEmpty() ? FileBaseName(FileName) : TimecodeBaseName;
     std::atomic<bool> written{true};
     // Each track's file is sorted and written on its own: with a few big
     // tracks, that is most of what follows the scan.
-    ForEachInParallel(Tracks.size(), static_cast<size_t>(ThreadCount) + 1, [&](size_t i) {
+    const size_t threads = static_cast<size_t>(std::max(Options.ThreadCount, 0)) + 1;
+    ForEachInParallel(Options, Tracks.size(), threads, [&](size_t i) {
         TTrack& track = *Tracks[i];
         if (track.Timecodes.Count() <= 1) {
             track.TimecodeFile.clear();

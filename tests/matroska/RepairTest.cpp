@@ -119,7 +119,7 @@ protected:
             analyser.Tracks.push_back(std::move(track));
         }
     }
-    void Gap(int64_t start, int64_t end) { RecordGap(analyser, start, end); }
+    void Gap(int64_t start, int64_t end) { RecordGap(analyser, start, end, 500); }
     TMkvmergeCommand Build(const QString& option = QStringLiteral("--timestamps")) const {
         return MkvmergeCommand(analyser, "/films/movie_fixed.mkv", "/usr/bin/mkvmerge", option);
     }
@@ -197,7 +197,7 @@ TEST_F(Command, TracksWithoutTimestampFilesAreLeftOut) {
 TEST_F(Command, ArgumentsHoldFullPaths) {
     // mkvmerge would read "@name" as an option file and "-name" as an option.
     TAnalyseFichierMKV relative(QStringLiteral("@movie.mkv"));
-    RecordGap(relative, 10000, 20000);
+    RecordGap(relative, 10000, 20000, 500);
     const TMkvmergeCommand command =
         MkvmergeCommand(relative, "-fixed.mkv", "mkvmerge", "--timestamps");
     EXPECT_EQ(command.Arguments.last(), QDir::current().absoluteFilePath("@movie.mkv"));
@@ -227,7 +227,6 @@ protected:
     }
     void TearDown() override {
         qputenv("XDG_DATA_HOME", oldDataHome);
-        OnGapFound = nullptr;
         OnMkvmergeOutput = nullptr;
     }
     QString TrashFiles() const { return root.filePath("data/Trash/files"); }
@@ -241,10 +240,8 @@ protected:
 
     std::unique_ptr<TAnalyseFichierMKV> Analyse(const QString& path) const {
         auto analyser = std::make_unique<TAnalyseFichierMKV>(path);
-        TAnalyseFichierMKV* current = analyser.get();
-        OnGapFound = [current](int64_t start, int64_t end) { RecordGap(*current, start, end); };
-        EXPECT_TRUE(analyser->Analyse(Temp(), 500)) << path.toStdString();
-        OnGapFound = nullptr;
+        EXPECT_TRUE(analyser->Analyse({.TempFolder = Temp(), .GapTolerance = 500}))
+            << path.toStdString();
         return analyser;
     }
     static QStringList TimecodeFiles(const TAnalyseFichierMKV& analyser) {
