@@ -72,10 +72,10 @@ bool TClusterReaders::Deliver(size_t MaxPending, const TTake& Take) {
     return true;
 }
 
-void TClusterReaders::Submit(qint64 Start, uint64_t Size) {
+void TClusterReaders::Submit(qint64 Start, uint64_t Size, bool Cached) {
     {
         std::lock_guard lock(FMutex);
-        FJobs.push_back({Start, Size, {}, false});
+        FJobs.push_back({Start, Size, Cached, {}, false});
     }
     FJobAdded.notify_one();
 }
@@ -108,6 +108,16 @@ void TClusterReaders::GiveBack(std::vector<TClusterEvent>&& Events) {
 }
 
 namespace {
+// The window at Start read past the system's cache, from the start of its block.
+TBatchRead DirectWindow(qint64 Start, uint8_t* Buffer) {
+    constexpr uint32_t block = 4096;
+    // Less than this of the window in its first block is worth a second block.
+    constexpr uint32_t enough = 1024;
+    const qint64 first = Start & ~qint64{block - 1};
+    const bool oneBlock = Start - first <= block - enough;
+    return {first, Buffer, oneBlock ? block : 2 * block};
+}
+
 // The analysed file, read past the system's cache where it can be.
 struct TDirectHandle {
     int Handle = -1;
@@ -143,7 +153,8 @@ void TClusterReaders::Work(int Index, TAnalyseFichierMKV& Reader) {
 
 void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     // Reads past the cache must start and end on the device's blocks: each
-    // then takes the two blocks around the window's start.
+    // then takes the block of the window's start, and the next one too
+    // when little of the window lies in the first.
     const TDirectHandle direct(Reader.FileHandle(), FFromDisk);
     const bool aligned = direct.Handle >= 0;
     const uint32_t readSize = aligned ? 2 * WindowSize : WindowSize;
@@ -190,8 +201,10 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
             TScan& scan = scans[i];
             if (scan.Job == nullptr || scan.Reading) continue;
             const qint64 start = scan.Scan->WindowStart();
-            windowReads[i] = {aligned ? start & ~qint64{WindowSize - 1} : start,
-                              windows.get() + i * readSize, readSize};
+            windowReads[i] = scan.Job->Cached || !aligned
+                                 ? TBatchRead{start, windows.get() + i * readSize, WindowSize, 0,
+                                              Reader.FileHandle()}
+                                 : DirectWindow(start, windows.get() + i * readSize);
             scan.Reading = true;
             toRead.push_back(&windowReads[i]);
         }

@@ -38,8 +38,9 @@ public:
     // Clusters handed over, at most this many ahead of the one taken last.
     size_t Capacity() const { return (ScansPerWorker + 8) * FThreads.size(); }
 
-    // The Cluster content of Size bytes at Start.
-    void Submit(qint64 Start, uint64_t Size);
+    // The Cluster content of Size bytes at Start. Cached: read through the
+    // system's cache even from the disk (the region is streamed into it).
+    void Submit(qint64 Start, uint64_t Size, bool Cached = false);
     // Receives a Cluster handed over, in the order given; answers false to stop.
     // Content.Unread: no worker read it, the receiver reads it itself.
     using TTake = std::function<bool(qint64 Start, uint64_t Size, const TClusterContent& Content)>;
@@ -54,6 +55,7 @@ private:
     struct TJob {
         qint64 Start;
         uint64_t Size;
+        bool Cached;
         TClusterContent Content;
         bool Done = false;
         int Worker = -1;  // the one reading it

@@ -199,15 +199,21 @@ bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TCluster
 
 void TAnalyseFichierMKV::IndexTracks() {
     FTrackByNumber.clear();
+    FTrackByLowNumber.fill(nullptr);
     FVideoTrack = nullptr;
     for (const auto& track : Tracks) {
         // The first track of a number wins, as a search in file order would find it.
-        FTrackByNumber.try_emplace(static_cast<int64_t>(track->TrackNumber), track.get());
+        const auto number = static_cast<int64_t>(track->TrackNumber);
+        FTrackByNumber.try_emplace(number, track.get());
+        if (number >= 0 && number < static_cast<int64_t>(LowTrackNumbers) &&
+            FTrackByLowNumber[static_cast<size_t>(number)] == nullptr)
+            FTrackByLowNumber[static_cast<size_t>(number)] = track.get();
         if (FVideoTrack == nullptr && track->TrackType == TrackTypeVideo) FVideoTrack = track.get();
     }
 }
 
 TTrack* TAnalyseFichierMKV::TrackByNumber(uint64_t Number) const {
+    if (Number < LowTrackNumbers) return FTrackByLowNumber[Number];
     const auto found = FTrackByNumber.find(static_cast<int64_t>(Number));
     return found == FTrackByNumber.end() ? nullptr : found->second;
 }
