@@ -111,8 +111,9 @@ namespace {
 // The window at Start read past the system's cache, from the start of its block.
 TBatchRead DirectWindow(qint64 Start, uint8_t* Buffer) {
     constexpr uint32_t block = 4096;
-    // Less than this of the window in its first block is worth a second block.
-    constexpr uint32_t enough = 1024;
+    // Less than this of the window in its first block is worth a second
+    // block: a block header and the start of what follows it.
+    constexpr uint32_t enough = 256;
     const qint64 first = Start & ~qint64{block - 1};
     const bool oneBlock = Start - first <= block - enough;
     return {first, Buffer, oneBlock ? block : 2 * block};
@@ -201,10 +202,12 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
             TScan& scan = scans[i];
             if (scan.Job == nullptr || scan.Reading) continue;
             const qint64 start = scan.Scan->WindowStart();
-            windowReads[i] = scan.Job->Cached || !aligned
-                                 ? TBatchRead{start, windows.get() + i * readSize, WindowSize, 0,
-                                              Reader.FileHandle()}
-                                 : DirectWindow(start, windows.get() + i * readSize);
+            // The walk read the Cluster's first page to find it: that is in
+            // the cache, and read from the disk once only.
+            const bool cached = scan.Job->Cached || start == scan.Job->Start;
+            windowReads[i] = cached || !aligned ? TBatchRead{start, windows.get() + i * readSize,
+                                                             WindowSize, 0, Reader.FileHandle()}
+                                                : DirectWindow(start, windows.get() + i * readSize);
             scan.Reading = true;
             toRead.push_back(&windowReads[i]);
         }
