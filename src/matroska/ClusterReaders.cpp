@@ -72,10 +72,10 @@ bool TClusterReaders::Deliver(size_t MaxPending, const TTake& Take) {
     return true;
 }
 
-void TClusterReaders::Submit(qint64 Start, uint64_t Size, bool Cached) {
+void TClusterReaders::Submit(qint64 Start, uint64_t Size, bool Dense) {
     {
         std::lock_guard lock(FMutex);
-        FJobs.push_back({Start, Size, Cached, {}, false});
+        FJobs.push_back({Start, Size, Dense, {}, false});
     }
     FJobAdded.notify_one();
 }
@@ -158,7 +158,9 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     // when little of the window lies in the first.
     const TDirectHandle direct(Reader.FileHandle(), FFromDisk);
     const bool aligned = direct.Handle >= 0;
-    const uint32_t readSize = aligned ? 2 * WindowSize : WindowSize;
+    // Each scan's room takes a dense Cluster's window; the pages a small
+    // window leaves untouched cost no memory.
+    constexpr uint32_t readSize = DenseWindowSize;
     const std::unique_ptr<uint8_t, TFreeAligned> windows(
         FOptions.Fails(TAnalysisFault::WorkerBuffers, Index)
             ? nullptr
@@ -204,10 +206,12 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
             const qint64 start = scan.Scan->WindowStart();
             // The walk read the Cluster's first page to find it: that is in
             // the cache, and read from the disk once only.
-            const bool cached = scan.Job->Cached || start == scan.Job->Start;
-            windowReads[i] = cached || !aligned ? TBatchRead{start, windows.get() + i * readSize,
-                                                             WindowSize, 0, Reader.FileHandle()}
-                                                : DirectWindow(start, windows.get() + i * readSize);
+            const bool cached = scan.Job->Dense || start == scan.Job->Start;
+            uint8_t* const room = windows.get() + i * readSize;
+            const uint32_t length = scan.Job->Dense ? DenseWindowSize : WindowSize;
+            windowReads[i] = cached || !aligned
+                                 ? TBatchRead{start, room, length, 0, Reader.FileHandle()}
+                                 : DirectWindow(start, room);
             scan.Reading = true;
             toRead.push_back(&windowReads[i]);
         }

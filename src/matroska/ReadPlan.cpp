@@ -22,7 +22,7 @@ double TReadPlan::HeaderPageShare(qint64 Start, uint64_t Size,
 
 void TReadPlan::Measure(qint64 Start, uint64_t Size, std::span<const TClusterEvent> Events) {
     FMeasured = true;
-    FStreamed = HeaderPageShare(Start, Size, Events) >= DenseShare;
+    FDense = HeaderPageShare(Start, Size, Events) >= DenseShare;
 }
 
 void TStreamAhead::Reach(qint64 Position) {

@@ -16,11 +16,11 @@
 
 class TReadPlan {
 public:
-    // A share of pages holding a header at least this large is streamed.
+    // A share of pages holding a header at least this large is dense.
     static constexpr double DenseShare = 0.5;
     static constexpr qint64 PageSize = 4096;
 
-    // Forced (tests, or a caller that knows): every region streamed, or none.
+    // Forced (tests, or a caller that knows): every region dense, or none.
     explicit TReadPlan(std::optional<bool> Forced = std::nullopt) : FForced(Forced) {}
 
     // Takes what a Cluster of Size bytes at Start held.
@@ -28,8 +28,9 @@ public:
     // Whether a Cluster was measured, or the plan forced: before, the next
     // Cluster is best read alone, to decide.
     bool Known() const { return FForced.has_value() || FMeasured; }
-    // Whether the region the walk is in is streamed.
-    bool Streamed() const { return FForced.value_or(FStreamed); }
+    // Whether the region the walk is in is dense: read in large windows, and
+    // streamed from the disk.
+    bool Dense() const { return FForced.value_or(FDense); }
 
     // The share, 0 to 1, of the pages of Size bytes at Start that hold the
     // start of one of the Events (in file order).
@@ -39,7 +40,7 @@ public:
 private:
     std::optional<bool> FForced;
     bool FMeasured = false;
-    bool FStreamed = false;
+    bool FDense = false;
 };
 
 // Keeps the system reading ahead of a streamed walk, in large requests.

@@ -338,11 +338,11 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
         if (fromDisk) hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
         readers = std::make_unique<TClusterReaders>(*this, fromDisk, *FRun);
     }
-    // In memory, every read is served from the cache: nothing to stream.
-    TReadPlan plan(fromDisk ? options.Streamed : std::optional<bool>(false));
+    TReadPlan plan(options.Dense);
+    // In memory, there is nothing to stream.
     TStreamAhead streamAhead(FileHandle(), FSegmentEnd);
     FReadPlan = &plan;
-    FStreamAhead = &streamAhead;
+    FStreamAhead = fromDisk ? &streamAhead : nullptr;
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
     const bool walked = ReadChildren(
@@ -367,9 +367,9 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     if (FClusterReaders == nullptr) return ReadCluster(Size, SizeUnknown);
     // Where such a Cluster ends is only found by reading it: those before go first.
     if (SizeUnknown) return TakeReadClusters(0) && ReadCluster(Size, true);
-    const bool streamed = FReadPlan->Streamed();
-    if (streamed) FStreamAhead->Reach(Position());
-    FClusterReaders->Submit(Position(), Size, streamed);
+    const bool dense = FReadPlan->Dense();
+    if (dense && FStreamAhead) FStreamAhead->Reach(Position());
+    FClusterReaders->Submit(Position(), Size, dense);
     SkipElement(Size);
     // Until a Cluster has shown how dense its headers are, each is taken
     // before the next is handed over: one wait, at the start.

@@ -236,10 +236,11 @@ struct TAnalysisOptions {
     // Whether the file is in the system's memory, which decides how the
     // workers read; asked of the system when not set.
     std::optional<bool> InMemory{};
-    // From the disk: whether every Cluster is streamed (true) or read by
-    // windows around its headers (false); decided from what the Clusters hold
-    // when not set.
-    std::optional<bool> Streamed{};
+    // Whether the workers take every Cluster as dense, nearly every page
+    // holding a header (read in large windows through the system's cache, and
+    // streamed into it from the disk), or none (small windows around the
+    // headers); decided from what the Clusters hold when not set.
+    std::optional<bool> Dense{};
     // Tests only: answers whether the Index-th step (0-based, per kind) fails,
     // as when the system refuses a thread or memory.
     std::function<bool(TAnalysisFault Fault, int Index)> InjectFault{};

@@ -41,12 +41,12 @@ TEST(ReadPlan, DecidesFromTheLastClusterMeasured) {
     constexpr qint64 page = TReadPlan::PageSize;
     TReadPlan plan;
     EXPECT_FALSE(plan.Known());
-    EXPECT_FALSE(plan.Streamed());
+    EXPECT_FALSE(plan.Dense());
     plan.Measure(0, 64 * page, BlocksEvery(0, 500, 524));
     EXPECT_TRUE(plan.Known());
-    EXPECT_TRUE(plan.Streamed());
+    EXPECT_TRUE(plan.Dense());
     plan.Measure(64 * page, 100 * page, BlocksEvery(64 * page, 10 * page, 10));
-    EXPECT_FALSE(plan.Streamed());
+    EXPECT_FALSE(plan.Dense());
 }
 
 TEST(ReadPlan, AForcedPlanIsKnownAndStaysAsForced) {
@@ -54,7 +54,7 @@ TEST(ReadPlan, AForcedPlanIsKnownAndStaysAsForced) {
         TReadPlan plan(forced);
         EXPECT_TRUE(plan.Known());
         plan.Measure(0, 100 * TReadPlan::PageSize, BlocksEvery(0, 500, 800));
-        EXPECT_EQ(plan.Streamed(), forced);
+        EXPECT_EQ(plan.Dense(), forced);
     }
 }
 

@@ -35,17 +35,20 @@ struct Outcome {
 
 using TFaults = std::function<bool(TAnalysisFault, int)>;
 
-// How the workers read: the file in memory, or from the disk by windows around
-// the headers, streamed whole, or either as the Clusters show.
+// How the workers read: the file in memory or from the disk; by small windows
+// around the headers, or as dense (large windows, streamed from the disk), or
+// either as the Clusters show.
 struct ReadingMode {
     const char* name;
     bool inMemory;
-    std::optional<bool> streamed;
+    std::optional<bool> dense;
 };
 constexpr ReadingMode InMemory{"in memory", true, std::nullopt};
 const ReadingMode ReadingModes[] = {
     InMemory,
-    {"from the disk by windows", false, false},
+    {"in memory by small windows", true, false},
+    {"in memory as dense", true, true},
+    {"from the disk by small windows", false, false},
     {"from the disk streamed", false, true},
     {"from the disk as the Clusters show", false, std::nullopt},
 };
@@ -59,7 +62,7 @@ Outcome Analyse(TAnalyseFichierMKV& analyser, const QString& tempFolder, int thr
                       .AcceptAudioOnly = true,
                       .ThreadCount = threads,
                       .InMemory = mode.inMemory,
-                      .Streamed = mode.streamed,
+                      .Dense = mode.dense,
                       .InjectFault = faults});
     run.Observer.OnGapFound = [&](int64_t start, int64_t end) {
         outcome.gaps.emplace_back(start, end);
@@ -177,7 +180,7 @@ TEST_F(Threads, SoundClustersAreReadByWindowsAlone) {
                               .AcceptAudioOnly = true,
                               .ThreadCount = 2,
                               .InMemory = mode.inMemory,
-                              .Streamed = mode.streamed});
+                              .Dense = mode.dense});
             EXPECT_EQ(analyser.ClustersReadAgain, 0) << path.toStdString() << ", " << mode.name;
         }
     }
