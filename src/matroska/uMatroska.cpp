@@ -380,7 +380,9 @@ bool TAnalyseFichierMKV::TakeReadClusters(size_t MaxPending) {
     if (FClusterTakeFailed) return false;
     FClusterTakeFailed = !FClusterReaders->Deliver(
         MaxPending, [this](qint64 Start, uint64_t Size, const TClusterContent& Content) {
-            if (Content.Read) FReadPlan->Measure(Start, Size, Content.Events);
+            // Even a Cluster cut short or left unread tells the plan something:
+            // it decides only how the next ones are read.
+            FReadPlan->Measure(Start, Size, Content.Events);
             return TakeCluster(Start, Size, Content);
         });
     return !FClusterTakeFailed;
