@@ -123,7 +123,12 @@ double TTimecodeList::Value(int Index) const {
     return static_cast<double>(entry.Ms) + entry.SubMs / static_cast<double>(NanosecondsPerMs);
 }
 
-void TTimecodeList::Append(const Entry& Added) {
+// Inline: taking a frame is little more than these, once per frame.
+inline bool TTimecodeList::Entry::operator<(const Entry& Other) const {
+    return Ms != Other.Ms ? Ms < Other.Ms : SubMs < Other.SubMs;
+}
+
+inline void TTimecodeList::Append(const Entry& Added) {
     static_assert(std::is_trivially_copyable_v<Entry>, "moved by realloc");
     if (FCount == FCapacity) {
         const size_t capacity = std::max<size_t>(1024, FCapacity * 2);
@@ -149,10 +154,6 @@ void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
         subMs += NanosecondsPerMs;
     }
     Append({BlockMs + wholeMs, static_cast<uint32_t>(subMs), 1});
-}
-
-bool TTimecodeList::Entry::operator<(const Entry& Other) const {
-    return Ms != Other.Ms ? Ms < Other.Ms : SubMs < Other.SubMs;
 }
 
 void TTimecodeList::Sort() {
