@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "Trash.h"
+
 namespace {
 
 using pascal::TCall;
@@ -238,7 +240,7 @@ void TVxScript::RegisterFunctions() {
         const QString FileName = Text(Call, 0);
         // A read-only file goes too, as the user asked.
         QFile::setPermissions(FileName, QFile::permissions(FileName) | QFile::WriteOwner);
-        Call.SetResult(TValue::FromBoolean(QFile::moveToTrash(FileName)));
+        Call.SetResult(TValue::FromBoolean(RecycleFile(FileName)));
         return true;
     });
     Bind("procedure renamefile(oldfile,newname:widestring);", [Text](TCall& Call) {

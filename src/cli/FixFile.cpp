@@ -7,23 +7,15 @@
 
 #include "AnalyseFile.h"
 #include "Jumps.h"
-#include "MkvmergeOutput.h"
 #include "Terminal.h"
+#include "Trash.h"
 #include "VxSnippets.h"
 #include "uMatroska.h"
+#include "uMatroskaRepair.h"
 
 namespace {
 
 constexpr int InterruptPollMs = 50;
-
-QString WithoutExtension(const QString& File) {
-    const QFileInfo info(File);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    // Joined by hand: a name that is all extension (".mkv") leaves an empty
-    // name, which filePath would turn into the folder itself.
-    return dot < 0 ? File : info.path() + QLatin1Char('/') + name.left(dot);
-}
 
 QString MkvmergePath(const CliOptions& options) {
     return options.mkvmergePath.isEmpty() ? DefaultMkvmergePath() : options.mkvmergePath;
@@ -40,11 +32,9 @@ QString MissingMkvmergeMessage(const QString& path) {
 // timer can turn the flag into the abort of the repair.
 class InterruptWatch {
 public:
-    InterruptWatch() {
-        FTimer.callOnTimeout([] {
-            if (!Interrupted) return;
-            AbortRepair = true;
-            KillProcess();
+    explicit InterruptWatch(TRepairRun& run) {
+        FTimer.callOnTimeout([&run] {
+            if (Interrupted) run.Abort();
         });
         FTimer.start(InterruptPollMs);
     }
@@ -54,26 +44,37 @@ private:
 };
 
 bool RunRepair(const FileReport& report, TAnalyseFichierMKV& analyser, const QString& destination,
-               const QString& mkvmerge, ProgressBar& progress) {
-    TMkvmergeOutputReader reader;
-    OnMkvmergeOutput = [&reader, &progress](const QByteArray& chunk) {
-        const TMkvmergeNews news = reader.Read(chunk);
-        if (news.Progress) progress.Show(*news.Progress);
-        return !news.Error;
-    };
+               const QString& mkvmerge, TRepairRun& run, ProgressBar& progress) {
+    run.Observer.OnProgress = [&progress](int percent) { progress.Show(percent); };
+    run.Observer.Recycle = RecycleFile;
     progress.Start(QFileInfo(destination).fileName());
-    const InterruptWatch watch;
+    const InterruptWatch watch(run);
     bool repaired = false;
     if (report.precise) {
         std::vector<TTimeSpan> jumps;
         for (const GapReport& jump : report.gaps) jumps.push_back({jump.startNs, jump.endNs});
-        repaired = CloseJumps(analyser, jumps, destination, mkvmerge);
+        repaired = CloseJumps(analyser, jumps, destination, mkvmerge, run);
     } else {
-        repaired = Repair(analyser, destination, mkvmerge);
+        repaired = Repair(analyser, destination, mkvmerge, run);
     }
     progress.Finish();
-    OnMkvmergeOutput = nullptr;
     return repaired;
+}
+
+QString RepairFailureMessage(TRepairFailure failure) {
+    switch (failure) {
+        case TRepairFailure::NoOutput:
+            return QStringLiteral("mkvmerge ended without writing the repaired file.");
+        case TRepairFailure::NotMatroska:
+            return QStringLiteral("mkvmerge ended, but what it wrote is not a Matroska file.");
+        case TRepairFailure::TimestampFiles:
+            return QStringLiteral("The closed timestamp files could not be written.");
+        case TRepairFailure::NothingToRepair:
+            return QStringLiteral("There is nothing to repair.");
+        default:
+            return QStringLiteral(
+                "mkvmerge did not finish the repair: it reported an error or could not run.");
+    }
 }
 
 // mkvmerge's part-written output is left where it is, but the user must know.
@@ -123,7 +124,7 @@ void Verify(FileReport& report, const CliOptions& options, ProgressBar& progress
 
 QString FixDestination(const QString& File, const QString& OutputFolder) {
     const QString destination =
-        OutputFolder.isEmpty() ? WithoutExtension(File) + QStringLiteral("_fixed.mkv")
+        OutputFolder.isEmpty() ? WithExtension(File, QStringLiteral("_fixed.mkv"))
                                : QDir(OutputFolder).absoluteFilePath(QFileInfo(File).fileName());
     return UniqueFileName(QFileInfo(destination).absoluteFilePath());
 }
@@ -138,17 +139,13 @@ void FixFile(FileReport& report, TAnalyseFichierMKV& analyser, const CliOptions&
         return;
     }
     const QString destination = FixDestination(analyser.FileName, options.outputFolder);
-    const bool repaired = RunRepair(report, analyser, destination, mkvmerge, progress);
-    if (AbortRepair || Interrupted) {
+    TRepairRun run;
+    const bool repaired = RunRepair(report, analyser, destination, mkvmerge, run, progress);
+    if (run.AbortRepair() || Interrupted) {
         Fail(report, QStringLiteral("The repair was interrupted: mkvmerge was stopped.") +
                          UnfinishedFileNote(destination));
-    } else if (repaired && !QFileInfo::exists(destination)) {
-        Fail(report, QStringLiteral("mkvmerge ended without writing the repaired file."));
     } else if (!repaired) {
-        Fail(report,
-             QStringLiteral(
-                 "mkvmerge did not finish the repair: it reported an error or could not run.") +
-                 UnfinishedFileNote(destination));
+        Fail(report, RepairFailureMessage(run.Failure) + UnfinishedFileNote(destination));
     } else {
         report.fixed = true;
         report.output = destination;

@@ -25,12 +25,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "DesktopServices.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
-#include "uDos.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uMatroska.h"
+#include "uMatroskaRepair.h"
 #include "uOptionsFrame.h"
 #include "uPreferences.h"
 #include "uScriptFrame.h"
@@ -168,13 +169,9 @@ void ShowImages(TCustomVxActionList* List) {
     }
 }
 
-// The extension of a file name with its dot, ASCII letters lower-cased: the
-// part from the last "." after the last folder separator.
+// The extension of a file name with its dot, ASCII letters lower-cased.
 QString LowerExtension(const QString& Path) {
-    const qsizetype Slash = Path.lastIndexOf(u'/');
-    const qsizetype Dot = Path.lastIndexOf(u'.');
-    if (Dot < 0 || Dot < Slash) return QString();
-    QString Ext = Path.mid(Dot);
+    QString Ext = FileExtension(Path);
     for (QChar& C : Ext)
         if (C >= u'A' && C <= u'Z') C = QChar(C.unicode() + (u'a' - u'A'));
     return Ext;
@@ -264,13 +261,6 @@ QString MkvmergeProgramName() {
 #endif
 }
 
-QString FixedFileName(const QString& FileName) {
-    const qsizetype Slash = FileName.lastIndexOf(u'/');
-    const qsizetype Dot = FileName.lastIndexOf(u'.');
-    const QString Base = Dot > Slash ? FileName.left(Dot) : FileName;
-    return Base + QStringLiteral("_fixed.mkv");
-}
-
 // ---------------------------------------------------------------------------
 // Creation and teardown
 
@@ -286,7 +276,6 @@ TForm1::~TForm1() {
     // The events point at this window.
     OnAnalyseProgress = nullptr;
     OnGapFound = nullptr;
-    OnMkvmergeOutput = nullptr;
     FMkv.reset();
 }
 
@@ -621,7 +610,8 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
 
     OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
     OnGapFound = [this](int64_t Start, int64_t End) { GapFound(Start, End); };
-    OnMkvmergeOutput = [this](const QByteArray& Chunk) { return MkvmergeOutput(Chunk); };
+    FRepairRun.Observer.OnProgress = [this](int Percent) { MkvmergeProgress(Percent); };
+    FRepairRun.Observer.Recycle = RecycleFile;
     setAcceptDrops(true);
     ShowWelcome();
 
@@ -1147,7 +1137,7 @@ void TForm1::naFixApply() {
     // it opens).
     if (FRunning || !FMkv || !FAnalysed || FixableGapCount() == 0) return;
     if (baSameFolder->Value) {
-        FDestination = FixedFileName(FMkv->FileName);
+        FDestination = WithExtension(FMkv->FileName, QStringLiteral("_fixed.mkv"));
     } else {
         QString Folder = waSaveFolder->Value;
         if (!Folder.endsWith(u'/')) Folder += u'/';
@@ -1172,14 +1162,14 @@ void TForm1::AnalysePrecisely() {
 
 void TForm1::RunFix() {
     FRunning = true;
-    FOutputReader = TMkvmergeOutputReader();
     ShowCreating();
     // Precise mode closes the jumps; the other cuts the gaps out.
     const bool Repaired =
-        FPrecise ? CloseJumps(*FMkv, FCheck.Jumps, FDestination, waFichiermkvmerge->Value)
-                 : Repair(*FMkv, FDestination, waFichiermkvmerge->Value);
+        FPrecise
+            ? CloseJumps(*FMkv, FCheck.Jumps, FDestination, waFichiermkvmerge->Value, FRepairRun)
+            : Repair(*FMkv, FDestination, waFichiermkvmerge->Value, FRepairRun);
     FRunning = false;
-    if (AbortRepair)
+    if (FRepairRun.AbortRepair())
         ShowFixAborted();
     else if (Repaired)
         ShowCreated();
@@ -1204,22 +1194,17 @@ void TForm1::GapFound(int64_t StartTimecode, int64_t EndTimecode) {
     if (FMkv) RecordGap(*FMkv, StartTimecode, EndTimecode);
 }
 
-bool TForm1::MkvmergeOutput(const QByteArray& Chunk) {
-    const TMkvmergeNews News = FOutputReader.Read(Chunk);
-    if (News.Progress) {
-        gauge->setVisible(true);
-        gauge->SetProgress(*News.Progress);
-    }
-    return !News.Error;
+void TForm1::MkvmergeProgress(int Percent) {
+    gauge->setVisible(true);
+    gauge->SetProgress(Percent);
 }
 
 void TForm1::naAbortApply() {
     // With nothing running there is nothing to wait for: the button stays.
     if (FRunning) MainBtn->hide();
     AbortAnalysis = true;
-    AbortRepair = true;
     if (FScriptEngine) FScriptEngine->Engine().Abort();
-    KillProcess();
+    FRepairRun.Abort();
 }
 
 void TForm1::DropFiles(const QStringList& Names) {

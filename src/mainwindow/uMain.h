@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "Jumps.h"
-#include "MkvmergeOutput.h"
+#include "uMatroskaRepair.h"
 #include "uPreferences.h"
 #include "uScriptAction.h"
 #include "uSuperAction.h"
@@ -72,8 +72,6 @@ private:
 
 // The platform's name of the mkvmerge program file.
 QString MkvmergeProgramName();
-// The name with its extension replaced by "_fixed.mkv".
-QString FixedFileName(const QString& FileName);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -227,7 +225,7 @@ private:
 
     void AnalysisProgress(float Percent);
     void GapFound(int64_t StartTimecode, int64_t EndTimecode);
-    bool MkvmergeOutput(const QByteArray& Chunk);
+    void MkvmergeProgress(int Percent);
 
     // Sets the report's text, binds the main button and hides the gauge or
     // shows it at 0.
@@ -247,7 +245,7 @@ private:
     // its Fix agree whatever the setting becomes meanwhile.
     bool FPrecise = false;
     QString FPendingFile;
-    TMkvmergeOutputReader FOutputReader;
+    TRepairRun FRepairRun;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
     QPointer<TVxScript> FScriptEngine;
     bool FShown = false;

@@ -63,7 +63,8 @@ QByteArray AvFile(std::initializer_list<Run> Runs) {
 }
 
 // A script that stands in for mkvmerge: it answers --version, notes its
-// process id, then runs Body with $out set to the file after --output.
+// process id, then runs Body with $out set to the file after --output and $src
+// to the last argument, the file repaired.
 QString FakeMkvmerge(const QString& Folder, const QByteArray& Body) {
     QDir().mkpath(Folder);
     const QString Path = QDir(Folder).filePath("mkvmerge");
@@ -74,13 +75,13 @@ QString FakeMkvmerge(const QString& Folder, const QByteArray& Body) {
         "fi\n"
         "echo $$ > \"$(dirname \"$0\")/pid\"\n"
         "out=\"\"; prev=\"\"\n"
-        "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n" +
+        "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; src=$a; done\n" +
             Body + "\n"));
     QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return Path;
 }
 
-const QByteArray WritesTheFile = "printf 'Progress: 100%%\\r'; : > \"$out\"; exit 0";
+const QByteArray WritesTheFile = "printf 'Progress: 100%%\\r'; cp \"$src\" \"$out\"; exit 0";
 
 QString Link(const QString& Name, const QString& Text) {
     return "<link " + Name + ">" + Text + "</link>";
@@ -330,6 +331,51 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
         Report().startsWith("<br><br>An unexpected <color Maroon>error</color> occured "
                             "while creating the file <b>" +
                             Videos() + "/film_fixed_001.mkv</b>."));
+}
+
+// A repair is done only when mkvmerge ended well and wrote a Matroska file;
+// otherwise the timestamp files stay for another try. Both repairs, each
+// through Fix.
+TEST_F(MainWindow, AFixWithoutAMatroskaFileIsAnError) {
+    const QString Gap = Video("gap.mkv", {0, 10000});
+    // Picture and sound stop at 1000 and come back at 4000: a jump to close.
+    const QString Jump = WriteFile(
+        Videos(), "jump.mkv",
+        AvFile({{1, 40, 0, 960}, {2, 20, 0, 980}, {1, 40, 4000, 4960}, {2, 20, 4000, 4980}}));
+    const struct {
+        const char* Name;
+        QByteArray Body;
+    } Cases[] = {
+        {"exit 0 without a file", "printf 'Progress: 100%%\\r'; exit 0"},
+        {"exit 1 without a file", "printf 'Warning: odd\\n'; exit 1"},
+        {"killed part-way",
+         "printf 'Progress: 10%%\\r'; head -c 100 \"$src\" > \"$out\"; kill -9 $$"},
+        {"exit 0 with a file that is not Matroska", "echo 'not a video' > \"$out\"; exit 0"},
+    };
+    bool Created = false;
+    QObject::connect(Form->leComment, &QTextEdit::textChanged, Form.get(), [&]() {
+        if (Report().contains("has been created")) Created = true;
+    });
+    for (const bool Precise : {false, true}) {
+        for (const auto& Case : Cases) {
+            SCOPED_TRACE(std::string(Case.Name) + (Precise ? ", precise" : ""));
+            Form->baPrecise->SetValue(Precise);
+            Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), Case.Body));
+            Form->waOpenFile->SetValue(Precise ? Jump : Gap);
+            ASSERT_EQ(MainCaption(), "Fix");
+            const QStringList Timestamps = QDir(Temp()).entryList({"*_track*.txt"}, QDir::Files);
+            ASSERT_FALSE(Timestamps.isEmpty());
+            Key(Qt::Key_F2);
+            EXPECT_TRUE(Report().startsWith(
+                "<br><br>An unexpected <color Maroon>error</color> occured while creating the "
+                "file <b>" +
+                Form->Destination() + "</b>."))
+                << Report().toStdString();
+            EXPECT_EQ(MainCaption(), "Quit");
+            EXPECT_FALSE(Created);
+            EXPECT_EQ(QDir(Temp()).entryList({"*_track*.txt"}, QDir::Files), Timestamps);
+        }
+    }
 }
 
 // Precise mode reports the jumps as its gaps and the drop-outs beside them; the
