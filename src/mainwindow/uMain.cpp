@@ -59,17 +59,15 @@ const QString MkvExtension = QStringLiteral(".mkv");
 constexpr size_t ListedDropouts = 6;
 
 // "track 2 (audio)": the number mkvmerge and players show, and what it carries.
-QString TrackText(const TDropout& Dropout, const std::vector<std::unique_ptr<TTrack>>& Tracks) {
-    QString Text = QStringLiteral("track ") + QString::number(Dropout.TrackNumber);
-    const uint8_t Type = Tracks.at(Dropout.TrackIndex)->TrackType;
-    if (Type == TrackTypeVideo) Text += QStringLiteral(" (video)");
-    if (Type == TrackTypeAudio) Text += QStringLiteral(" (audio)");
+QString TrackText(const DropoutReport& Dropout) {
+    QString Text = QStringLiteral("track ") + QString::number(Dropout.track);
+    if (Dropout.trackType == TrackTypeVideo) Text += QStringLiteral(" (video)");
+    if (Dropout.trackType == TrackTypeAudio) Text += QStringLiteral(" (audio)");
     return Text;
 }
 
 // Precise mode: the drop-outs, which the closing keeps.
-QString DropoutParagraph(const std::vector<TDropout>& Dropouts,
-                         const std::vector<std::unique_ptr<TTrack>>& Tracks) {
+QString DropoutParagraph(const std::vector<DropoutReport>& Dropouts) {
     if (Dropouts.empty()) return {};
     const bool One = Dropouts.size() == 1;
     QString Text = One ? QStringLiteral("<br><br>There is a drop-out")
@@ -78,8 +76,7 @@ QString DropoutParagraph(const std::vector<TDropout>& Dropouts,
     Text += QStringLiteral(", where one track pauses while the others go on: ");
     for (size_t I = 0; I < Dropouts.size() && I < ListedDropouts; ++I) {
         if (I > 0) Text += QStringLiteral(", ");
-        Text += TrackText(Dropouts[I], Tracks) + u' ' + SpanTimeText(Dropouts[I].Span.Start) +
-                u'-' + SpanTimeText(Dropouts[I].Span.End);
+        Text += TrackText(Dropouts[I]) + u' ' + Dropouts[I].start + u'-' + Dropouts[I].end;
     }
     if (Dropouts.size() > ListedDropouts)
         Text += QStringLiteral(" and ") + QString::number(Dropouts.size() - ListedDropouts) +
@@ -275,8 +272,7 @@ TForm1::TForm1(QWidget* Parent, TVxScript* ScriptEngine) : QMainWindow(Parent) {
 TForm1::~TForm1() {
     // The events point at this window.
     OnAnalyseProgress = nullptr;
-    OnGapFound = nullptr;
-    FMkv.reset();
+    FWork.reset();
 }
 
 void TForm1::CreateComponents() {
@@ -609,7 +605,6 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     setWindowTitle(FullTitle);
 
     OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
-    OnGapFound = [this](int64_t Start, int64_t End) { GapFound(Start, End); };
     FRepairRun.Observer.OnProgress = [this](int Percent) { MkvmergeProgress(Percent); };
     FRepairRun.Observer.Recycle = RecycleFile;
     setAcceptDrops(true);
@@ -962,7 +957,7 @@ void TForm1::ShowWelcome() {
 
 void TForm1::ShowAnalysing() {
     ShowState(QStringLiteral("<br><br>Please wait during analysis of the file<br><b>") +
-                  PlainTextMarkup(FMkv->FileName) +
+                  PlainTextMarkup(FWork->Report().file) +
                   QStringLiteral("</b><br><br><br><br>You may abort it by typing the key  <link "
                                  "esc>Esc</link> on the keyboard or by clicking on the button "
                                  "<link esc>Esc</link> below."),
@@ -974,7 +969,7 @@ void TForm1::MissingMkvmergeText(QString& Text) const {
            QStringLiteral(
                "</i> was not found by <i>Varnock</i>.<br>It is not possible to "
                "launch repair of the video <i>") +
-           PlainTextMarkup(QFileInfo(FMkv->FileName).fileName()) +
+           PlainTextMarkup(QFileInfo(FWork->Report().file).fileName()) +
            QStringLiteral(
                "</i>.<br>Check if it is présent and indicate its localization in the "
                "Settings (F10)");
@@ -986,7 +981,8 @@ void TForm1::ShowReport() {
     if (!FMkvmergeFound) MissingMkvmergeText(Missing);
     // In precise mode the jumps are the gaps.
     const int32_t G = FixableGapCount();
-    QString Text = QString::fromLatin1(CountText(FMkv->ClusterCount)) +
+    const FileReport& Report = FWork->Report();
+    QString Text = QString::fromLatin1(CountText(Report.clusters)) +
                    QStringLiteral(" clusters have been analysed.<br>");
     if (G == 0)
         Text += QStringLiteral("<br><color Green><B>*** There is no gap ***</B></color>.");
@@ -995,17 +991,11 @@ void TForm1::ShowReport() {
     else
         Text += QStringLiteral("<br><color red><B>=> There are  ") + QString::number(G) +
                 QStringLiteral(" gaps ###</B></color>:");
-    QStringList Items;
-    if (FPrecise) {
-        for (const TTimeSpan& Jump : FCheck.Jumps)
-            Items << JumpGap(Jump, iaTolerance->Value).Description();
-    } else {
-        for (const auto& Gap : FMkv->Gaps) Items << Gap->Description();
-    }
     Text += QStringLiteral("<size 8>");
-    for (qsizetype I = 0; I < Items.size(); ++I) {
+    for (size_t I = 0; I < Report.gaps.size(); ++I) {
+        const GapReport& Gap = Report.gaps[I];
         Text += I % 3 == 0 ? QStringLiteral("<br>") : QStringLiteral("    ");
-        Text += Items[I];
+        Text += TGap(Gap.start, Gap.end, Gap.marked).Description();
     }
     Text += QStringLiteral("<br></size>");
     if (G == 0)
@@ -1017,15 +1007,15 @@ void TForm1::ShowReport() {
         Text += QStringLiteral("<br><br>Click on <link fix>Fix</link> to fix it.");
     else
         Text += QStringLiteral("<br><br>Click on <link fix>Repair</link> to fix it.");
-    Text += FPrecise ? DropoutParagraph(FCheck.Dropouts, FMkv->Tracks)
-                     : UncoveredJumpsParagraph(JumpsOutsideGaps(FCheck.Jumps, FMkv->Gaps));
+    Text += Report.precise ? DropoutParagraph(Report.dropouts)
+                           : UncoveredJumpsParagraph(Report.jumpsOutsideGaps);
     ShowState(Text, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
 }
 
 void TForm1::ShowAnalysisError() {
     ShowState(QStringLiteral("<br><br>An <color Maroon>error</color> occured while analysing the "
                              "file <b>") +
-                  PlainTextMarkup(FMkv->FileName) +
+                  PlainTextMarkup(FWork->Report().file) +
                   QStringLiteral("</b><br>Maybe this file does not comply with the "
                                  "specifications of .mkv videos, or contains errors that Varnock "
                                  "cannot fix."),
@@ -1093,36 +1083,34 @@ void TForm1::waOpenFileApply(const QString& FileName) {
     }
     StaticText1->SetCaption(FileName);
     waOpenParentFolder->setEnabled(IsExistingFile(FileName));
-    FMkv.reset();
-    FAnalysed = false;
-    FMkv = std::make_unique<TAnalyseFichierMKV>(FileName);
-    if (OpenFailed) {
-        FMkv.reset();
+    FWork.reset();
+    TWorkflowOptions Options;
+    Options.TempFolder = waTempFolder->Value;
+    Options.Tolerance = iaTolerance->Value;
+    // Taken now, so that the report and its Fix agree whatever the setting
+    // becomes meanwhile.
+    Options.Precise = baPrecise->Value;
+    auto Work = std::make_unique<TFileWorkflow>(FileName, Options);
+    if (!Work->Open()) {
         ShowOpenError(FileName);
         return;
     }
+    FWork = std::move(Work);
     RunAnalysis();
 }
 
 void TForm1::RunAnalysis() {
     FRunning = true;
-    FCheck = {};
-    FPrecise = baPrecise->Value;
-    // Sound alone has a timeline frame by frame, not Clusters to compare.
-    FMkv->AcceptAudioOnly = FPrecise;
     ShowAnalysing();
-    const bool Analysed = FMkv->Analyse(waTempFolder->Value, iaTolerance->Value);
+    const bool Analysed = FWork->Analyse();
     FRunning = false;
-    const bool Aborted = AbortAnalysis;
-    if (Aborted) {
+    const bool Aborted = FWork->Report().failure == FileReport::Failure::Aborted;
+    if (Aborted)
         ShowAnalysisAborted();
-    } else if (Analysed) {
-        FAnalysed = true;
-        FCheck = CheckFrames(FMkv->Tracks, iaTolerance->Value);
+    else if (Analysed)
         ShowReport();
-    } else {
+    else
         ShowAnalysisError();
-    }
     // A file given meanwhile replaces this one before any automatic repair.
     if (!FPendingFile.isEmpty()) {
         OpenPendingFile();
@@ -1135,27 +1123,25 @@ void TForm1::naFixApply() {
     // One run at a time, and only a file analysed to its end has gaps to cut;
     // a file without any has nothing to repair (a script may fix every file
     // it opens).
-    if (FRunning || !FMkv || !FAnalysed || FixableGapCount() == 0) return;
+    if (FRunning || FixableGapCount() == 0) return;
+    const QString& FileName = FWork->Report().file;
     if (baSameFolder->Value) {
-        FDestination = WithExtension(FMkv->FileName, QStringLiteral("_fixed.mkv"));
+        FDestination = WithExtension(FileName, QStringLiteral("_fixed.mkv"));
     } else {
         QString Folder = waSaveFolder->Value;
         if (!Folder.endsWith(u'/')) Folder += u'/';
-        FDestination = Folder + QFileInfo(FMkv->FileName).fileName();
+        FDestination = Folder + QFileInfo(FileName).fileName();
     }
     FDestination = UniqueFileName(FDestination);
     RunFix();
 }
 
-int TForm1::FixableGapCount() const {
-    if (!FMkv) return 0;
-    return FPrecise ? static_cast<int>(FCheck.Jumps.size()) : FMkv->GapCount;
-}
+int TForm1::FixableGapCount() const { return FWork ? FWork->FixableGapCount() : 0; }
 
 void TForm1::AnalysePrecisely() {
-    if (FRunning || !FMkv) return;
-    // A copy: opening frees the analyser that holds the name.
-    const QString FileName = FMkv->FileName;
+    if (FRunning || !FWork) return;
+    // A copy: opening frees the workflow that holds the name.
+    const QString FileName = FWork->Report().file;
     baPrecise->SetValue(true);
     waOpenFile->SetValue(FileName);
 }
@@ -1163,13 +1149,9 @@ void TForm1::AnalysePrecisely() {
 void TForm1::RunFix() {
     FRunning = true;
     ShowCreating();
-    // Precise mode closes the jumps; the other cuts the gaps out.
-    const bool Repaired =
-        FPrecise
-            ? CloseJumps(*FMkv, FCheck.Jumps, FDestination, waFichiermkvmerge->Value, FRepairRun)
-            : Repair(*FMkv, FDestination, waFichiermkvmerge->Value, FRepairRun);
+    const bool Repaired = FWork->Repair(FDestination, waFichiermkvmerge->Value, FRepairRun);
     FRunning = false;
-    if (FRepairRun.AbortRepair())
+    if (FWork->Report().repairFailure == TRepairFailure::Aborted)
         ShowFixAborted();
     else if (Repaired)
         ShowCreated();
@@ -1188,10 +1170,6 @@ void TForm1::OpenPendingFile() {
 void TForm1::AnalysisProgress(float Percent) {
     // Halves to even, the default rounding mode.
     gauge->SetProgress(static_cast<int>(std::nearbyint(Percent)));
-}
-
-void TForm1::GapFound(int64_t StartTimecode, int64_t EndTimecode) {
-    if (FMkv) RecordGap(*FMkv, StartTimecode, EndTimecode);
 }
 
 void TForm1::MkvmergeProgress(int Percent) {

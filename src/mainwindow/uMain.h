@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Jumps.h"
+#include "Workflow.h"
 #include "uMatroskaRepair.h"
 #include "uPreferences.h"
 #include "uScriptAction.h"
@@ -125,7 +126,9 @@ public:
     TNopeAction* naPrefsReg = nullptr;
 
     // The analyser of the file opened last, or none.
-    TAnalyseFichierMKV* Mkv() const { return FMkv.get(); }
+    TAnalyseFichierMKV* Mkv() const { return FWork ? FWork->Analyser() : nullptr; }
+    // The road of the file opened last, with its report; none before.
+    TFileWorkflow* Work() const { return FWork.get(); }
     const QString& Destination() const { return FDestination; }
     bool MkvmergeFound() const { return FMkvmergeFound; }
     // An analysis or a repair is under way.
@@ -188,9 +191,9 @@ public:
     // on, and the file analysed again in it.
     void AnalysePrecisely();
     // The frame-level check of the last analysis, made in both modes.
-    const TFrameCheck& FrameCheck() const { return FCheck; }
+    const TFrameCheck& FrameCheck() const { return FWork ? FWork->FrameCheck() : FNoCheck; }
     // The last analysis, its report and its Fix are in precise mode.
-    bool PreciseReport() const { return FPrecise; }
+    bool PreciseReport() const { return FWork && FWork->Options().Precise; }
 
     // Display states
     void ShowWelcome();
@@ -224,7 +227,6 @@ private:
     void FormShow();
 
     void AnalysisProgress(float Percent);
-    void GapFound(int64_t StartTimecode, int64_t EndTimecode);
     void MkvmergeProgress(int Percent);
 
     // Sets the report's text, binds the main button and hides the gauge or
@@ -234,16 +236,11 @@ private:
     // After a run: the file given meanwhile, if any, is opened now.
     void OpenPendingFile();
 
-    std::unique_ptr<TAnalyseFichierMKV> FMkv;
+    std::unique_ptr<TFileWorkflow> FWork;
+    const TFrameCheck FNoCheck;
     QString FDestination;
     bool FMkvmergeFound = false;
     bool FRunning = false;
-    // The analysis of FMkv ran to its end: only then is there something to fix.
-    bool FAnalysed = false;
-    TFrameCheck FCheck;
-    // Taken from the setting when the analysis starts, so that the report and
-    // its Fix agree whatever the setting becomes meanwhile.
-    bool FPrecise = false;
     QString FPendingFile;
     TRepairRun FRepairRun;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
