@@ -13,6 +13,9 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
@@ -377,6 +380,52 @@ TEST_F(MainWindow, AFixWithoutAMatroskaFileIsAnError) {
         }
     }
 }
+
+#ifdef VARNOCK_CLI
+// The window and the console take the same road: for a real file with a gap,
+// the same facts, and the same repair by the real mkvmerge.
+TEST_F(MainWindow, TheConsoleFindsWhatTheWindowFinds) {
+    const QString Film = Videos() + "/jump.mkv";
+    ASSERT_TRUE(MakeGapSample(Film, {"--at", "20000", "--by", "10000"}));
+    const QString Console = Root.filePath("console");
+    ASSERT_TRUE(QDir().mkpath(Console + "/temp"));
+    ASSERT_TRUE(QFile::copy(Film, Console + "/jump.mkv"));
+    QProcess Cli;
+    QProcessEnvironment Environment = IsolatedEnvironment(Root.filePath("home"));
+    Cli.setProcessEnvironment(Environment);
+    Cli.start(QStringLiteral(VARNOCK_CLI),
+              {"fix", "--json", "--temp-folder", Console + "/temp", Console + "/jump.mkv"});
+    ASSERT_TRUE(Cli.waitForFinished(120000));
+    EXPECT_EQ(Cli.exitCode(), 0);
+    const QJsonObject Json = QJsonDocument::fromJson(Cli.readAllStandardOutput())[0].toObject();
+
+    Form->waOpenFile->SetValue(Film);
+    Key(Qt::Key_F2);
+    ASSERT_NE(Form->Work(), nullptr);
+    const FileReport& Facts = Form->Work()->Report();
+    EXPECT_TRUE(Facts.ok());
+    EXPECT_EQ(Json["clusters"].toInt(), Facts.clusters);
+    const QJsonArray Gaps = Json["gaps"].toArray();
+    ASSERT_EQ(Gaps.size(), qsizetype(Facts.gaps.size()));
+    ASSERT_EQ(Gaps.size(), 1);
+    for (qsizetype I = 0; I < Gaps.size(); ++I) {
+        const QJsonObject Gap = Gaps[I].toObject();
+        EXPECT_EQ(Gap["start"].toString(), Facts.gaps[I].start);
+        EXPECT_EQ(Gap["end"].toString(), Facts.gaps[I].end);
+        EXPECT_EQ(Gap["marked"].toBool(), Facts.gaps[I].marked);
+    }
+    EXPECT_EQ(Json["split"].toString(), Facts.split);
+    EXPECT_EQ(Json["jumps"].toArray().size(), qsizetype(Facts.jumps.size()));
+    EXPECT_EQ(Json["dropouts"].toArray().size(), qsizetype(Facts.dropouts.size()));
+    // Both repaired, and both gave their timestamp files to the trash.
+    EXPECT_TRUE(Json["fixed"].toBool());
+    EXPECT_TRUE(Facts.fixed);
+    EXPECT_TRUE(Json["timestamp_files"].toArray().isEmpty());
+    EXPECT_TRUE(Facts.timestampFiles.isEmpty());
+    EXPECT_EQ(QFileInfo(Json["output"].toString()).fileName(), QFileInfo(Facts.output).fileName());
+    EXPECT_TRUE(Report().contains("has been created"));
+}
+#endif
 
 // Precise mode reports the jumps as its gaps and the drop-outs beside them; the
 // other mode reports the gaps as ever and offers precise mode when the frames
