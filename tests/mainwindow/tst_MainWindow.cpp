@@ -65,22 +65,10 @@ QByteArray AvFile(std::initializer_list<Run> Runs) {
                  RunsCluster(0, Runs)});
 }
 
-// A script that stands in for mkvmerge: it answers --version, notes its
-// process id, then runs Body with $out set to the file after --output and $src
-// to the last argument, the file repaired.
 QString FakeMkvmerge(const QString& Folder, const QByteArray& Body) {
     QDir().mkpath(Folder);
     const QString Path = QDir(Folder).filePath("mkvmerge");
-    EXPECT_TRUE(WriteText(
-        Path,
-        "#!/bin/sh\n"
-        "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake') 64-bit\"; exit 0; "
-        "fi\n"
-        "echo $$ > \"$(dirname \"$0\")/pid\"\n"
-        "out=\"\"; prev=\"\"\n"
-        "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; src=$a; done\n" +
-            Body + "\n"));
-    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(WriteFakeMkvmerge(Path, Body));
     return Path;
 }
 

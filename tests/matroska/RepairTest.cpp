@@ -304,22 +304,10 @@ protected:
     QByteArray oldDataHome;
 };
 
-// A script standing in for mkvmerge: it answers --version, keeps its
-// arguments and then does what Body says, with $out the file after --output
-// and $src the last argument, the file repaired.
 QString FakeMkvmerge(const QString& folder, const QByteArray& body,
                      const QByteArray& version = "74.0.0") {
     const QString path = QDir(folder).filePath("mkvmerge");
-    EXPECT_TRUE(WriteText(path,
-                          "#!/bin/sh\n"
-                          "if [ \"$1\" = --version ]; then echo \"mkvmerge v" +
-                              version +
-                              " ('Fake') 64-bit\"; exit 0; fi\n"
-                              "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.txt\"\n"
-                              "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --output ] && "
-                              "out=$a; prev=$a; src=$a; done\n" +
-                              body + "\n"));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(WriteFakeMkvmerge(path, body, version));
     return path;
 }
 
