@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TAnalyseFichierMKV analyser(input);
     // Half the inputs are read as from the disk: past the system's cache, with
     // the walk read ahead where the file's Cues say.
-    analyser.InMemory = size % 2 == 0;
-    analyser.Analyse(folder.Path(), 500);
+    analyser.Analyse({.TempFolder = folder.Path(), .GapTolerance = 500, .InMemory = size % 2 == 0});
     return 0;
 }

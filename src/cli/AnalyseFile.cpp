@@ -27,35 +27,27 @@ QStringList TimestampNames(const QStringList& files) {
     return names;
 }
 
-AnalysisProgress::AnalysisProgress(ProgressBar& progress, const QString& label)
-    : FProgress(progress) {
-    OnAnalyseProgress = [&progress](float percent) {
-        // The scan clears the abort flag when it starts: an early Ctrl+C counts here.
-        if (Interrupted) AbortAnalysis = true;
-        progress.Show(percent);
-    };
-    FProgress.Start(label);
-}
-
-AnalysisProgress::~AnalysisProgress() {
-    FProgress.Finish();
-    OnAnalyseProgress = nullptr;
+TAnalysisObserver ConsoleObserver(ProgressBar& progress) {
+    TAnalysisObserver observer;
+    observer.OnAnalyseProgress = [&progress](float percent) { progress.Show(percent); };
+    observer.AbortAsked = [] { return Interrupted != 0; };
+    return observer;
 }
 
 std::unique_ptr<TFileWorkflow> AnalyseFile(const QString& file, const QString& timestampName,
                                            const CliOptions& options, ProgressBar& progress) {
-    TWorkflowOptions settings;
-    settings.TempFolder = options.tempFolder;
-    settings.Tolerance = options.tolerance;
-    settings.Precise = options.precise;
-    settings.TimecodeBaseName = timestampName;
-    auto work = std::make_unique<TFileWorkflow>(QFileInfo(file).absoluteFilePath(), settings);
+    auto work = std::make_unique<TFileWorkflow>(
+        QFileInfo(file).absoluteFilePath(), TAnalysisOptions{.TempFolder = options.tempFolder,
+                                                             .GapTolerance = options.tolerance,
+                                                             .Precise = options.precise,
+                                                             .TimecodeBaseName = timestampName});
     const bool opened = work->Open();
     // The report names the file as it was given.
     work->Report().file = file;
     if (!opened) return work;
-    const AnalysisProgress shown(progress, QFileInfo(file).fileName());
-    work->Analyse();
+    progress.Start(QFileInfo(file).fileName());
+    work->Analyse(ConsoleObserver(progress));
+    progress.Finish();
     // Ctrl+C after the analysis' last look at it counts as during it.
     if (Interrupted) work->Report().failure = FileReport::Failure::Aborted;
     return work;

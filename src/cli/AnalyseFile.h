@@ -20,15 +20,6 @@ std::unique_ptr<TFileWorkflow> AnalyseFile(const QString& file, const QString& t
 // so that no file's timestamps overwrite another's.
 QStringList TimestampNames(const QStringList& files);
 
-// Shows the progress of the analyses run while it lives on the bar, and turns
-// Ctrl+C into their abort.
-class AnalysisProgress {
-public:
-    AnalysisProgress(ProgressBar& progress, const QString& label);
-    ~AnalysisProgress();
-    AnalysisProgress(const AnalysisProgress&) = delete;
-    AnalysisProgress& operator=(const AnalysisProgress&) = delete;
-
-private:
-    ProgressBar& FProgress;
-};
+// What the console's analyses report to: the progress bar, and Ctrl+C as
+// their abort.
+TAnalysisObserver ConsoleObserver(ProgressBar& progress);

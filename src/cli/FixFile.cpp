@@ -71,6 +71,7 @@ void FixFile(TFileWorkflow& work, const CliOptions& options, ProgressBar& progre
     RunRepair(work, destination, MkvmergePath(options), progress);
     if (Interrupted) Interrupt(report, destination);
     if (!report.fixed) return;
-    const AnalysisProgress shown(progress, QFileInfo(report.output).fileName());
-    work.Verify();
+    progress.Start(QFileInfo(report.output).fileName());
+    work.Verify(ConsoleObserver(progress));
+    progress.Finish();
 }

@@ -6,15 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "uMatroska.h"
-
 volatile std::sig_atomic_t Interrupted = 0;
 
 namespace {
-void OnInterrupt(int) {
-    Interrupted = 1;
-    AbortAnalysis = true;  // lock-free atomic: safe here
-}
+// The analysis asks for the flag between its elements.
+void OnInterrupt(int) { Interrupted = 1; }
 }  // namespace
 
 void InstallInterruptHandler() {

@@ -269,11 +269,7 @@ TForm1::TForm1(QWidget* Parent, TVxScript* ScriptEngine) : QMainWindow(Parent) {
     FormCreate(ScriptEngine);
 }
 
-TForm1::~TForm1() {
-    // The events point at this window.
-    OnAnalyseProgress = nullptr;
-    FWork.reset();
-}
+TForm1::~TForm1() { FWork.reset(); }
 
 void TForm1::CreateComponents() {
     setFont(ArialFont(13));
@@ -604,7 +600,12 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     gp->version = FullTitle + QStringLiteral(" by  Orvane");
     setWindowTitle(FullTitle);
 
-    OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
+    AnalysisObserver.OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
+    // The abort command runs among the pending events.
+    AnalysisObserver.AbortAsked = [this] {
+        FMessages.Process();
+        return FAbortAnalysis;
+    };
     FRepairRun.Observer.OnProgress = [this](int Percent) { MkvmergeProgress(Percent); };
     FRepairRun.Observer.Recycle = RecycleFile;
     setAcceptDrops(true);
@@ -1084,9 +1085,9 @@ void TForm1::waOpenFileApply(const QString& FileName) {
     StaticText1->SetCaption(FileName);
     waOpenParentFolder->setEnabled(IsExistingFile(FileName));
     FWork.reset();
-    TWorkflowOptions Options;
+    TAnalysisOptions Options;
     Options.TempFolder = waTempFolder->Value;
-    Options.Tolerance = iaTolerance->Value;
+    Options.GapTolerance = iaTolerance->Value;
     // Taken now, so that the report and its Fix agree whatever the setting
     // becomes meanwhile.
     Options.Precise = baPrecise->Value;
@@ -1101,8 +1102,9 @@ void TForm1::waOpenFileApply(const QString& FileName) {
 
 void TForm1::RunAnalysis() {
     FRunning = true;
+    FAbortAnalysis = false;
     ShowAnalysing();
-    const bool Analysed = FWork->Analyse();
+    const bool Analysed = FWork->Analyse(AnalysisObserver);
     FRunning = false;
     const bool Aborted = FWork->Report().failure == FileReport::Failure::Aborted;
     if (Aborted)
@@ -1180,7 +1182,7 @@ void TForm1::MkvmergeProgress(int Percent) {
 void TForm1::naAbortApply() {
     // With nothing running there is nothing to wait for: the button stays.
     if (FRunning) MainBtn->hide();
-    AbortAnalysis = true;
+    FAbortAnalysis = true;
     if (FScriptEngine) FScriptEngine->Engine().Abort();
     FRepairRun.Abort();
 }

@@ -136,6 +136,9 @@ public:
     // A file given during a run, opened when the run ends.
     const QString& PendingFile() const { return FPendingFile; }
     QAction* MainAction() const { return FMainBtnLink->Action(); }
+    // What the window's analyses report to (the gauge; the window's events
+    // and its abort between elements); a test may wrap it.
+    TAnalysisObserver AnalysisObserver;
 
     // Handlers
     bool waOpenFilePrepare(QString& FileName);
@@ -241,6 +244,10 @@ private:
     QString FDestination;
     bool FMkvmergeFound = false;
     bool FRunning = false;
+    // The abort command came during the analysis under way.
+    bool FAbortAnalysis = false;
+    // The window's events run between the analysis' elements and mkvmerge's output.
+    TMessagePump FMessages;
     QString FPendingFile;
     TRepairRun FRepairRun;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;

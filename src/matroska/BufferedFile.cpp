@@ -1,12 +1,8 @@
 #include "BufferedFile.h"
 
 #include <algorithm>
-#include <cerrno>
 
-#ifdef Q_OS_UNIX
-#include <sys/uio.h>
-#include <unistd.h>
-#endif
+#include "SystemReads.h"
 
 BufferedFile::BufferedFile(qint64 bufferSize, qint64 jumpReadSize)
     : FBuffer(static_cast<size_t>(bufferSize)), FJumpReadSize(std::min(jumpReadSize, bufferSize)) {}
@@ -18,23 +14,22 @@ bool BufferedFile::open(const QString& fileName) {
     return true;
 }
 
+bool BufferedFile::open(int handle) {
+    if (!FFile.open(handle, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                    QFileDevice::DontCloseHandle))
+        return false;
+    FSize = FFile.size();
+    return true;
+}
+
 double BufferedFile::cachedShare(qint64 start, int probes) {
-#if defined(Q_OS_LINUX) && defined(RWF_NOWAIT)
     if (probes <= 0 || start < 0 || start >= FSize) return 1;
     int held = 0;
     for (int i = 0; i < probes; ++i) {
-        uint8_t byte = 0;
-        iovec vector{&byte, 1};
         const qint64 position = start + (FSize - start) / probes * i;
-        // Answers at once, with EAGAIN when the byte would have to be read from the disk.
-        if (::preadv2(FFile.handle(), &vector, 1, position, RWF_NOWAIT) >= 0) ++held;
+        if (SystemReads::IsCached(FFile.handle(), position) != SystemReads::TCached::No) ++held;
     }
     return static_cast<double>(held) / probes;
-#else
-    (void)start;
-    (void)probes;
-    return 1;
-#endif
 }
 
 bool BufferedFile::refill() {
@@ -44,16 +39,9 @@ bool BufferedFile::refill() {
     if (FPos >= FSize) FSize = FFile.size();  // a recording may still be growing
     if (FPos < 0 || FPos >= FSize) return false;
     const qint64 wanted = sequential ? static_cast<qint64>(FBuffer.size()) : FJumpReadSize;
-#ifdef Q_OS_UNIX
     // One call where a seek and a read take two: a scan refills after every
-    // large frame it skips.
-    qint64 got;
-    do got = ::pread(FFile.handle(), FBuffer.data(), static_cast<size_t>(wanted), FPos);
-    while (got < 0 && errno == EINTR);
-#else
-    if (!FFile.seek(FPos)) return false;
-    const qint64 got = FFile.read(reinterpret_cast<char*>(FBuffer.data()), wanted);
-#endif
+    // large frame it skips. Position-free, so threads may share the handle.
+    const qint64 got = SystemReads::ReadAt(FFile.handle(), FBuffer.data(), wanted, FPos);
     FBufferLength = got > 0 ? got : 0;
     return FBufferLength > 0;
 }

@@ -16,6 +16,8 @@ public:
     explicit BufferedFile(qint64 bufferSize = 64 * 1024, qint64 jumpReadSize = 4 * 1024);
 
     bool open(const QString& fileName);
+    // Reads through a handle already open on the file, which stays open.
+    bool open(int handle);
     bool isOpen() const { return FFile.isOpen(); }
     qint64 size() const { return FSize; }
     int handle() const { return FFile.handle(); }
@@ -32,7 +34,7 @@ public:
         return refillAndReadByte(byte);
     }
     // The share, 0 to 1, of the places probed, spread from start to the end,
-    // that the system holds in memory (1 where it cannot tell).
+    // that the system holds in memory (a place it cannot tell of counts as held).
     double cachedShare(qint64 start, int probes);
     // Reads up to count bytes; answers how many were read.
     qint64 read(uint8_t* destination, qint64 count);

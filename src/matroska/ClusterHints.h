@@ -8,17 +8,25 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
-// The Cluster positions the Cues give, ascending, for the Segment whose data
-// runs from SegmentStart to SegmentEnd; empty when there is no usable index.
-std::vector<qint64> CueClusterPositions(const QString& FileName, qint64 SegmentStart,
-                                        qint64 SegmentEnd);
+#include "uMatroska.h"
 
+// The Cluster positions the Cues give, ascending, for the Segment whose data
+// runs from SegmentStart to SegmentEnd, read with Reader; empty when there is
+// no usable index, or when Stop answered true (asked between elements).
+std::vector<qint64> CueClusterPositions(
+    TAnalyseFichierMKV& Reader, qint64 SegmentStart, qint64 SegmentEnd,
+    const std::function<bool()>& Stop = [] { return false; });
+
+// The thread is optional: when the system refuses it, nothing is read ahead.
+// It reads the file the analysis opened, and stops at the run's abort.
 class TClusterHints {
 public:
-    TClusterHints(const QString& FileName, qint64 SegmentStart, qint64 SegmentEnd);
+    TClusterHints(const TAnalyseFichierMKV& File, qint64 SegmentStart, qint64 SegmentEnd,
+                  const TAnalysisRun& Run);
     ~TClusterHints();
     TClusterHints(const TClusterHints&) = delete;
     TClusterHints& operator=(const TClusterHints&) = delete;

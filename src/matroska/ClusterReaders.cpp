@@ -6,23 +6,32 @@
 #include <optional>
 
 #include "ClusterScan.h"
+#include "SystemReads.h"
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
-TClusterReaders::TClusterReaders(const QString& FileName, int Count, bool FromDisk)
-    : FFromDisk(FromDisk) {
-    // Opening sets the flag the caller's own open set; a worker that cannot
-    // open the file is left out instead.
-    const bool openFailed = OpenFailed;
-    for (int i = 0; i < Count; ++i) {
-        auto reader = std::make_unique<TAnalyseFichierMKV>(FileName);
-        if (!OpenFailed) FReaders.push_back(std::move(reader));
+TClusterReaders::TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk,
+                                 const TAnalysisRun& Run)
+    : FFromDisk(FromDisk), FOptions(Run.Options), FAbort(Run.AbortAnalysis) {
+    const int count = std::max(Run.Options.ThreadCount, 0);
+    // Room taken first: a thread started must never be dropped unjoined.
+    FReaders.reserve(static_cast<size_t>(count));
+    FThreads.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto reader = std::make_unique<TAnalyseFichierMKV>(File.FileName, File.FileHandle());
+        if (reader->OpenFailed) break;
+        {
+            std::lock_guard lock(FMutex);
+            ++FWorkersLeft;
+        }
+        std::thread thread = StartThread(FOptions, TAnalysisFault::WorkerStart, i,
+                                         [this, i, r = reader.get()] { Work(i, *r); });
+        if (!thread.joinable()) {
+            std::lock_guard lock(FMutex);
+            --FWorkersLeft;
+            break;
+        }
+        FReaders.push_back(std::move(reader));
+        FThreads.push_back(std::move(thread));
     }
-    OpenFailed = openFailed;
-    for (auto& reader : FReaders) FThreads.emplace_back([this, r = reader.get()] { Work(*r); });
 }
 
 TClusterReaders::~TClusterReaders() {
@@ -44,6 +53,17 @@ bool TClusterReaders::OldestRead() {
     return !FJobs.empty() && FJobs.front().Done;
 }
 
+bool TClusterReaders::Deliver(size_t MaxPending, const TTake& Take) {
+    for (size_t pending = Pending(); pending > 0; --pending) {
+        if (pending <= MaxPending && !OldestRead()) break;
+        TJob job = TakeOldest();
+        const bool taken = Take(job.Start, job.Size, job.Content);
+        GiveBack(std::move(job.Content.Events));
+        if (!taken) return false;
+    }
+    return true;
+}
+
 void TClusterReaders::Submit(qint64 Start, uint64_t Size) {
     {
         std::lock_guard lock(FMutex);
@@ -52,13 +72,15 @@ void TClusterReaders::Submit(qint64 Start, uint64_t Size) {
     FJobAdded.notify_one();
 }
 
-TClusterContent TClusterReaders::TakeOldest() {
+TClusterReaders::TJob TClusterReaders::TakeOldest() {
     std::unique_lock lock(FMutex);
-    FJobDone.wait(lock, [this] { return FJobs.front().Done; });
-    TClusterContent content = std::move(FJobs.front().Content);
+    FJobDone.wait(lock, [this] { return FJobs.front().Done || FWorkersLeft == 0; });
+    TJob job = std::move(FJobs.front());
     FJobs.pop_front();
-    --FStarted;
-    return content;
+    if (FStarted > 0) --FStarted;
+    // Gone workers gave back what they held: one not done was never started.
+    if (!job.Done) job.Content.Unread = true;
+    return job;
 }
 
 // A Cluster being read, and the window read for it.
@@ -78,21 +100,14 @@ void TClusterReaders::GiveBack(std::vector<TClusterEvent>&& Events) {
 }
 
 namespace {
-// The file opened to be read past the system's cache, where it can be.
+// The analysed file, read past the system's cache where it can be.
 struct TDirectHandle {
     int Handle = -1;
-    explicit TDirectHandle(const QString& FileName) {
-#if defined(Q_OS_LINUX) && defined(O_DIRECT)
-        if (!FileName.isEmpty())
-            Handle =
-                ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_DIRECT | O_CLOEXEC);
-#else
-        (void)FileName;
-#endif
-    }
-    ~TDirectHandle() {
-        if (Handle >= 0) ::close(Handle);
-    }
+    TDirectHandle(int Opened, bool Wanted)
+        : Handle(Wanted ? SystemReads::OpenDirect(Opened) : -1) {}
+    ~TDirectHandle() { SystemReads::Close(Handle); }
+    TDirectHandle(const TDirectHandle&) = delete;
+    TDirectHandle& operator=(const TDirectHandle&) = delete;
 };
 
 struct TFreeAligned {
@@ -100,22 +115,47 @@ struct TFreeAligned {
 };
 }  // namespace
 
-void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
+void TClusterReaders::Work(int Index, TAnalyseFichierMKV& Reader) {
+    try {
+        Read(Index, Reader);
+    } catch (const std::bad_alloc&) {
+        // What it held is given back below.
+    }
+    std::lock_guard lock(FMutex);
+    --FWorkersLeft;
+    for (size_t i = 0; i < FStarted; ++i) {
+        TJob& job = FJobs[i];
+        if (job.Worker != Index || job.Done) continue;
+        job.Content = {};
+        job.Content.Unread = true;
+        job.Done = true;
+    }
+    FJobDone.notify_all();
+}
+
+void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     // Reads past the cache must start and end on the device's blocks: each
     // then takes the two blocks around the window's start.
-    const TDirectHandle direct(FFromDisk ? Reader.FileName : QString());
+    const TDirectHandle direct(Reader.FileHandle(), FFromDisk);
     const bool aligned = direct.Handle >= 0;
     const uint32_t readSize = aligned ? 2 * WindowSize : WindowSize;
     const std::unique_ptr<uint8_t, TFreeAligned> windows(
-        static_cast<uint8_t*>(std::aligned_alloc(WindowSize, size_t{ScansPerWorker} * readSize)));
-    if (!windows) return;
+        FOptions.Fails(TAnalysisFault::WorkerBuffers, Index)
+            ? nullptr
+            : static_cast<uint8_t*>(
+                  std::aligned_alloc(WindowSize, size_t{ScansPerWorker} * readSize)));
+    if (!windows) throw std::bad_alloc();
     std::vector<TScan> scans(ScansPerWorker);
     std::vector<TBatchRead> windowReads(ScansPerWorker);  // scan i's in place i
     // Declared after the windows, so gone first: it waits for what is in flight.
     TBatchReads reads(aligned ? direct.Handle : Reader.FileHandle(), ScansPerWorker);
+    // Room for every read at once: nothing is allocated from here on but events.
     std::vector<TBatchRead*> toRead;
     std::vector<TBatchRead*> done;
     std::vector<TJob*> read;
+    toRead.reserve(ScansPerWorker);
+    done.reserve(ScansPerWorker);
+    read.reserve(ScansPerWorker);
     std::unique_lock lock(FMutex);
     for (;;) {
         const bool reading =
@@ -127,12 +167,13 @@ void TClusterReaders::Work(TAnalyseFichierMKV& Reader) {
         for (TScan& scan : scans) {
             if (scan.Job != nullptr || FStarted == FJobs.size()) continue;
             TJob& job = FJobs[FStarted++];
+            job.Worker = Index;
             if (!FSpareEvents.empty()) {
                 job.Content.Events = std::move(FSpareEvents.back());
                 FSpareEvents.pop_back();
             }
             scan.Job = &job;
-            scan.Scan.emplace(job.Start, job.Size, job.Content);
+            scan.Scan.emplace(job.Start, job.Size, job.Content, FAbort);
         }
         lock.unlock();
 
@@ -179,12 +220,12 @@ bool TClusterReaders::TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan,
                 // The element reader tells what is wrong, and where, as it would alone.
                 ++FReadAgain;
                 job.Content = {};
-                Reader.ReadClusterContent(job.Start, job.Size, job.Content);
+                Reader.ReadClusterContent(job.Start, job.Size, job.Content, FAbort);
                 break;
         }
     } catch (const std::bad_alloc&) {
         job.Content = {};
-        job.Content.OutOfMemory = true;
+        job.Content.Unread = true;
     }
     return true;
 }

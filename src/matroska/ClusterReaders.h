@@ -2,62 +2,81 @@
 // Worker threads that read Clusters while the analysis walks the Segment. The
 // walk hands each Cluster of known size over and skips it; the Clusters come
 // back in the order they were given, for the analysis to take as if it had read
-// them itself. Each worker reads through its own handle on the file, many
-// Clusters at once: one batch of reads takes the next window of each.
+// them itself. Each worker reads the file the analysis opened, many Clusters at
+// once: one batch of reads takes the next window of each.
+//
+// Failing safely: a worker thread the system refuses is done without (none at
+// all leaves the reading to the analysis); a worker that cannot set itself up,
+// or runs out of memory, leaves its Clusters unread, for the analysis to read
+// them itself; the analysis never waits for a worker that is gone.
 
 #include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "BatchReads.h"
+#include "SystemReads.h"
 #include "uMatroska.h"
 
 class TClusterReaders {
 public:
-    // FromDisk: the file is not in memory; the workers then read past the
-    // system's cache, only the pages around the headers.
-    TClusterReaders(const QString& FileName, int Count, bool FromDisk);
+    // Run.Options.ThreadCount workers on the open File. FromDisk: the file is
+    // not in memory; the workers then read past the system's cache, only the
+    // pages around the headers. The run's abort stops them.
+    TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk, const TAnalysisRun& Run);
     ~TClusterReaders();
     TClusterReaders(const TClusterReaders&) = delete;
     TClusterReaders& operator=(const TClusterReaders&) = delete;
 
-    // False when no worker could open the file: the caller reads alone then.
+    // False when no worker started: the caller reads alone then.
     bool Usable() const { return !FThreads.empty(); }
     // Clusters handed over, at most this many ahead of the one taken last.
     size_t Capacity() const { return (ScansPerWorker + 8) * FThreads.size(); }
-    size_t Pending();
-    bool OldestRead();
 
     // The Cluster content of Size bytes at Start.
     void Submit(qint64 Start, uint64_t Size);
-    // The oldest Cluster handed over, once read.
-    TClusterContent TakeOldest();
+    // Receives a Cluster handed over, in the order given; answers false to stop.
+    // Content.Unread: no worker read it, the receiver reads it itself.
+    using TTake = std::function<bool(qint64 Start, uint64_t Size, const TClusterContent& Content)>;
+    // Hands the Clusters over to Take, oldest first, while more than MaxPending
+    // wait or the oldest is read (0: every one, waiting for each). False once
+    // Take answered false.
+    bool Deliver(size_t MaxPending, const TTake& Take);
     // Clusters the element reader read again, out of the ordinary.
     int ReadAgain() const { return FReadAgain; }
+
+private:
+    struct TJob {
+        qint64 Start;
+        uint64_t Size;
+        TClusterContent Content;
+        bool Done = false;
+        int Worker = -1;  // the one reading it
+    };
+    size_t Pending();
+    bool OldestRead();
+    // The oldest Cluster handed over, once read, or once no worker will read
+    // it: its Content is then Unread.
+    TJob TakeOldest();
     // Events taken, for a later Cluster to record into: reusing them spares
     // the memory allocator, whose returns to the system cost more than the reads.
     void GiveBack(std::vector<TClusterEvent>&& Events);
 
-private:
     // Clusters a worker reads at once; past a few dozen a batch saves little more.
     static constexpr unsigned ScansPerWorker = 32;
     // A window holds an element header and the small elements after it; the
     // frames between two windows are skipped.
     static constexpr uint32_t WindowSize = 4 * 1024;
 
-    struct TJob {
-        qint64 Start;
-        uint64_t Size;
-        TClusterContent Content;
-        bool Done = false;
-    };
     struct TScan;
-    void Work(TAnalyseFichierMKV& Reader);
+    // A worker's thread: reads until stopped, then gives back what it holds unread.
+    void Work(int Index, TAnalyseFichierMKV& Reader);
+    void Read(int Index, TAnalyseFichierMKV& Reader);
     // Takes the window read for the scan; answers whether its Cluster is read.
     bool TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan, const TBatchRead& Window);
 
@@ -68,6 +87,9 @@ private:
     size_t FStarted = 0;  // jobs at the front of FJobs that a worker took
     std::vector<std::vector<TClusterEvent>> FSpareEvents;
     bool FFromDisk;
+    const TAnalysisOptions& FOptions;
+    const std::atomic<bool>& FAbort;
+    int FWorkersLeft = 0;  // started and not gone
     std::atomic<int> FReadAgain{0};
     bool FStopping = false;
     std::vector<std::unique_ptr<TAnalyseFichierMKV>> FReaders;

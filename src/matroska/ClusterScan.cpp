@@ -1,7 +1,6 @@
 #include "ClusterScan.h"
 
 #include <algorithm>
-#include <bit>
 
 // The window's bytes from one element on; a read past its end answers false.
 struct TClusterScan::TCursor {
@@ -16,28 +15,14 @@ struct TClusterScan::TCursor {
         Value = Data[Offset++];
         return true;
     }
-    // An EBML variable-size integer, as the element reader reads a size:
-    // false when the window ends first, Zero set for the invalid first byte 0.
-    bool Number(uint64_t& Value, bool& AllOnes, bool& Zero) {
-        uint8_t first = 0;
-        if (!Byte(first)) return false;
-        Zero = first == 0;
-        if (Zero) return true;
-        const int markerBits = std::countl_zero(first) + 1;
-        Value = static_cast<uint8_t>(first << markerBits) >> markerBits;
-        AllOnes = Value == (0xFFu >> markerBits);
-        for (int i = 1; i < markerBits; ++i) {
-            uint8_t next = 0;
-            if (!Byte(next)) return false;
-            Value = Value * 256 + next;
-            AllOnes = AllOnes && next == 0xFF;
-        }
-        return true;
+    auto Next() {
+        return [this](uint8_t& Value) { return Byte(Value); };
     }
 };
 
-TClusterScan::TClusterScan(qint64 Start, uint64_t Size, TClusterContent& Content)
-    : FContent(&Content), FEnd(EndOf(Start, Size)), FPos(Start) {}
+TClusterScan::TClusterScan(qint64 Start, uint64_t Size, TClusterContent& Content,
+                           const std::atomic<bool>& Abort)
+    : FContent(&Content), FAbort(&Abort), FEnd(EndOf(Start, Size)), FPos(Start) {}
 
 TClusterScan::TStep TClusterScan::Take(const uint8_t* Window, qint64 Length) {
     if (Length <= 0) return TStep::Unusual;  // the file ends here, or cannot be read
@@ -52,7 +37,7 @@ TClusterScan::TStep TClusterScan::Take(const uint8_t* Window, qint64 Length) {
             FContent->Read = true;
             return TStep::Done;
         }
-        if (AbortAnalysis) return TStep::Unusual;
+        if (FAbort->load(std::memory_order_relaxed)) return TStep::Unusual;
         if (FPos - base >= Length) return TStep::NeedWindow;
         cursor.Offset = FPos - base;
         switch (TakeElement(cursor)) {
@@ -70,20 +55,18 @@ TClusterScan::TStep TClusterScan::Take(const uint8_t* Window, qint64 Length) {
 TClusterScan::TElement TClusterScan::TakeElement(TCursor& Cursor) {
     const qint64 start = FPos;
     TElementId id;
-    uint8_t first = 0;
-    if (!Cursor.Byte(first)) return TElement::Truncated;
-    id.Append(first);
-    const int idLength = (first & 0x80) ? 1 : (first & 0x40) ? 2 : (first & 0x20) ? 3 : 4;
-    for (int i = 1; i < idLength; ++i) {
-        uint8_t next = 0;
-        if (!Cursor.Byte(next)) return TElement::Truncated;
-        id.Append(next);
-    }
+    if (Ebml::DecodeId(Cursor.Next(), id) != Ebml::TDecoded::Ok) return TElement::Truncated;
     uint64_t declared = 0;
-    bool allOnes = false;
-    bool zero = false;
-    if (!Cursor.Number(declared, allOnes, zero)) return TElement::Truncated;
-    if (zero || allOnes) return TElement::Unusual;
+    bool unknown = false;
+    switch (Ebml::DecodeNumber(Cursor.Next(), declared, unknown)) {
+        case Ebml::TDecoded::End:
+            return TElement::Truncated;
+        case Ebml::TDecoded::Invalid:
+            return TElement::Unusual;
+        case Ebml::TDecoded::Ok:
+            if (unknown) return TElement::Unusual;
+            break;
+    }
 
     const bool inGroup = FGroupEnd >= 0;
     const qint64 headerEnd = Cursor.Position();
@@ -95,17 +78,20 @@ TClusterScan::TElement TClusterScan::TakeElement(TCursor& Cursor) {
     if (!inGroup && id == IdTimecode) {
         if (size > 8) return TElement::Unusual;
         uint64_t raw = 0;
-        for (uint64_t i = 0; i < size; ++i) {
-            uint8_t byte = 0;
-            if (!Cursor.Byte(byte)) return TElement::Truncated;
-            raw = raw * 256 + byte;
-        }
+        if (Ebml::DecodeUnsigned(Cursor.Next(), size, raw) != Ebml::TDecoded::Ok)
+            return TElement::Truncated;
         FContent->Events.push_back({TClusterEvent::TKind::Timecode, 0, 0, start, raw});
     } else if (inGroup ? id == IdBlock : id == IdSimpleBlock) {
         uint64_t track = 0;
         uint8_t timeHigh = 0, timeLow = 0, flags = 0, laceCount = 0;
-        if (!Cursor.Number(track, allOnes, zero)) return TElement::Truncated;
-        if (zero) return TElement::Unusual;
+        switch (Ebml::DecodeNumber(Cursor.Next(), track, unknown)) {
+            case Ebml::TDecoded::End:
+                return TElement::Truncated;
+            case Ebml::TDecoded::Invalid:
+                return TElement::Unusual;
+            case Ebml::TDecoded::Ok:
+                break;
+        }
         if (!Cursor.Byte(timeHigh) || !Cursor.Byte(timeLow) || !Cursor.Byte(flags))
             return TElement::Truncated;
         if ((flags & 0x06) != 0 && !Cursor.Byte(laceCount)) return TElement::Truncated;

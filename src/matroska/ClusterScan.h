@@ -15,8 +15,9 @@ public:
     // block's track number, time, flags and lace count.
     static constexpr qint64 MaxElementHead = 4 + 8 + 8 + 4;
 
-    // The content of Size bytes at Start, recorded into Content.
-    TClusterScan(qint64 Start, uint64_t Size, TClusterContent& Content);
+    // The content of Size bytes at Start, recorded into Content; Abort stops it.
+    TClusterScan(qint64 Start, uint64_t Size, TClusterContent& Content,
+                 const std::atomic<bool>& Abort = NeverAborted);
 
     // Where the next window must start.
     qint64 WindowStart() const { return FPos; }
@@ -29,6 +30,7 @@ private:
     TElement TakeElement(TCursor& Cursor);
 
     TClusterContent* FContent;
+    const std::atomic<bool>* FAbort;
     qint64 FEnd;
     qint64 FPos;
     qint64 FGroupEnd = -1;  // inside a BlockGroup, its end

@@ -184,14 +184,10 @@ int JumpsOutsideGaps(const std::vector<TTimeSpan>& Jumps,
 }
 
 bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps) {
-    const QString baseName = Analyser.TimecodeBaseName.isEmpty() ? FileBaseName(Analyser.FileName)
-                                                                 : Analyser.TimecodeBaseName;
     for (size_t i = 0; i < Analyser.Tracks.size(); ++i) {
         TTrack& track = *Analyser.Tracks[i];
         if (track.Timecodes.Count() <= 1) continue;
-        if (track.TimecodeFile.isEmpty())
-            track.TimecodeFile =
-                Analyser.TempFolder + baseName + QStringLiteral("_track%1.txt").arg(i);
+        if (track.TimecodeFile.isEmpty()) track.TimecodeFile = Analyser.TimecodeFileName(i);
         QFile file(track.TimecodeFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
         QByteArray text = QByteArray(TimecodeFileHeader) + "\r\n";

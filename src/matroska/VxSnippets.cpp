@@ -120,8 +120,3 @@ void TMessagePump::Process() {
     QCoreApplication::processEvents();
     FSinceLast.start();
 }
-
-void ProcessPendingMessages() {
-    static TMessagePump pump;
-    pump.Process();
-}

@@ -53,6 +53,3 @@ public:
 private:
     QElapsedTimer FSinceLast;
 };
-
-// The same for callers without a pump of their own.
-void ProcessPendingMessages();

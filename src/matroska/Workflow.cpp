@@ -25,7 +25,7 @@ bool KeptByDesign(const GapReport& Gap, bool Precise) { return !Precise && Gap.s
 
 }  // namespace
 
-TFileWorkflow::TFileWorkflow(const QString& FileName, const TWorkflowOptions& Options)
+TFileWorkflow::TFileWorkflow(const QString& FileName, const TAnalysisOptions& Options)
     : FOptions(Options) {
     FReport.file = FileName;
     FReport.precise = Options.Precise;
@@ -40,22 +40,19 @@ bool TFileWorkflow::Fail(FileReport::Failure Why) {
 bool TFileWorkflow::Open() {
     FAnalyser = std::make_unique<TAnalyseFichierMKV>(FReport.file);
     // A folder opens for reading on some systems, but holds no video.
-    if (OpenFailed || QFileInfo(FReport.file).isDir()) {
+    if (FAnalyser->OpenFailed || QFileInfo(FReport.file).isDir()) {
         FAnalyser.reset();
         return Fail(FileReport::Failure::Open);
     }
-    FAnalyser->TimecodeBaseName = FOptions.TimecodeBaseName;
-    // Sound alone has a timeline frame by frame, not Clusters to compare.
-    FAnalyser->AcceptAudioOnly = FOptions.Precise;
     return true;
 }
 
-bool TFileWorkflow::Analyse() {
+bool TFileWorkflow::Analyse(const TAnalysisObserver& Observer) {
     TAnalyseFichierMKV& analyser = *FAnalyser;
-    OnGapFound = [&analyser](int64_t Start, int64_t End) { RecordGap(analyser, Start, End); };
-    const bool analysed = analyser.Analyse(FOptions.TempFolder, FOptions.Tolerance);
-    OnGapFound = nullptr;
-    if (AbortAnalysis) return Fail(FileReport::Failure::Aborted);
+    // Precise: sound alone has a timeline frame by frame, not Clusters to compare.
+    TAnalysisRun run(FOptions, Observer);
+    const bool analysed = analyser.Analyse(run);
+    if (run.AbortAnalysis) return Fail(FileReport::Failure::Aborted);
     if (!analysed) {
         FReport.analysisFailure = analyser.Failure;
         FReport.failurePosition = analyser.FailurePosition;
@@ -70,7 +67,7 @@ bool TFileWorkflow::Analyse() {
 bool TFileWorkflow::TakeAnalysis() {
     TAnalyseFichierMKV& analyser = *FAnalyser;
     FReport.clusters = analyser.ClusterCount;
-    FCheck = CheckFrames(analyser.Tracks, FOptions.Tolerance);
+    FCheck = CheckFrames(analyser.Tracks, FOptions.GapTolerance);
     for (const TTimeSpan& jump : FCheck.Jumps) FReport.jumps.push_back(Span(jump));
     for (const TDropout& dropout : FCheck.Dropouts) {
         DropoutReport item;
@@ -81,7 +78,7 @@ bool TFileWorkflow::TakeAnalysis() {
     }
     if (FOptions.Precise) {
         for (const TTimeSpan& jump : FCheck.Jumps)
-            FReport.gaps.push_back(Gap(JumpGap(jump, FOptions.Tolerance)));
+            FReport.gaps.push_back(Gap(JumpGap(jump, FOptions.GapTolerance)));
         if (!FCheck.Jumps.empty() && !WriteClosedTimecodeFiles(analyser, FCheck.Jumps)) {
             FReport.analysisFailure = TAnalyseFailure::TimestampFiles;
             return Fail(FileReport::Failure::Analysis);
@@ -128,14 +125,14 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
     return true;
 }
 
-bool TFileWorkflow::Verify() {
-    TWorkflowOptions again = FOptions;
+bool TFileWorkflow::Verify(const TAnalysisObserver& Observer) {
+    TAnalysisOptions again = FOptions;
     again.TimecodeBaseName.clear();
     const QTemporaryDir folder(
         QDir(FOptions.TempFolder).filePath(QStringLiteral("varnock-verify-XXXXXX")));
     if (folder.isValid()) again.TempFolder = folder.path();
     TFileWorkflow check(FReport.output, again);
-    if (!check.Open() || !check.Analyse()) {
+    if (!check.Open() || !check.Analyse(Observer)) {
         FReport.verification = std::make_shared<FileReport>(check.Report());
         return Fail(FileReport::Failure::Verification);
     }

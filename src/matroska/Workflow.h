@@ -79,20 +79,13 @@ struct FileReport {
     }
 };
 
-struct TWorkflowOptions {
-    QString TempFolder;
-    int32_t Tolerance = 500;
-    // Jumps found frame by frame and closed, instead of the Cluster gaps cut out.
-    bool Precise = false;
-    // What the timestamp files are named after; the file's base name when empty.
-    QString TimecodeBaseName;
-};
-
-// The road of one file. The analyser lives as long as the workflow, so that
-// the report, a later repair and the front end's links can use it.
+// The road of one file, with the analysis' options; in precise mode the jumps
+// found frame by frame are closed instead of the Cluster gaps cut out. The
+// analyser lives as long as the workflow, so that the report, a later repair
+// and the front end's links can use it.
 class TFileWorkflow {
 public:
-    TFileWorkflow(const QString& FileName, const TWorkflowOptions& Options);
+    TFileWorkflow(const QString& FileName, const TAnalysisOptions& Options);
     TFileWorkflow(const TFileWorkflow&) = delete;
     TFileWorkflow& operator=(const TFileWorkflow&) = delete;
 
@@ -101,8 +94,9 @@ public:
     bool Open();
     // Analyses the opened file and checks it frame by frame; the report then
     // holds the gaps, the jumps, the drop-outs and the timestamp files. False
-    // with the report's failure Aborted or Analysis.
-    bool Analyse();
+    // with the report's failure Aborted or Analysis. Observer hears the
+    // analysis and may stop it.
+    bool Analyse(const TAnalysisObserver& Observer = {});
     // Whether the analysis ran to its end: only then is there something to fix.
     bool Analysed() const { return FAnalysed; }
     // What a repair would close: the gaps, or the jumps in precise mode.
@@ -115,11 +109,11 @@ public:
     // Analyses the repaired file in the same mode, with its timestamp files in
     // a folder of their own that goes with it; the report's failure becomes
     // Verification when that fails or a gap is left.
-    bool Verify();
+    bool Verify(const TAnalysisObserver& Observer = {});
 
     TAnalyseFichierMKV* Analyser() const { return FAnalyser.get(); }
     const TFrameCheck& FrameCheck() const { return FCheck; }
-    const TWorkflowOptions& Options() const { return FOptions; }
+    const TAnalysisOptions& Options() const { return FOptions; }
     const FileReport& Report() const { return FReport; }
     FileReport& Report() { return FReport; }
 
@@ -127,7 +121,7 @@ private:
     bool Fail(FileReport::Failure Why);
     bool TakeAnalysis();
 
-    TWorkflowOptions FOptions;
+    TAnalysisOptions FOptions;
     std::unique_ptr<TAnalyseFichierMKV> FAnalyser;
     TFrameCheck FCheck;
     bool FAnalysed = false;

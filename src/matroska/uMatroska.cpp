@@ -7,23 +7,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 #include <new>
 #include <thread>
 #include <type_traits>
 
 #include "ClusterHints.h"
 #include "ClusterReaders.h"
+#include "SystemReads.h"
 #include "VxSnippets.h"
-
-bool OpenFailed = false;
-std::atomic<bool> AbortAnalysis{false};
-int32_t GapTolerance = 0;
-TAnalyseProgressEvent OnAnalyseProgress;
-TGapFoundEvent OnGapFound;
 
 namespace {
 
@@ -34,34 +25,24 @@ constexpr int64_t NanosecondsPerMs = 1'000'000;
 // A value element holds at most this many meaningful bytes.
 constexpr uint64_t MaxUnsignedBytes = 8;
 
-// Maps the pages of fresh memory in one call, where filling them would fault
-// once per page; a list of an hour's frames spans thousands of pages.
-void PrepareForWriting(void* Start, void* End) {
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(Start) + pageSize - 1) & ~(pageSize - 1);
-    const uintptr_t last = reinterpret_cast<uintptr_t>(End) & ~(pageSize - 1);
-    // Older kernels refuse the advice: the pages then fault in as before.
-    // Small ones are left to fault: the call would cost more than it saves.
-    constexpr uintptr_t worthIt = 256 << 10;
-    if (last > first + worthIt)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#else
-    (void)Start;
-    (void)End;
-#endif
-}
-
 // Runs Work(0) to Work(Count - 1) on up to Threads threads, the calling one
-// among them.
+// among them; those the system refuses leave their share to the others.
 template <typename TWork>
-void ForEachInParallel(size_t Count, size_t Threads, const TWork& Work) {
+void ForEachInParallel(const TAnalysisOptions& Options, size_t Count, size_t Threads,
+                       const TWork& Work) {
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < Count; i = next++) Work(i);
     };
     std::vector<std::thread> helpers;
-    for (size_t t = 1; t < std::min(Threads, Count); ++t) helpers.emplace_back(work);
+    const size_t wanted = std::min(Threads, Count);
+    if (wanted > 1) helpers.reserve(wanted - 1);
+    for (size_t t = 1; t < wanted; ++t) {
+        std::thread helper =
+            StartThread(Options, TAnalysisFault::WriterStart, static_cast<int>(t - 1), work);
+        if (!helper.joinable()) break;
+        helpers.push_back(std::move(helper));
+    }
     work();
     for (std::thread& helper : helpers) helper.join();
 }
@@ -155,7 +136,7 @@ void TTimecodeList::Append(const Entry& Added) {
         (void)FEntries.release();
         FEntries.reset(static_cast<Entry*>(grown));
         FCapacity = capacity;
-        PrepareForWriting(begin() + FCount, begin() + FCapacity);
+        SystemReads::PrepareForWriting(begin() + FCount, begin() + FCapacity);
     }
     if (FCount > 0 && Added < begin()[FCount - 1]) FInOrder = false;
     begin()[FCount++] = Added;
@@ -212,7 +193,8 @@ QString TGap::Description() const {
     return Marked ? QStringLiteral("<color Maroon>") + text + QStringLiteral("</color>") : text;
 }
 
-void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode) {
+void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode,
+               int32_t GapTolerance) {
     auto gap = std::make_unique<TGap>(MsToTimeText(static_cast<int32_t>(StartTimecode)),
                                       MsToTimeText(static_cast<int32_t>(EndTimecode)),
                                       WrappingSub(EndTimecode, StartTimecode) > GapTolerance);
@@ -244,6 +226,22 @@ QString SplitList(const std::vector<std::unique_ptr<TGap>>& Gaps) {
 
 TFichierMKV::TFichierMKV(const QString& FileName) : FileName(FileName) {
     OpenFailed = !FStream.open(FileName);
+}
+
+TFichierMKV::TFichierMKV(const QString& FileName, int Handle) : FileName(FileName) {
+    OpenFailed = !FStream.open(Handle);
+}
+
+std::thread StartThread(const TAnalysisOptions& Options, TAnalysisFault Kind, int Index,
+                        std::function<void()> Work) {
+    if (Options.Fails(Kind, Index)) return {};
+    try {
+        return std::thread(std::move(Work));
+    } catch (const std::system_error&) {  // process limits, TasksMax, address space
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 TFichierMKV::~TFichierMKV() { ClearTracksAndGaps(); }
@@ -284,39 +282,11 @@ bool TAnalyseFichierMKV::ReadByte(uint8_t& B) {
 }
 
 bool TAnalyseFichierMKV::ReadElementId(TElementId& Id) {
-    Id = {};
-    uint8_t first = 0;
-    if (!ReadByte(first)) return false;
-    Id.Append(first);
-    // The marker bit gives the length; bit 4 is not looked at, so an invalid
-    // first byte below 0x20 still makes a 4-byte ID.
-    const int length = (first & 0x80) ? 1 : (first & 0x40) ? 2 : (first & 0x20) ? 3 : 4;
-    for (int i = 1; i < length; ++i) {
-        uint8_t next = 0;
-        if (!ReadByte(next)) return false;
-        Id.Append(next);
-    }
-    return true;
+    return Ebml::DecodeId(NextByte(), Id) == Ebml::TDecoded::Ok;
 }
 
 bool TAnalyseFichierMKV::ReadElementSize(uint64_t& Size) {
-    Size = 0;
-    FLastSizeUnknown = false;
-    uint8_t first = 0;
-    if (!ReadByte(first) || first == 0) return false;
-    const int extra = ExtraLengthBytes(first);
-    const int markerBits = extra + 1;
-    uint64_t value = static_cast<uint8_t>(first << markerBits) >> markerBits;
-    bool allOnes = value == (0xFFu >> markerBits);
-    for (int i = 0; i < extra; ++i) {
-        uint8_t next = 0;
-        if (!ReadByte(next)) return false;
-        value = value * 256 + next;
-        allOnes = allOnes && next == 0xFF;
-    }
-    Size = value;
-    FLastSizeUnknown = allOnes;
-    return true;
+    return Ebml::DecodeNumber(NextByte(), Size, FLastSizeUnknown) == Ebml::TDecoded::Ok;
 }
 
 bool TAnalyseFichierMKV::ReadElementHeader(TElementId& Id, uint64_t& Size) {
@@ -339,11 +309,7 @@ bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
         toRead = MaxUnsignedBytes;
     }
     uint64_t value = 0;
-    for (uint64_t i = 0; i < toRead; ++i) {
-        uint8_t byte = 0;
-        if (!ReadByte(byte)) return false;
-        value = value * 256 + byte;
-    }
+    if (Ebml::DecodeUnsigned(NextByte(), toRead, value) != Ebml::TDecoded::Ok) return false;
     Value = static_cast<int64_t>(value);
     return Position() <= end;
 }
@@ -393,9 +359,9 @@ bool TAnalyseFichierMKV::FindElement(const TElementId& Id, uint64_t& Size, uint6
 bool TAnalyseFichierMKV::ElementStep() {
     // Even asking the clock whether events are due costs, once per element of
     // a big file: every 256 elements is still many times a second.
-    // Workers leave events to the thread that owns them.
-    if (FRecordedEvents == nullptr && (++FElementSteps & 0xFF) == 0) ProcessPendingMessages();
-    return !AbortAnalysis;
+    // Workers leave the observer to the thread that owns it.
+    if (FRun != nullptr && (++FElementSteps & 0xFF) == 0) return !FRun->PollAbort();
+    return !FAbort->load(std::memory_order_relaxed);
 }
 
 bool TAnalyseFichierMKV::Fail(TAnalyseFailure Why, qint64 At) {
@@ -438,7 +404,7 @@ bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler H
         const TChild child = HandleChild(id, size);
         if (child == TChild::Failed) {
             // Handlers name what they know; any other failure is a read that failed.
-            if (!AbortAnalysis) ReadFailed(headerStart);
+            if (!*FAbort) ReadFailed(headerStart);
             ok = false;
             break;
         }
@@ -451,10 +417,17 @@ bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler H
     return ok;
 }
 
-bool TAnalyseFichierMKV::Analyse(const QString& TempFolder, int32_t Tolerance) {
-    GapTolerance = Tolerance;
-    this->TempFolder =
-        TempFolder.endsWith(QLatin1Char('/')) ? TempFolder : TempFolder + QLatin1Char('/');
+bool TAnalyseFichierMKV::Analyse(const TAnalysisOptions& Options) {
+    TAnalysisRun run(Options);
+    return Analyse(run);
+}
+
+bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
+    FRun = &Run;
+    FAbort = &Run.AbortAnalysis;
+    const QString& folder = Run.Options.TempFolder;
+    TempFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    TimecodeBaseName = Run.Options.TimecodeBaseName;
     ClearTracksAndGaps();
     CurrentTrack = nullptr;
     LastTimecode = 0;
@@ -469,12 +442,13 @@ bool TAnalyseFichierMKV::Analyse(const QString& TempFolder, int32_t Tolerance) {
     FTrackByNumber.clear();
     FVideoTrack = nullptr;
     ClustersReadAgain = 0;
-    if (!ScanFile() || AbortAnalysis) return false;
-    return WriteTimecodeFiles() || Fail(TAnalyseFailure::TimestampFiles, 0);
+    const bool scanned = ScanFile();
+    FRun = nullptr;
+    if (!scanned || Run.PollAbort()) return false;
+    return WriteTimecodeFiles(Run.Options) || Fail(TAnalyseFailure::TimestampFiles, 0);
 }
 
 bool TAnalyseFichierMKV::ScanFile() {
-    AbortAnalysis = false;
     SetPosition(0);
     TElementId id;
     uint64_t size = 0;
@@ -506,12 +480,14 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     SetPosition(start);
     std::unique_ptr<TClusterReaders> readers;
     std::unique_ptr<TClusterHints> hints;
-    if (ThreadCount > 0) {
+    const TAnalysisOptions& options = FRun->Options;
+    if (options.ThreadCount > 0) {
         // From the disk, reads wait: the workers read many places at once,
         // and the walk's next Clusters are read ahead where the index tells.
-        const bool fromDisk = InMemory ? !*InMemory : FStream.cachedShare(start, 16) < 0.75;
-        if (fromDisk) hints = std::make_unique<TClusterHints>(FileName, start, FSegmentEnd);
-        readers = std::make_unique<TClusterReaders>(FileName, ThreadCount, fromDisk);
+        const bool fromDisk =
+            options.InMemory ? !*options.InMemory : FStream.cachedShare(start, 16) < 0.75;
+        if (fromDisk) hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
+        readers = std::make_unique<TClusterReaders>(*this, fromDisk, *FRun);
     }
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
@@ -526,7 +502,7 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
         },
         [] { return false; });
     const bool taken = TakeRemainingClusters(walked);
-    ClustersReadAgain = readers ? readers->ReadAgain() : 0;
+    if (readers) ClustersReadAgain += readers->ReadAgain();
     FClusterReaders = nullptr;
     return taken;
 }
@@ -542,21 +518,15 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
 
 bool TAnalyseFichierMKV::TakeReadClusters(size_t MaxPending) {
     if (FClusterTakeFailed) return false;
-    for (size_t pending = FClusterReaders->Pending(); pending > 0; --pending) {
-        if (pending <= MaxPending && !FClusterReaders->OldestRead()) break;
-        TClusterContent content = FClusterReaders->TakeOldest();
-        const bool taken = TakeCluster(content);
-        FClusterReaders->GiveBack(std::move(content.Events));
-        if (!taken) {
-            FClusterTakeFailed = true;
-            return false;
-        }
-    }
-    return true;
+    FClusterTakeFailed = !FClusterReaders->Deliver(
+        MaxPending, [this](qint64 Start, uint64_t Size, const TClusterContent& Content) {
+            return TakeCluster(Start, Size, Content);
+        });
+    return !FClusterTakeFailed;
 }
 
 bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
-    if (FClusterReaders == nullptr || FClusterTakeFailed || AbortAnalysis) return WalkedOk;
+    if (FClusterReaders == nullptr || FClusterTakeFailed || *FAbort) return WalkedOk;
     // The Clusters still out lie before whatever ended the walk: a failure in
     // one of them is the file's first.
     const TAnalyseFailure walkFailure = Failure;
@@ -568,11 +538,13 @@ bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
     return WalkedOk;
 }
 
-int TAnalyseFichierMKV::DefaultThreadCount() {
+int TAnalysisOptions::DefaultThreadCount() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 }
 
-void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content) {
+void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content,
+                                            const std::atomic<bool>& Abort) {
+    FAbort = &Abort;
     Failure = TAnalyseFailure::None;
     FailurePosition = 0;
     FReadPastEnd = false;
@@ -584,8 +556,8 @@ void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TCluste
     FRecordedEvents = nullptr;
 }
 
-bool TAnalyseFichierMKV::TakeCluster(const TClusterContent& Content) {
-    if (Content.OutOfMemory) throw std::bad_alloc();
+bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content) {
+    if (Content.Unread) return ReadClusterHere(Start, Size);
     ++ClusterCount;
     for (const TClusterEvent& event : Content.Events) {
         FElementStart = event.ElementStart;
@@ -594,12 +566,21 @@ bool TAnalyseFichierMKV::TakeCluster(const TClusterContent& Content) {
                                : TakeBlock(event.Value, event.RelativeTime, event.LaceCount);
         // An abort asked for while the timestamp was taken stops here, as the
         // next element read would.
-        if (!taken || AbortAnalysis) return false;
+        if (!taken || *FAbort) return false;
     }
     if (Content.Read) return true;
     // Nothing recorded means an abort.
     if (Content.Failure != TAnalyseFailure::None) Fail(Content.Failure, Content.FailurePosition);
     return false;
+}
+
+bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
+    ++ClustersReadAgain;
+    const qint64 resume = Position();
+    SetPosition(Start);
+    const bool read = ReadCluster(Size, false);
+    SetPosition(resume);
+    return read;
 }
 
 bool TAnalyseFichierMKV::ReadValueChild(int64_t& Value, uint64_t Size) {
@@ -770,12 +751,15 @@ bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
     }
     ClusterTimecode = ms;
     FRawClusterTimecode = Raw;
-    if (OnAnalyseProgress) OnAnalyseProgress(ProgressPercent());
+    const TAnalysisObserver& observer = FRun->Observer;
+    if (observer.OnAnalyseProgress) observer.OnAnalyseProgress(ProgressPercent());
+    FRun->PollAbort();
 
     TTrack* reference = VideoTrack();
     // The frame-level check reads the timeline from the sound as well.
     if (reference == nullptr)
-        return AcceptAudioOnly || Fail(TAnalyseFailure::NoVideoTrack, FElementStart);
+        return FRun->Options.AcceptsAudioOnly() ||
+               Fail(TAnalyseFailure::NoVideoTrack, FElementStart);
     if (TimecodeScale == 0) return Fail(TAnalyseFailure::Damaged, FTimecodeScaleStart);
     const int64_t frameLength = reference->DefaultDuration / NanosecondsPerMs;
     const int64_t delta =
@@ -786,9 +770,11 @@ bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
         ++OverlapCount;  // starts before the last frame ends: not a new reference
         return true;
     }
-    if (delta >= GapTolerance) {
+    const int32_t tolerance = FRun->Options.GapTolerance;
+    if (delta >= tolerance) {
         ++GapCount;
-        if (OnGapFound) OnGapFound(LastTimecode, ClusterTimecode);
+        RecordGap(*this, LastTimecode, ClusterTimecode, tolerance);
+        if (observer.OnGapFound) observer.OnGapFound(LastTimecode, ClusterTimecode);
     }
     OverlapCount = 1;
     LastTimecode = ClusterTimecode;
@@ -840,19 +826,24 @@ bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, u
 // ---------------------------------------------------------------------------
 // Timestamp files
 
-bool TAnalyseFichierMKV::WriteTimecodeFiles() {
+QString TAnalyseFichierMKV::TimecodeFileName(size_t TrackIndex) const {
     const QString baseName = TimecodeBaseName.isEmpty() ? FileBaseName(FileName) : TimecodeBaseName;
+    return TempFolder + baseName + QStringLiteral("_track%1.txt").arg(TrackIndex);
+}
+
+bool TAnalyseFichierMKV::WriteTimecodeFiles(const TAnalysisOptions& Options) {
     std::atomic<bool> written{true};
     // Each track's file is sorted and written on its own: with a few big
     // tracks, that is most of what follows the scan.
-    ForEachInParallel(Tracks.size(), static_cast<size_t>(ThreadCount) + 1, [&](size_t i) {
+    const size_t threads = static_cast<size_t>(std::max(Options.ThreadCount, 0)) + 1;
+    ForEachInParallel(Options, Tracks.size(), threads, [&](size_t i) {
         TTrack& track = *Tracks[i];
         if (track.Timecodes.Count() <= 1) {
             track.TimecodeFile.clear();
             return;
         }
         track.Timecodes.Sort();
-        track.TimecodeFile = TempFolder + baseName + QStringLiteral("_track%1.txt").arg(i);
+        track.TimecodeFile = TimecodeFileName(i);
         try {
             if (!WriteTimecodeFile(track.Timecodes, track.TimecodeFile)) written = false;
         } catch (const std::bad_alloc&) {  // must not leave a helper thread

@@ -12,36 +12,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "BufferedFile.h"
-
-// An EBML element ID with its marker bits, as read from the file: 1 to 4 bytes.
-// Its text is the upper-case hexadecimal of those bytes ("1A45DFA3", "E7").
-struct TElementId {
-    uint32_t Value = 0;
-    int Length = 0;
-
-    QByteArray Text() const;
-    constexpr void Append(uint8_t byte) {
-        Value = (Value << 8) | byte;
-        ++Length;
-    }
-    friend bool operator==(const TElementId&, const TElementId&) = default;
-};
-
-// The ID whose text is given: two hexadecimal digits per byte.
-consteval TElementId ElementId(const char* text) {
-    TElementId id;
-    for (const char* p = text; *p != '\0'; p += 2) {
-        const auto digit = [](char c) -> uint32_t {
-            return c >= 'A' ? static_cast<uint32_t>(c - 'A' + 10) : static_cast<uint32_t>(c - '0');
-        };
-        id.Append(static_cast<uint8_t>(digit(p[0]) * 16 + digit(p[1])));
-    }
-    return id;
-}
+#include "Ebml.h"
 
 // The elements the reader knows, in their order of the EBML and Matroska documents.
 inline constexpr TElementId IdEbmlHeader = ElementId("1A45DFA3");
@@ -131,7 +107,9 @@ struct TClusterEvent {
 struct TClusterContent {
     std::vector<TClusterEvent> Events;
     bool Read = false;  // to its end, without a failure
-    bool OutOfMemory = false;
+    // The worker could not read it (memory ran out, or no worker was left):
+    // the analysis reads it itself.
+    bool Unread = false;
     TAnalyseFailure Failure = TAnalyseFailure::None;
     qint64 FailurePosition = 0;
 };
@@ -221,21 +199,114 @@ public:
 using TAnalyseProgressEvent = std::function<void(float Percent)>;
 using TGapFoundEvent = std::function<void(int64_t StartTimecode, int64_t EndTimecode)>;
 
-extern bool OpenFailed;
-// Written from the abort command and from signal handlers, hence atomic.
-extern std::atomic<bool> AbortAnalysis;
-extern int32_t GapTolerance;
-extern TAnalyseProgressEvent OnAnalyseProgress;
-extern TGapFoundEvent OnGapFound;
+// Steps of an analysis that the system may refuse, for tests that make them fail.
+enum class TAnalysisFault {
+    WorkerStart,    // the start of a Cluster-reading worker thread
+    CuesStart,      // the start of the thread that reads the Cues ahead
+    WriterStart,    // the start of a thread that writes timestamp files
+    WorkerBuffers,  // a worker's allocation of its read buffers
+};
+
+// What one analysis is asked to do.
+struct TAnalysisOptions {
+    // Where the timestamp files are written; it must exist.
+    QString TempFolder{};
+    // A jump of at least this many milliseconds between Clusters is a gap; a
+    // gap longer than it is marked.
+    int32_t GapTolerance = 500;
+    // The caller checks the timeline frame by frame afterwards: sound alone is
+    // then accepted, as with AcceptAudioOnly.
+    bool Precise = false;
+    // A file without a video track is read whole (its Clusters are not
+    // compared) instead of failing.
+    bool AcceptAudioOnly = false;
+    // What the timestamp files are named after; the analysed file's base name
+    // when empty (a caller analysing two files of the same name sets it).
+    QString TimecodeBaseName{};
+    // Threads beside the calling one: they read Clusters ahead while the
+    // Segment is walked (a big file's time goes into one read per frame it
+    // skips, and theirs overlap) and write the timestamp files. 0 does all on
+    // the calling thread. One per core, and two at least: reads that wait for
+    // the disk overlap even on one core.
+    int ThreadCount = DefaultThreadCount();
+    // Whether the file is in the system's memory, which decides how the
+    // workers read; asked of the system when not set.
+    std::optional<bool> InMemory{};
+    // Tests only: answers whether the Index-th step (0-based, per kind) fails,
+    // as when the system refuses a thread or memory.
+    std::function<bool(TAnalysisFault Fault, int Index)> InjectFault{};
+
+    bool AcceptsAudioOnly() const { return AcceptAudioOnly || Precise; }
+    bool Fails(TAnalysisFault Fault, int Index) const {
+        return InjectFault && InjectFault(Fault, Index);
+    }
+    static int DefaultThreadCount();
+};
+
+// Whom an analysis tells what it finds. Every event is raised on the thread
+// that called Analyse, synchronously, and only when set.
+struct TAnalysisObserver {
+    // Once per Cluster timestamp: ClusterTimecode x 100 / Duration (may pass 100).
+    TAnalyseProgressEvent OnAnalyseProgress;
+    // Once per gap, after the analyser recorded it in its Gaps.
+    TGapFoundEvent OnGapFound;
+    // Polled every few hundred elements and at every progress event; true
+    // stops the analysis. A window lets its pending events run here.
+    std::function<bool()> AbortAsked;
+};
+
+// One analysis: its options, its observer and its abort flag. The caller makes
+// one for each Analyse and keeps it alive until Analyse returns; nothing in it
+// is shared with another analysis, so analyses of different files may run at
+// once on different threads, each with its own analyser and run.
+//
+//     TAnalysisRun run({.TempFolder = folder, .GapTolerance = 500});
+//     run.Observer.OnAnalyseProgress = [&](float percent) { gauge.Show(percent); };
+//     TAnalyseFichierMKV analyser(fileName);
+//     if (analyser.OpenFailed) ...;
+//     const bool analysed = analyser.Analyse(run);
+//     if (run.AbortAnalysis) ... else if (!analysed) ... analyser.Failure ...
+class TAnalysisRun {
+public:
+    explicit TAnalysisRun(TAnalysisOptions Options = {}, TAnalysisObserver Observer = {})
+        : Options(std::move(Options)), Observer(std::move(Observer)) {}
+    TAnalysisRun(const TAnalysisRun&) = delete;
+    TAnalysisRun& operator=(const TAnalysisRun&) = delete;
+
+    TAnalysisOptions Options;
+    TAnalysisObserver Observer;
+    // Set to stop the analysis at its next element, from any thread or from a
+    // signal handler (lock-free); also set when the observer asked. Never
+    // cleared by the analysis: an abort asked before it starts counts.
+    std::atomic<bool> AbortAnalysis{false};
+
+    // Asks the observer; answers whether the analysis must stop.
+    bool PollAbort() {
+        if (Observer.AbortAsked && Observer.AbortAsked()) AbortAnalysis = true;
+        return AbortAnalysis;
+    }
+};
+
+// Starts Work on a thread of its own. A start that the system refuses (or that
+// Options make fail) gives a thread that is not joinable: the caller goes on
+// with the threads it has, or none.
+std::thread StartThread(const TAnalysisOptions& Options, TAnalysisFault Kind, int Index,
+                        std::function<void()> Work);
 
 class TFichierMKV {
 public:
+    // Opens the file; OpenFailed tells whether that failed, and then nothing
+    // else of the object may be used.
     explicit TFichierMKV(const QString& FileName);
+    // Reads through Handle, already open on the file (another reader's), which
+    // stays open: the file is not looked up by its name again.
+    TFichierMKV(const QString& FileName, int Handle);
     virtual ~TFichierMKV();
     TFichierMKV(const TFichierMKV&) = delete;
     TFichierMKV& operator=(const TFichierMKV&) = delete;
 
     QString FileName;
+    bool OpenFailed = false;
     float Duration = 0;
     int64_t TimecodeScale = 0;
     std::vector<std::unique_ptr<TTrack>> Tracks;
@@ -253,20 +324,27 @@ int CompareTimecodes(const TTimecodeList& List, int Index1, int Index2);
 // The lines of the list, each ended by CR LF.
 bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName);
 
-// How the gap receiver records a gap: the ends as time texts, marked when the
-// gap is longer than the tolerance.
-void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode);
+// Appends a gap to the file's Gaps: the ends as time texts, marked when the gap
+// is longer than the tolerance.
+void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode, int32_t GapTolerance);
 // mkvmerge's list of split parts that keeps everything outside the gaps.
 QString SplitList(const std::vector<std::unique_ptr<TGap>>& Gaps);
+
+// The abort flag of a reader that no run stops.
+inline constinit const std::atomic<bool> NeverAborted{false};
 
 class TAnalyseFichierMKV : public TFichierMKV {
 public:
     using TFichierMKV::TFichierMKV;
 
-    // Reads the whole file, reports its gaps and writes its timestamp files.
-    bool Analyse(const QString& TempFolder, int32_t Tolerance);
-    // One file per track with timestamps, in TempFolder; false when one cannot be written.
-    bool WriteTimecodeFiles();
+    // Reads the whole file, records its gaps in Gaps and tells Run's observer,
+    // and writes its timestamp files into the run's folder. True when the
+    // whole Segment was read, no abort came and the files were written; else
+    // Failure tells why, unless Run.AbortAnalysis is set. Not re-entrant: one
+    // Analyse at a time on one analyser.
+    bool Analyse(TAnalysisRun& Run);
+    // The same, for a caller that neither watches nor stops the analysis.
+    bool Analyse(const TAnalysisOptions& Options);
 
     // Element reading at the current position; each answers false on failure.
     bool ReadByte(uint8_t& B);
@@ -287,32 +365,23 @@ public:
     static float BigEndianSingle(const uint8_t Bytes[4]);
     static double BigEndianDouble(const uint8_t Bytes[8]);
 
+    // The run's folder of the timestamp files, with a trailing separator, and
+    // what they are named after: set by Analyse.
     QString TempFolder;
-    // What the timestamp files are named after; the analysed file's base name
-    // when empty (a caller analysing two files of the same name sets it).
     QString TimecodeBaseName;
+    // Where the timestamp file of the track of that index in Tracks goes:
+    // TempFolder + base name + "_track" + index + ".txt".
+    QString TimecodeFileName(size_t TrackIndex) const;
     TTrack* CurrentTrack = nullptr;
     int64_t LastTimecode = 0;
     int64_t ClusterTimecode = 0;
     int32_t OverlapCount = 0;
-    // Set for the frame-level check: a file without a video track is then read
-    // whole (its Clusters are not compared), instead of failing.
-    bool AcceptAudioOnly = false;
-    // Threads beside the calling one: they read Clusters ahead while the
-    // Segment is walked (a big file's time goes into one read per frame it
-    // skips, and theirs overlap) and write the timestamp files. 0 does all on
-    // the calling thread. One per core, and two at least: reads that wait for
-    // the disk overlap even on one core.
-    int ThreadCount = DefaultThreadCount();
-    // Whether the file is in the system's memory, which decides how the
-    // workers read; asked of the system when not set.
-    std::optional<bool> InMemory;
     // Clusters that the workers left to the element reader, out of the ordinary.
     int ClustersReadAgain = 0;
-    static int DefaultThreadCount();
     // A worker's side: reads the Cluster content of Size bytes at Start into
-    // Content, taking nothing into the analysis.
-    void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content);
+    // Content, taking nothing into the analysis; Abort stops it.
+    void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content,
+                            const std::atomic<bool>& Abort = NeverAborted);
     // The analysed file's open handle, for reads of the worker's own.
     int FileHandle() const { return FStream.handle(); }
     // Set when Analyse answers false for another reason than an abort.
@@ -321,6 +390,9 @@ public:
 
 protected:
     bool ScanFile();
+    // One file per track with timestamps, in TempFolder, on up to the options'
+    // threads beside the calling one; false when one cannot be written.
+    bool WriteTimecodeFiles(const TAnalysisOptions& Options);
     bool ReadSegment(uint64_t Size, bool SizeUnknown);
     bool ReadInfo(uint64_t Size);
     bool ReadTracks(uint64_t Size);
@@ -332,6 +404,10 @@ protected:
 
 private:
     enum class TChild { Handled, Failed, OutsideParent };
+    // The file's bytes from the position on, for the EBML decoder.
+    auto NextByte() {
+        return [this](uint8_t& Byte) { return ReadByte(Byte); };
+    }
     template <typename Handler, typename Done>
     bool ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild, Done StopCondition);
     bool ElementStep();
@@ -340,7 +416,9 @@ private:
     bool TakeClusterTimecode(int64_t Raw);
     bool TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount);
     bool HandleCluster(uint64_t Size, bool SizeUnknown);
-    bool TakeCluster(const TClusterContent& Content);
+    bool TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content);
+    // Reads the Cluster of Size bytes at Start on this thread, and comes back.
+    bool ReadClusterHere(qint64 Start, uint64_t Size);
     // Takes the read Clusters in order while more than MaxPending wait or the
     // oldest is done.
     bool TakeReadClusters(size_t MaxPending);
@@ -373,4 +451,7 @@ private:
     std::vector<TClusterEvent>* FRecordedEvents = nullptr;
     TClusterReaders* FClusterReaders = nullptr;
     bool FClusterTakeFailed = false;
+    // The run under way, and the flag that stops this reader (the run's).
+    TAnalysisRun* FRun = nullptr;
+    const std::atomic<bool>* FAbort = &NeverAborted;
 };

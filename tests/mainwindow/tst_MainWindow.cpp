@@ -114,9 +114,9 @@ protected:
 
     // Runs Step once, from inside the next analysis, at its first progress.
     void DuringAnalysis(std::function<void()> Step) {
-        auto Original = OnAnalyseProgress;
+        auto Original = Form->AnalysisObserver.OnAnalyseProgress;
         auto Once = std::make_shared<std::function<void()>>(std::move(Step));
-        OnAnalyseProgress = [Original, Once](float Percent) {
+        Form->AnalysisObserver.OnAnalyseProgress = [Original, Once](float Percent) {
             Original(Percent);
             if (!*Once) return;
             auto Run = std::move(*Once);
@@ -196,8 +196,8 @@ TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
     EXPECT_FALSE(Form->gauge->isVisible());
 
     TAnalyseFichierMKV Repaired(Fixed);
-    ASSERT_FALSE(OpenFailed);
-    EXPECT_TRUE(Repaired.Analyse(Temp(), 500));
+    ASSERT_FALSE(Repaired.OpenFailed);
+    EXPECT_TRUE(Repaired.Analyse({.TempFolder = Temp(), .GapTolerance = 500}));
     EXPECT_EQ(Repaired.GapCount, 0);
 }
 
@@ -804,7 +804,7 @@ TEST(MainWindowProgram, OpensRepairsAndQuitsFromTheCommandLine) {
     const QString Fixed = Home.filePath("my film_fixed.mkv");
     ASSERT_TRUE(QFileInfo(Fixed).isFile());
     TAnalyseFichierMKV Repaired(Fixed);
-    EXPECT_TRUE(Repaired.Analyse(Home.path() + "/", 500));
+    EXPECT_TRUE(Repaired.Analyse({.TempFolder = Home.path() + "/", .GapTolerance = 500}));
     EXPECT_EQ(Repaired.GapCount, 0);
     // The settings were saved at exit.
     QFile Conf(Home.filePath(".config/Orvane/Varnock.conf"));
@@ -820,8 +820,8 @@ TEST(MainWindowProgram, ClosesAJumpInPreciseMode) {
     ASSERT_TRUE(MakeGapSample(Film, {"--layout", "ffmpeg", "--at", "20000", "--by", "10000"}));
     const auto Check = [&Home](const QString& File, int64_t& End) {
         TAnalyseFichierMKV Analyser(File);
-        EXPECT_FALSE(OpenFailed);
-        EXPECT_TRUE(Analyser.Analyse(Home.path() + "/", 500));
+        EXPECT_FALSE(Analyser.OpenFailed);
+        EXPECT_TRUE(Analyser.Analyse({.TempFolder = Home.path() + "/", .GapTolerance = 500}));
         End = TimelineEnd(Analyser.Tracks);
         return CheckFrames(Analyser.Tracks, 500);
     };

@@ -397,8 +397,8 @@ TEST(ExampleScripts, BatchSettingsSendTheRepairToTheirFolder) {
     // In precise mode the jump is closed, nothing cut: the 24 s of picture and
     // sound stay (cutting the gap out leaves 22 s).
     TAnalyseFichierMKV Fixed(Folder.filePath("fixed/a.mkv"));
-    ASSERT_FALSE(OpenFailed);
-    ASSERT_TRUE(Fixed.Analyse(Folder.path() + "/", 500));
+    ASSERT_FALSE(Fixed.OpenFailed);
+    ASSERT_TRUE(Fixed.Analyse({.TempFolder = Folder.path() + "/", .GapTolerance = 500}));
     EXPECT_TRUE(CheckFrames(Fixed.Tracks, 500).Jumps.empty());
     EXPECT_NEAR(double(TimelineEnd(Fixed.Tracks)), 24000.0 * NsPerMs, 100.0 * NsPerMs);
 }

@@ -75,7 +75,8 @@ IndexedFile MakeIndexedFile(uint32_t target = id::Cues, int64_t position = -1,
 
 std::vector<qint64> Positions(const QString& folder, const QByteArray& bytes, qint64 segmentStart) {
     const QString path = WriteFile(folder, "indexed.mkv", bytes);
-    return CueClusterPositions(path, segmentStart, bytes.size());
+    TAnalyseFichierMKV reader(path);
+    return CueClusterPositions(reader, segmentStart, bytes.size());
 }
 
 TEST(ClusterHints, TheCuesGiveWhereTheClustersAre) {
@@ -118,7 +119,8 @@ TEST(ClusterHints, EveryPositionOfARealFileHoldsACluster) {
     const QByteArray bytes = file.readAll();
     // The Segment's data starts after its ID and an 8-byte size, as mkvmerge writes it.
     const qint64 segmentStart = bytes.indexOf(QByteArray::fromHex("18538067")) + 4 + 8;
-    const std::vector<qint64> positions = CueClusterPositions(path, segmentStart, bytes.size());
+    TAnalyseFichierMKV reader(path);
+    const std::vector<qint64> positions = CueClusterPositions(reader, segmentStart, bytes.size());
     ASSERT_FALSE(positions.empty());
     for (qint64 position : positions)
         EXPECT_EQ(bytes.mid(position, 4), QByteArray::fromHex("1F43B675")) << position;

@@ -53,8 +53,9 @@ protected:
 
     // The scan, given windows of WindowSize bytes cut from the content.
     static TClusterScan::TStep Scan(const QByteArray& content, uint64_t size, qint64 windowSize,
-                                    TClusterContent& read) {
-        TClusterScan scan(ContentStart, size, read);
+                                    TClusterContent& read,
+                                    const std::atomic<bool>& abort = NeverAborted) {
+        TClusterScan scan(ContentStart, size, read, abort);
         for (;;) {
             const qint64 offset = scan.WindowStart() - ContentStart;
             const QByteArray window = content.mid(offset, windowSize);
@@ -103,10 +104,9 @@ TEST_F(ClusterScanTest, CutOrDamagedContentIsReadAsTheReaderReadsIt) {
 
 TEST_F(ClusterScanTest, AnAbortIsLeftToTheReader) {
     const QByteArray content = ClusterContent();
-    AbortAnalysis = true;
+    const std::atomic<bool> aborted{true};
     TClusterContent scanned;
-    EXPECT_EQ(Scan(content, content.size(), 4096, scanned), TClusterScan::TStep::Unusual);
-    AbortAnalysis = false;
+    EXPECT_EQ(Scan(content, content.size(), 4096, scanned, aborted), TClusterScan::TStep::Unusual);
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ struct Analysis {
 Analysis Analyse(const QString& path, const QString& folder, int tolerance, bool acceptAudioOnly) {
     Analysis result;
     result.analyser = std::make_unique<TAnalyseFichierMKV>(path);
-    result.analyser->AcceptAudioOnly = acceptAudioOnly;
-    OnGapFound = [&result](int64_t, int64_t) { ++result.clusterGaps; };
-    result.ok = result.analyser->Analyse(folder, tolerance);
-    OnGapFound = nullptr;
+    TAnalysisRun run(
+        {.TempFolder = folder, .GapTolerance = tolerance, .AcceptAudioOnly = acceptAudioOnly});
+    run.Observer.OnGapFound = [&result](int64_t, int64_t) { ++result.clusterGaps; };
+    result.ok = result.analyser->Analyse(run);
     return result;
 }
 

@@ -15,7 +15,7 @@ protected:
     std::unique_ptr<TAnalyseFichierMKV> Open(const QByteArray& bytes) {
         const QString path = WriteFile(dir.path(), QStringLiteral("bytes.bin"), bytes);
         auto file = std::make_unique<TAnalyseFichierMKV>(path);
-        EXPECT_FALSE(OpenFailed);
+        EXPECT_FALSE(file->OpenFailed);
         return file;
     }
     QTemporaryDir dir;

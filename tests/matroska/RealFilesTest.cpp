@@ -35,16 +35,16 @@ struct Analysis {
 Analysis Analyse(const QString& path, const QString& tempFolder) {
     Analysis result;
     result.analyser = std::make_unique<TAnalyseFichierMKV>(path);
-    EXPECT_FALSE(OpenFailed) << path.toStdString();
-    OnGapFound = [&result](int64_t start, int64_t end) {
+    EXPECT_FALSE(result.analyser->OpenFailed) << path.toStdString();
+    TAnalysisRun run({.TempFolder = tempFolder, .GapTolerance = 500});
+    run.Observer.OnGapFound = [&result](int64_t start, int64_t end) {
         result.gaps.emplace_back(start, end);
-        RecordGap(*result.analyser, start, end);
     };
-    OnAnalyseProgress = [&result](float percent) { result.progress.push_back(percent); };
-    result.ok = result.analyser->Analyse(tempFolder, 500);
+    run.Observer.OnAnalyseProgress = [&result](float percent) {
+        result.progress.push_back(percent);
+    };
+    result.ok = result.analyser->Analyse(run);
     result.clusters = result.analyser->ClusterCount;
-    OnGapFound = nullptr;
-    OnAnalyseProgress = nullptr;
     return result;
 }
 

@@ -124,7 +124,7 @@ protected:
             analyser.Tracks.push_back(std::move(track));
         }
     }
-    void Gap(int64_t start, int64_t end) { RecordGap(analyser, start, end); }
+    void Gap(int64_t start, int64_t end) { RecordGap(analyser, start, end, 500); }
     TMkvmergeCommand Build(const QString& option = QStringLiteral("--timestamps")) const {
         return MkvmergeCommand(analyser, "/films/movie_fixed.mkv", "/usr/bin/mkvmerge", option);
     }
@@ -202,7 +202,7 @@ TEST_F(Command, TracksWithoutTimestampFilesAreLeftOut) {
 TEST_F(Command, ArgumentsHoldFullPaths) {
     // mkvmerge would read "@name" as an option file and "-name" as an option.
     TAnalyseFichierMKV relative(QStringLiteral("@movie.mkv"));
-    RecordGap(relative, 10000, 20000);
+    RecordGap(relative, 10000, 20000, 500);
     const TMkvmergeCommand command =
         MkvmergeCommand(relative, "-fixed.mkv", "mkvmerge", "--timestamps");
     EXPECT_EQ(command.Arguments.last(), QDir::current().absoluteFilePath("@movie.mkv"));
@@ -261,10 +261,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(root.filePath("temp")));
         ASSERT_TRUE(QDir().mkpath(root.filePath("videos")));
     }
-    void TearDown() override {
-        qputenv("XDG_DATA_HOME", oldDataHome);
-        OnGapFound = nullptr;
-    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome); }
     QString TrashFiles() const { return root.filePath("data/Trash/files"); }
     void EmptyTrash() const {
         QDir(root.filePath("data/Trash")).removeRecursively();
@@ -276,10 +273,8 @@ protected:
 
     std::unique_ptr<TAnalyseFichierMKV> Analyse(const QString& path) const {
         auto analyser = std::make_unique<TAnalyseFichierMKV>(path);
-        TAnalyseFichierMKV* current = analyser.get();
-        OnGapFound = [current](int64_t start, int64_t end) { RecordGap(*current, start, end); };
-        EXPECT_TRUE(analyser->Analyse(Temp(), 500)) << path.toStdString();
-        OnGapFound = nullptr;
+        EXPECT_TRUE(analyser->Analyse({.TempFolder = Temp(), .GapTolerance = 500}))
+            << path.toStdString();
         return analyser;
     }
     static QStringList TimecodeFiles(const TAnalyseFichierMKV& analyser) {

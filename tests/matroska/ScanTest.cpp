@@ -21,22 +21,18 @@ constexpr uint64_t Frame40ms = 40'000'000;
 class Scan : public ::testing::Test {
 protected:
     void SetUp() override {
-        OnGapFound = [this](int64_t start, int64_t end) {
+        observer.OnGapFound = [this](int64_t start, int64_t end) {
             gapEvents.emplace_back(start, end);
-            RecordGap(*analyser, start, end);
         };
-        OnAnalyseProgress = [this](float percent) { progress.push_back(percent); };
-    }
-    void TearDown() override {
-        OnGapFound = nullptr;
-        OnAnalyseProgress = nullptr;
-        AbortAnalysis = false;
+        observer.OnAnalyseProgress = [this](float percent) { progress.push_back(percent); };
     }
     bool Analyse(const QByteArray& bytes, int tolerance = 500,
                  const QString& name = QStringLiteral("clip.mkv")) {
         const QString path = WriteFile(dir.path(), name, bytes);
         analyser = std::make_unique<TAnalyseFichierMKV>(path);
-        return analyser->Analyse(dir.path(), tolerance);
+        run = std::make_unique<TAnalysisRun>(
+            TAnalysisOptions{.TempFolder = dir.path(), .GapTolerance = tolerance}, observer);
+        return analyser->Analyse(*run);
     }
     QByteArray FileText(const QString& path) const {
         QFile file(path);
@@ -51,6 +47,8 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<TAnalyseFichierMKV> analyser;
+    TAnalysisObserver observer;
+    std::unique_ptr<TAnalysisRun> run;
     std::vector<std::pair<int64_t, int64_t>> gapEvents;
     std::vector<float> progress;
 };
@@ -164,8 +162,9 @@ TEST_F(Scan, TimestampFolderMissingFailsTheAnalysis) {
         WriteFile(dir.path(), QStringLiteral("clip.mkv"),
                   File({Info(1000000, 5000), VideoTracks(), VideoCluster(0, 1, 40, 0)}));
     TAnalyseFichierMKV file(path);
-    EXPECT_FALSE(file.Analyse(dir.path() + "/missing", 500));
-    EXPECT_FALSE(AbortAnalysis);
+    TAnalysisRun missing({.TempFolder = dir.path() + "/missing", .GapTolerance = 500});
+    EXPECT_FALSE(file.Analyse(missing));
+    EXPECT_FALSE(missing.AbortAnalysis);
 }
 
 // TrackEntries without children, then one video track: count entries in all.
@@ -312,16 +311,16 @@ TEST_F(Scan, AFourGigabyteTimecodeScaleIsReadWhole) {
         file.write(tail);
     }
     analyser = std::make_unique<TAnalyseFichierMKV>(path);
-    ASSERT_TRUE(analyser->Analyse(dir.path(), 500));
+    ASSERT_TRUE(analyser->Analyse({.TempFolder = dir.path(), .GapTolerance = 500}));
     EXPECT_EQ(analyser->TimecodeScale, 100'000);
     EXPECT_EQ(Lines(0), (std::vector<QByteArray>{"# timecode format v2", "40", "5000"}));
 }
 
 TEST_F(Scan, AbortStopsAtTheNextElementAndWritesNothing) {
-    OnAnalyseProgress = [](float) { AbortAnalysis = true; };
+    observer.OnAnalyseProgress = [this](float) { run->AbortAnalysis = true; };
     EXPECT_FALSE(Analyse(File({Info(1000000, 5000), VideoTracks(), VideoCluster(0, 1, 40, 400),
                                VideoCluster(440, 1, 40, 400)})));
-    EXPECT_TRUE(AbortAnalysis);
+    EXPECT_TRUE(run->AbortAnalysis);
     EXPECT_EQ(analyser->ClusterCount, 1);
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.txt"}).isEmpty());
 }

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <thread>
 
 #include "EbmlWriter.h"
 #include "uMatroska.h"
@@ -29,17 +32,23 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome Analyse(const QString& path, const QString& tempFolder, int threads, bool inMemory = true) {
+using TFaults = std::function<bool(TAnalysisFault, int)>;
+
+// The analysis of the file the analyser opened.
+Outcome Analyse(TAnalyseFichierMKV& analyser, const QString& tempFolder, int threads,
+                bool inMemory = true, const TFaults& faults = {}) {
     Outcome outcome;
-    TAnalyseFichierMKV analyser(path);
-    analyser.ThreadCount = threads;
-    analyser.InMemory = inMemory;
-    analyser.AcceptAudioOnly = true;
-    OnGapFound = [&](int64_t start, int64_t end) { outcome.gaps.emplace_back(start, end); };
-    OnAnalyseProgress = [&](float percent) { outcome.progress.push_back(percent); };
-    outcome.ok = analyser.Analyse(tempFolder, 500);
-    OnGapFound = nullptr;
-    OnAnalyseProgress = nullptr;
+    TAnalysisRun run({.TempFolder = tempFolder,
+                      .GapTolerance = 500,
+                      .AcceptAudioOnly = true,
+                      .ThreadCount = threads,
+                      .InMemory = inMemory,
+                      .InjectFault = faults});
+    run.Observer.OnGapFound = [&](int64_t start, int64_t end) {
+        outcome.gaps.emplace_back(start, end);
+    };
+    run.Observer.OnAnalyseProgress = [&](float percent) { outcome.progress.push_back(percent); };
+    outcome.ok = analyser.Analyse(run);
     outcome.failure = analyser.Failure;
     outcome.failurePosition = analyser.FailurePosition;
     outcome.clusters = analyser.ClusterCount;
@@ -50,6 +59,12 @@ Outcome Analyse(const QString& path, const QString& tempFolder, int threads, boo
             lines.push_back(track->Timecodes.Line(i));
     }
     return outcome;
+}
+
+Outcome Analyse(const QString& path, const QString& tempFolder, int threads, bool inMemory = true,
+                const TFaults& faults = {}) {
+    TAnalyseFichierMKV analyser(path);
+    return Analyse(analyser, tempFolder, threads, inMemory, faults);
 }
 
 class Threads : public ::testing::Test {
@@ -79,12 +94,14 @@ protected:
 
 // Many Clusters, a gap, an overlap, laced audio, a block before its Cluster's
 // timestamp and a second timestamp: every event whose order matters.
-QByteArray ManyClusters(uint64_t timecodeScale = 1000000) {
+QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
+                        const QByteArray& after = {}) {
     std::vector<QByteArray> children = {
         Info(timecodeScale, 60000),
-        Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333)})};
+        Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333),
+                Track(3, Audio, 21'333'333), Track(4, Audio, 21'333'333)})};
     int64_t time = 0;
-    for (int cluster = 0; cluster < 40; ++cluster) {
+    for (int cluster = 0; cluster < clusters; ++cluster) {
         if (cluster == 17) time += 5000;  // a gap
         if (cluster == 25) time -= 200;   // an overlap
         std::vector<QByteArray> blocks = {Unsigned(id::Timecode, static_cast<uint64_t>(time))};
@@ -93,13 +110,17 @@ QByteArray ManyClusters(uint64_t timecodeScale = 1000000) {
             blocks.push_back(Unsigned(id::Timecode, static_cast<uint64_t>(time + 100)));
         for (int frame = 0; frame < 10; ++frame) {
             blocks.push_back(SimpleBlock(1, static_cast<int16_t>(frame * 40)));
-            if (frame % 3 == 0)
-                blocks.push_back(
-                    SimpleBlock(2, static_cast<int16_t>(frame * 40), XiphLacing, 2, 9));
+            // Four tracks: each timestamp file is written by a thread of its own.
+            if (frame % 3 == 0) {
+                for (uint64_t track = 2; track <= 4; ++track)
+                    blocks.push_back(
+                        SimpleBlock(track, static_cast<int16_t>(frame * 40), XiphLacing, 2, 9));
+            }
         }
         children.push_back(Master(id::Cluster, blocks));
         time += 400;
     }
+    if (!after.isEmpty()) children.push_back(after);
     return File(children);
 }
 
@@ -136,13 +157,124 @@ TEST_F(Threads, SoundClustersAreReadByWindowsAlone) {
     for (const QString& path : paths) {
         for (bool inMemory : {true, false}) {
             TAnalyseFichierMKV analyser(path);
-            analyser.ThreadCount = 2;
-            analyser.InMemory = inMemory;
-            analyser.AcceptAudioOnly = true;
-            analyser.Analyse(dir.path(), 500);
+            analyser.Analyse({.TempFolder = dir.path(),
+                              .GapTolerance = 500,
+                              .AcceptAudioOnly = true,
+                              .ThreadCount = 2,
+                              .InMemory = inMemory});
             EXPECT_EQ(analyser.ClustersReadAgain, 0)
                 << path.toStdString() << ", in memory " << inMemory;
         }
+    }
+}
+
+TEST_F(Threads, TwoAnalysesAtOnceGiveWhatEachGivesAlone) {
+    // Nothing is shared between two runs: each file's outcome is its own,
+    // whatever the other analysis does meanwhile, in every reading mode.
+    const QString first = WriteFile(dir.path(), "first.mkv", ManyClusters(1000000, 3000));
+    const QString second = WriteFile(dir.path(), "second.mkv", ManyClusters(100000, 2000));
+    for (int threads : {0, 1, 3}) {
+        for (bool inMemory : {true, false}) {
+            const Outcome firstAlone = Analyse(first, dir.path(), threads, inMemory);
+            const Outcome secondAlone = Analyse(second, dir.path(), threads, inMemory);
+            ASSERT_TRUE(firstAlone.ok && secondAlone.ok);
+            ASSERT_FALSE(firstAlone == secondAlone);
+            Outcome secondTogether;
+            std::thread other(
+                [&] { secondTogether = Analyse(second, dir.path(), threads, inMemory); });
+            const Outcome firstTogether = Analyse(first, dir.path(), threads, inMemory);
+            other.join();
+            EXPECT_TRUE(firstTogether == firstAlone)
+                << threads << " threads, in memory " << inMemory;
+            EXPECT_TRUE(secondTogether == secondAlone)
+                << threads << " threads, in memory " << inMemory;
+        }
+    }
+}
+
+TEST_F(Threads, AThreadTheSystemRefusesLeavesTheOutcomeAsItWas) {
+    struct Case {
+        const char* what;
+        TAnalysisFault fault;
+        int index;  // -1: every one
+    };
+    const Case cases[] = {
+        {"the first worker", TAnalysisFault::WorkerStart, 0},
+        {"the second worker", TAnalysisFault::WorkerStart, 1},
+        {"every worker", TAnalysisFault::WorkerStart, -1},
+        {"the Cues thread", TAnalysisFault::CuesStart, 0},
+        {"the first timestamp-file writer", TAnalysisFault::WriterStart, 0},
+        {"the second timestamp-file writer", TAnalysisFault::WriterStart, 1},
+        {"every timestamp-file writer", TAnalysisFault::WriterStart, -1},
+        {"the first worker's buffers", TAnalysisFault::WorkerBuffers, 0},
+        {"every worker's buffers", TAnalysisFault::WorkerBuffers, -1},
+    };
+    const QString path = WriteFile(dir.path(), "clip.mkv", ManyClusters());
+    const Outcome alone = Analyse(path, dir.path(), 0);
+    ASSERT_TRUE(alone.ok);
+    for (const Case& c : cases) {
+        const TFaults faults = [&c](TAnalysisFault fault, int index) {
+            return fault == c.fault && (c.index < 0 || index == c.index);
+        };
+        for (bool inMemory : {true, false}) {
+            EXPECT_TRUE(Analyse(path, dir.path(), 3, inMemory, faults) == alone)
+                << c.what << ", in memory " << inMemory;
+        }
+    }
+}
+
+TEST_F(Threads, AFileRenamedOverTheOpenedOneIsNotRead) {
+    // Every reader reads the file the analysis opened, never its name again.
+    const QByteArray opened = ManyClusters();
+    const QByteArray other = ManyClusters(100000);
+    const QString path = dir.filePath("clip.mkv");
+    const QString replacement = dir.filePath("other.mkv");
+    const Outcome expected = Analyse(WriteFile(dir.path(), "clip.mkv", opened), dir.path(), 0);
+    ASSERT_FALSE(Analyse(WriteFile(dir.path(), "other.mkv", other), dir.path(), 0) == expected);
+    for (int threads : {0, 1, 3}) {
+        for (bool inMemory : {true, false}) {
+            WriteFile(dir.path(), "clip.mkv", opened);
+            WriteFile(dir.path(), "other.mkv", other);
+            TAnalyseFichierMKV analyser(path);
+            ASSERT_FALSE(analyser.OpenFailed);
+            ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(),
+                                  QFile::encodeName(path).constData()),
+                      0);
+            EXPECT_TRUE(Analyse(analyser, dir.path(), threads, inMemory) == expected)
+                << threads << " threads, in memory " << inMemory;
+        }
+    }
+}
+
+TEST_F(Threads, AnAbortStopsTheReadingOfAHugeIndex) {
+    // Cues of ten million Voids, found through the SeekHead and read ahead from
+    // the disk: the thread that walks them stops with the analysis.
+    QByteArray cues = Element(id::Cues, QByteArray("\xEC\x80", 2).repeated(10'000'000));
+    const QByteArray clusters = ManyClusters(1000000, 40);
+    // The SeekHead goes first in the Segment; the Cues follow the Clusters.
+    const auto seekHead = [](uint64_t position) {
+        return Master(
+            id::SeekHead,
+            {Master(0x4DBB, {Element(0x53AB, Id(id::Cues)), Unsigned(0x53AC, position, 8)})});
+    };
+    std::vector<QByteArray> children = {seekHead(0), Info(1000000, 60000),
+                                        Tracks({Track(1, Video, 40'000'000)})};
+    uint64_t offset = 0;
+    for (const QByteArray& child : children) offset += child.size();
+    for (uint64_t cluster = 0; cluster < 40; ++cluster) {
+        children.push_back(VideoCluster(cluster * 1000, 1, 40, 960));
+        offset += children.back().size();
+    }
+    children[0] = seekHead(offset);
+    children.push_back(cues);
+    const QString path = WriteFile(dir.path(), "indexed.mkv", File(children));
+    for (int threads : {0, 2}) {
+        TAnalyseFichierMKV analyser(path);
+        TAnalysisRun run({.TempFolder = dir.path(), .ThreadCount = threads, .InMemory = false});
+        run.Observer.OnAnalyseProgress = [&run](float) { run.AbortAnalysis = true; };
+        EXPECT_FALSE(analyser.Analyse(run));
+        EXPECT_TRUE(run.AbortAnalysis);
+        EXPECT_EQ(analyser.Failure, TAnalyseFailure::None);
     }
 }
 
@@ -152,12 +284,10 @@ TEST_F(Threads, AnAbortStopsTheWorkersToo) {
     file.write(ManyClusters());
     file.close();
     TAnalyseFichierMKV analyser(file.fileName());
-    analyser.ThreadCount = 3;
-    OnAnalyseProgress = [](float) { AbortAnalysis = true; };
-    EXPECT_FALSE(analyser.Analyse(dir.path(), 500));
-    OnAnalyseProgress = nullptr;
-    EXPECT_TRUE(AbortAnalysis);
-    AbortAnalysis = false;
+    TAnalysisRun run({.TempFolder = dir.path(), .GapTolerance = 500, .ThreadCount = 3});
+    run.Observer.OnAnalyseProgress = [&run](float) { run.AbortAnalysis = true; };
+    EXPECT_FALSE(analyser.Analyse(run));
+    EXPECT_TRUE(run.AbortAnalysis);
     EXPECT_EQ(analyser.ClusterCount, 1);
     EXPECT_EQ(analyser.Failure, TAnalyseFailure::None);
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.txt")}).isEmpty());

@@ -40,11 +40,8 @@ protected:
         EXPECT_TRUE(QFile::copy(made->filePath("jump.mkv"), path));
         return path;
     }
-    TWorkflowOptions Options(bool precise) const {
-        TWorkflowOptions options;
-        options.TempFolder = Temp();
-        options.Precise = precise;
-        return options;
+    TAnalysisOptions Options(bool precise) const {
+        return {.TempFolder = Temp(), .Precise = precise};
     }
     TRepairRun TrashingRun() const {
         TRepairObserver observer;

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "BatchReads.h"
 #include "EbmlWriter.h"
+#include "SystemReads.h"
 
 namespace {
 

@@ -1,10 +1,13 @@
-#include "BatchReads.h"
+#include "SystemReads.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -12,6 +15,95 @@
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #endif
+
+#include <string>
+
+namespace SystemReads {
+
+qint64 ReadAt(int Handle, void* Buffer, qint64 Length, qint64 Position) {
+#ifdef Q_OS_UNIX
+    ssize_t got;
+    do got = ::pread(Handle, Buffer, static_cast<size_t>(Length), Position);
+    while (got < 0 && errno == EINTR);
+    return got;
+#else
+    (void)Handle;
+    (void)Buffer;
+    (void)Length;
+    (void)Position;
+    return -1;
+#endif
+}
+
+int OpenDirect(int Handle) {
+#if defined(Q_OS_LINUX) && defined(O_DIRECT)
+    // The handle's own entry in /proc names the open file, whatever its name now.
+    const std::string entry = "/proc/self/fd/" + std::to_string(Handle);
+    const int direct = ::open(entry.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (direct < 0) return -1;
+    struct stat opened {};
+    struct stat reopened {};
+    if (::fstat(Handle, &opened) == 0 && ::fstat(direct, &reopened) == 0 &&
+        opened.st_dev == reopened.st_dev && opened.st_ino == reopened.st_ino)
+        return direct;
+    ::close(direct);
+    return -1;
+#else
+    (void)Handle;
+    return -1;
+#endif
+}
+
+void Close(int Handle) {
+#ifdef Q_OS_UNIX
+    if (Handle >= 0) ::close(Handle);
+#else
+    (void)Handle;
+#endif
+}
+
+TCached IsCached(int Handle, qint64 Position) {
+#if defined(Q_OS_LINUX) && defined(RWF_NOWAIT)
+    uint8_t byte = 0;
+    iovec vector{&byte, 1};
+    // Answers at once, with EAGAIN when the byte would have to be read from the
+    // disk; any other refusal (a file system without the flag) tells nothing.
+    if (::preadv2(Handle, &vector, 1, Position, RWF_NOWAIT) >= 0) return TCached::Yes;
+    return errno == EAGAIN ? TCached::No : TCached::CannotTell;
+#else
+    (void)Handle;
+    (void)Position;
+    return TCached::CannotTell;
+#endif
+}
+
+void ReadAhead(int Handle, qint64 Position, qint64 Length) {
+#if defined(Q_OS_UNIX) && defined(POSIX_FADV_WILLNEED)
+    ::posix_fadvise(Handle, Position, Length, POSIX_FADV_WILLNEED);
+#else
+    (void)Handle;
+    (void)Position;
+    (void)Length;
+#endif
+}
+
+void PrepareForWriting(void* Start, void* End) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(Start) + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(End) & ~(pageSize - 1);
+    // Older kernels refuse the advice: the pages then fault in as before.
+    // Small ones are left to fault: the call would cost more than it saves.
+    constexpr uintptr_t worthIt = 256 << 10;
+    if (last > first + worthIt)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)Start;
+    (void)End;
+#endif
+}
+
+}  // namespace SystemReads
 
 #if defined(Q_OS_LINUX) && defined(__NR_io_uring_setup) && defined(__NR_io_uring_enter)
 #define VARNOCK_IO_URING 1
@@ -120,6 +212,8 @@ struct TBatchReads::TRing {};
 
 TBatchReads::TBatchReads(int Handle, unsigned Capacity, bool Batch)
     : FHandle(Handle), FCapacity(Capacity) {
+    // Taken now, so that a worker allocates nothing once it reads.
+    FDone.reserve(Capacity);
 #ifdef VARNOCK_IO_URING
     if (!Batch) return;
     // Where io_uring is missing or forbidden (old kernels, sandboxes), one pread each.
@@ -179,15 +273,21 @@ void TBatchReads::Wait(std::vector<TBatchRead*>& Done) {
     }
 }
 
-void TBatchReads::Harvest() {
+unsigned TBatchReads::Harvest() {
 #ifdef VARNOCK_IO_URING
-    FInFlight -= FRing->Harvest(FDone);
+    const unsigned taken = FRing->Harvest(FDone);
+    FInFlight -= taken;
+    return taken;
+#else
+    return 0;
 #endif
 }
 
 void TBatchReads::Enter(bool Wait) {
 #ifdef VARNOCK_IO_URING
-    for (;;) {
+    // A ring short of room stays so only while reads complete: a few tries.
+    constexpr int busyTries = 64;
+    for (int busy = 0;;) {
         const unsigned flags = Wait ? IORING_ENTER_GETEVENTS : 0;
         const int entered = static_cast<int>(::syscall(__NR_io_uring_enter, FRing->Fd, FUnsubmitted,
                                                        Wait ? 1 : 0, flags, nullptr, 0));
@@ -197,10 +297,11 @@ void TBatchReads::Enter(bool Wait) {
             return;
         }
         if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EBUSY) {
-            // The kernel is short of room: it frees some as reads complete.
-            if (FInFlight > 0 && !Wait) return;
-            if (FInFlight > 0) continue;
+        if ((errno == EAGAIN || errno == EBUSY) && ++busy <= busyTries) {
+            // The kernel frees room as its completions are collected; one
+            // collected is also what a wait asks for.
+            if (FInFlight > 0 && (!Wait || Harvest() > 0)) return;
+            continue;
         }
         GiveUpRing();
         return;
@@ -224,13 +325,5 @@ void TBatchReads::GiveUpRing() {
 }
 
 void TBatchReads::ReadOne(int Handle, TBatchRead& Read) {
-#ifdef Q_OS_UNIX
-    ssize_t got;
-    do got = ::pread(Handle, Read.Buffer, Read.Length, Read.Offset);
-    while (got < 0 && errno == EINTR);
-    Read.Result = got;
-#else
-    (void)Handle;
-    Read.Result = -1;
-#endif
+    Read.Result = SystemReads::ReadAt(Handle, Read.Buffer, Read.Length, Read.Offset);
 }
