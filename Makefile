@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test package bench sanitize fuzz clean
+.PHONY: all deps build run test package bench sanitize tsan fuzz clean
 
 all: build
 
@@ -40,10 +40,22 @@ sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The matroska and console tests built with ThreadSanitizer, and those of them
+# that start threads, in this process: a test that starts a child program is
+# left out, as the sanitizer does not follow its vfork-style start and reports
+# races there that are none. Any report fails the run.
+TSAN_DIR ?= build-tsan
+TSAN_TESTS ?= ^matroska_tests\.(Threads|Scan)\.|^cli_tests\.ConsoleAnalysis\.
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) -DVARNOCK_TSAN=ON -DVARNOCK_FOLDERS="matroska;cli"
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target matroska_tests cli_tests
+	cd $(TSAN_DIR) && TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 # Every fuzz target for FUZZ_SECONDS, one after the other (clang).
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	fuzz/run build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) build-fuzz

@@ -15,8 +15,14 @@ TClusterReaders::TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk,
     // Room taken first: a thread started must never be dropped unjoined.
     FReaders.reserve(static_cast<size_t>(count));
     FThreads.reserve(static_cast<size_t>(count));
+    FHandles.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        auto reader = std::make_unique<TAnalyseFichierMKV>(File.FileName, File.FileHandle());
+        // A handle of each worker's own: threads reading through one shared
+        // handle contend for it in the kernel.
+        const int handle = SystemReads::Reopen(File.FileHandle(), false);
+        if (handle < 0) break;
+        FHandles.push_back(handle);
+        auto reader = std::make_unique<TAnalyseFichierMKV>(File.FileName, handle);
         if (reader->OpenFailed) break;
         {
             std::lock_guard lock(FMutex);
@@ -41,6 +47,8 @@ TClusterReaders::~TClusterReaders() {
     }
     FJobAdded.notify_all();
     for (std::thread& thread : FThreads) thread.join();
+    FReaders.clear();
+    for (int handle : FHandles) SystemReads::Close(handle);
 }
 
 size_t TClusterReaders::Pending() {
@@ -104,7 +112,7 @@ namespace {
 struct TDirectHandle {
     int Handle = -1;
     TDirectHandle(int Opened, bool Wanted)
-        : Handle(Wanted ? SystemReads::OpenDirect(Opened) : -1) {}
+        : Handle(Wanted ? SystemReads::Reopen(Opened, true) : -1) {}
     ~TDirectHandle() { SystemReads::Close(Handle); }
     TDirectHandle(const TDirectHandle&) = delete;
     TDirectHandle& operator=(const TDirectHandle&) = delete;

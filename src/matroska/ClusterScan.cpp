@@ -52,21 +52,19 @@ TClusterScan::TStep TClusterScan::Take(const uint8_t* Window, qint64 Length) {
     }
 }
 
+TClusterScan::TElement TClusterScan::Undecoded(Ebml::TDecoded Decoded) {
+    return Decoded == Ebml::TDecoded::End ? TElement::Truncated : TElement::Unusual;
+}
+
 TClusterScan::TElement TClusterScan::TakeElement(TCursor& Cursor) {
     const qint64 start = FPos;
     TElementId id;
     if (Ebml::DecodeId(Cursor.Next(), id) != Ebml::TDecoded::Ok) return TElement::Truncated;
     uint64_t declared = 0;
     bool unknown = false;
-    switch (Ebml::DecodeNumber(Cursor.Next(), declared, unknown)) {
-        case Ebml::TDecoded::End:
-            return TElement::Truncated;
-        case Ebml::TDecoded::Invalid:
-            return TElement::Unusual;
-        case Ebml::TDecoded::Ok:
-            if (unknown) return TElement::Unusual;
-            break;
-    }
+    const Ebml::TDecoded sized = Ebml::DecodeNumber(Cursor.Next(), declared, unknown);
+    if (sized != Ebml::TDecoded::Ok) return Undecoded(sized);
+    if (unknown) return TElement::Unusual;
 
     const bool inGroup = FGroupEnd >= 0;
     const qint64 headerEnd = Cursor.Position();
@@ -84,14 +82,8 @@ TClusterScan::TElement TClusterScan::TakeElement(TCursor& Cursor) {
     } else if (inGroup ? id == IdBlock : id == IdSimpleBlock) {
         uint64_t track = 0;
         uint8_t timeHigh = 0, timeLow = 0, flags = 0, laceCount = 0;
-        switch (Ebml::DecodeNumber(Cursor.Next(), track, unknown)) {
-            case Ebml::TDecoded::End:
-                return TElement::Truncated;
-            case Ebml::TDecoded::Invalid:
-                return TElement::Unusual;
-            case Ebml::TDecoded::Ok:
-                break;
-        }
+        const Ebml::TDecoded numbered = Ebml::DecodeNumber(Cursor.Next(), track, unknown);
+        if (numbered != Ebml::TDecoded::Ok) return Undecoded(numbered);
         if (!Cursor.Byte(timeHigh) || !Cursor.Byte(timeLow) || !Cursor.Byte(flags))
             return TElement::Truncated;
         if ((flags & 0x06) != 0 && !Cursor.Byte(laceCount)) return TElement::Truncated;

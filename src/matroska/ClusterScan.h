@@ -28,6 +28,9 @@ private:
     struct TCursor;
     enum class TElement { Taken, Truncated, Unusual };
     TElement TakeElement(TCursor& Cursor);
+    // A number the window cuts is read from the next window; an invalid one
+    // is left to the element reader.
+    static TElement Undecoded(Ebml::TDecoded Decoded);
 
     TClusterContent* FContent;
     const std::atomic<bool>* FAbort;

@@ -35,23 +35,28 @@ qint64 ReadAt(int Handle, void* Buffer, qint64 Length, qint64 Position) {
 #endif
 }
 
-int OpenDirect(int Handle) {
+int Reopen(int Handle, bool Direct) {
 #if defined(Q_OS_LINUX) && defined(O_DIRECT)
-    // The handle's own entry in /proc names the open file, whatever its name now.
+    // The handle's own entry in /proc names the open file, whatever its name
+    // now; what it opens is checked to be that file.
     const std::string entry = "/proc/self/fd/" + std::to_string(Handle);
-    const int direct = ::open(entry.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
-    if (direct < 0) return -1;
-    struct stat opened {};
-    struct stat reopened {};
-    if (::fstat(Handle, &opened) == 0 && ::fstat(direct, &reopened) == 0 &&
-        opened.st_dev == reopened.st_dev && opened.st_ino == reopened.st_ino)
-        return direct;
-    ::close(direct);
-    return -1;
-#else
-    (void)Handle;
-    return -1;
+    const int reopened = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | (Direct ? O_DIRECT : 0));
+    if (reopened >= 0) {
+        struct stat before {};
+        struct stat after {};
+        if (::fstat(Handle, &before) == 0 && ::fstat(reopened, &after) == 0 &&
+            before.st_dev == after.st_dev && before.st_ino == after.st_ino)
+            return reopened;
+        ::close(reopened);
+    }
 #endif
+#ifdef Q_OS_UNIX
+    // The plain fallback: the same open file, shared.
+    if (!Direct) return ::fcntl(Handle, F_DUPFD_CLOEXEC, 0);
+#endif
+    (void)Handle;
+    (void)Direct;
+    return -1;
 }
 
 void Close(int Handle) {

@@ -17,11 +17,11 @@ namespace SystemReads {
 // the end of the file, -1 on an error.
 qint64 ReadAt(int Handle, void* Buffer, qint64 Length, qint64 Position);
 
-// A second handle on the very file Handle is open on (never opened by name
-// again: a file renamed over it meanwhile is not read), whose reads go past
-// the system's cache and must start, end and land on the device's blocks (4 KB
-// serves every device in use); -1 where that cannot be. Closed with Close.
-int OpenDirect(int Handle);
+// A handle of its own on the very file Handle is open on, never opened by name
+// again: a file renamed over it meanwhile is not read. With Direct its reads go
+// past the system's cache and must start, end and land on the device's blocks
+// (4 KB serves every device in use). -1 where that cannot be. Closed with Close.
+int Reopen(int Handle, bool Direct);
 void Close(int Handle);
 
 enum class TCached { Yes, No, CannotTell };

@@ -1,26 +1,21 @@
+// The element reader and the walk of the file: the EBML header, the Segment,
+// its Info and Tracks, and its Clusters, read here or handed to the workers;
+// the timestamp files. The timeline they feed is in Timeline.cpp.
+
 #include "uMatroska.h"
 
 #include <QFile>
 #include <algorithm>
 #include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <thread>
-#include <type_traits>
 
 #include "ClusterHints.h"
 #include "ClusterReaders.h"
-#include "SystemReads.h"
 #include "VxSnippets.h"
 
 namespace {
-
-constexpr int64_t MsPerHour = 3'600'000;
-constexpr int64_t TimecodeLimit = 1000 * MsPerHour;
-constexpr int64_t NanosecondsPerMs = 1'000'000;
 
 // A value element holds at most this many meaningful bytes.
 constexpr uint64_t MaxUnsignedBytes = 8;
@@ -59,28 +54,10 @@ bool EndsUnknownSizeCluster(const TElementId& Id) {
 
 bool EndsUnknownSizeSegment(const TElementId& Id) { return Id == IdEbmlHeader || Id == IdSegment; }
 
-// round(Value × Scale / 1,000,000), halves away from zero, without overflow.
-int64_t ScaleToMilliseconds(int64_t Value, int64_t Scale) {
-    const __int128 product = static_cast<__int128>(Value) * Scale;
-    const __int128 half = NanosecondsPerMs / 2;
-    const __int128 rounded = (product >= 0 ? product + half : product - half) / NanosecondsPerMs;
-    constexpr auto max = std::numeric_limits<int64_t>::max();
-    constexpr auto min = std::numeric_limits<int64_t>::min();
-    return rounded > max ? max : rounded < min ? min : static_cast<int64_t>(rounded);
-}
-
-// Signed 64-bit arithmetic that wraps instead of being undefined on absurd input.
-int64_t WrappingSub(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
-}
-int64_t WrappingMul(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// IDs, timestamps, gaps
+// IDs
 
 QByteArray TElementId::Text() const {
     QByteArray text;
@@ -88,137 +65,6 @@ QByteArray TElementId::Text() const {
         text += QByteArray::number((Value >> (8 * i)) & 0xFF, 16).rightJustified(2, '0');
     }
     return text.toUpper();
-}
-
-QByteArray TTimecodeList::Line(int Index) const {
-    char text[MaxLineLength];
-    return QByteArray(text, PrintLine(Index, text) - text);
-}
-
-char* TTimecodeList::PrintLine(int Index, char* Out) const {
-    if (Index == 0) {
-        const size_t length = std::strlen(TimecodeFileHeader);
-        std::memcpy(Out, TimecodeFileHeader, length);
-        return Out + length;
-    }
-    const Entry& entry = begin()[Index - 1];
-    char* const end = Out + MaxLineLength;
-    if (!entry.Laced) return std::to_chars(Out, end, entry.Ms).ptr;
-    // Six decimals of Ms + SubMs / 1e6, negative values written with their sign first.
-    int64_t whole = entry.Ms;
-    int32_t fraction = entry.SubMs;
-    if (whole < 0) {
-        *Out++ = '-';
-        whole = fraction == 0 ? -whole : -(whole + 1);
-        fraction = fraction == 0 ? 0 : NanosecondsPerMs - fraction;
-    }
-    Out = std::to_chars(Out, end, whole).ptr;
-    *Out++ = '.';
-    for (int digit = 5; digit >= 0; --digit) {
-        Out[digit] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    return Out + 6;
-}
-
-double TTimecodeList::Value(int Index) const {
-    if (Index == 0) return 0;
-    const Entry& entry = begin()[Index - 1];
-    return static_cast<double>(entry.Ms) + entry.SubMs / static_cast<double>(NanosecondsPerMs);
-}
-
-void TTimecodeList::Append(const Entry& Added) {
-    static_assert(std::is_trivially_copyable_v<Entry>, "moved by realloc");
-    if (FCount == FCapacity) {
-        const size_t capacity = std::max<size_t>(1024, FCapacity * 2);
-        void* grown = std::realloc(FEntries.get(), capacity * sizeof(Entry));
-        if (grown == nullptr) throw std::bad_alloc();
-        (void)FEntries.release();
-        FEntries.reset(static_cast<Entry*>(grown));
-        FCapacity = capacity;
-        SystemReads::PrepareForWriting(begin() + FCount, begin() + FCapacity);
-    }
-    if (FCount > 0 && Added < begin()[FCount - 1]) FInOrder = false;
-    begin()[FCount++] = Added;
-}
-
-void TTimecodeList::AddBlock(int64_t Ms) { Append({Ms, 0, 0}); }
-
-void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
-    // Whole milliseconds rounded down, so that the nanoseconds beyond stay positive.
-    int64_t wholeMs = OffsetNs / NanosecondsPerMs;
-    int64_t subMs = OffsetNs % NanosecondsPerMs;
-    if (subMs < 0) {
-        wholeMs -= 1;
-        subMs += NanosecondsPerMs;
-    }
-    Append({BlockMs + wholeMs, static_cast<uint32_t>(subMs), 1});
-}
-
-bool TTimecodeList::Entry::operator<(const Entry& Other) const {
-    return Ms != Other.Ms ? Ms < Other.Ms : SubMs < Other.SubMs;
-}
-
-void TTimecodeList::Sort() {
-    if (FInOrder) return;
-    FInOrder = true;
-    // Frames arrive nearly in order (B-frames swap a few neighbours): an
-    // insertion sort does that in one pass; a list far from order goes to std::sort.
-    const size_t moveBudget = 16 * FCount + 64;
-    size_t moves = 0;
-    Entry* const entries = begin();
-    for (size_t i = 1; i < FCount; ++i) {
-        const Entry entry = entries[i];
-        size_t j = i;
-        for (; j > 0 && entry < entries[j - 1]; --j) entries[j] = entries[j - 1];
-        entries[j] = entry;
-        moves += i - j;
-        if (moves > moveBudget) {
-            std::sort(begin(), end());
-            return;
-        }
-    }
-}
-
-int CompareTimecodes(const TTimecodeList& List, int Index1, int Index2) {
-    if (Index1 == 0) return Index2 == 0 ? 0 : -1;
-    if (Index2 == 0) return 1;
-    const double a = List.Value(Index1);
-    const double b = List.Value(Index2);
-    return a > b ? 1 : a < b ? -1 : 0;
-}
-
-QString TGap::Description() const {
-    const QString text = StartText + QLatin1Char('-') + EndText;
-    return Marked ? QStringLiteral("<color Maroon>") + text + QStringLiteral("</color>") : text;
-}
-
-void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode,
-               int32_t GapTolerance) {
-    auto gap = std::make_unique<TGap>(MsToTimeText(static_cast<int32_t>(StartTimecode)),
-                                      MsToTimeText(static_cast<int32_t>(EndTimecode)),
-                                      WrappingSub(EndTimecode, StartTimecode) > GapTolerance);
-    gap->StartTimecode = StartTimecode;
-    gap->EndTimecode = EndTimecode;
-    File.Gaps.push_back(std::move(gap));
-}
-
-QString SplitList(const std::vector<std::unique_ptr<TGap>>& Gaps) {
-    if (Gaps.empty()) return {};
-    // Ranges kept: file start to the first gap, between gaps, last gap to the end.
-    // mkvmerge refuses a range whose end is not after its start, so those go.
-    QStringList ranges;
-    const auto keep = [&ranges](const QString& from, const QString& to) {
-        ranges << (ranges.isEmpty() ? QString() : QStringLiteral("+")) + from + QLatin1Char('-') +
-                      to;
-    };
-    if (Gaps.front()->StartTimecode > 0) keep({}, Gaps.front()->StartText);
-    for (size_t i = 1; i < Gaps.size(); ++i) {
-        if (Gaps[i]->StartTimecode > Gaps[i - 1]->EndTimecode)
-            keep(Gaps[i - 1]->EndText, Gaps[i]->StartText);
-    }
-    keep(Gaps.back()->EndText, {});
-    return ranges.join(QLatin1Char(','));
 }
 
 // ---------------------------------------------------------------------------
@@ -556,24 +402,6 @@ void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TCluste
     FRecordedEvents = nullptr;
 }
 
-bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content) {
-    if (Content.Unread) return ReadClusterHere(Start, Size);
-    ++ClusterCount;
-    for (const TClusterEvent& event : Content.Events) {
-        FElementStart = event.ElementStart;
-        const bool taken = event.Kind == TClusterEvent::TKind::Timecode
-                               ? TakeClusterTimecode(static_cast<int64_t>(event.Value))
-                               : TakeBlock(event.Value, event.RelativeTime, event.LaceCount);
-        // An abort asked for while the timestamp was taken stops here, as the
-        // next element read would.
-        if (!taken || *FAbort) return false;
-    }
-    if (Content.Read) return true;
-    // Nothing recorded means an abort.
-    if (Content.Failure != TAnalyseFailure::None) Fail(Content.Failure, Content.FailurePosition);
-    return false;
-}
-
 bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
     ++ClustersReadAgain;
     const qint64 resume = Position();
@@ -630,21 +458,6 @@ bool TAnalyseFichierMKV::ReadTracks(uint64_t Size) {
         [] { return false; });
     IndexTracks();
     return read;
-}
-
-void TAnalyseFichierMKV::IndexTracks() {
-    FTrackByNumber.clear();
-    FVideoTrack = nullptr;
-    for (const auto& track : Tracks) {
-        // The first track of a number wins, as a search in file order would find it.
-        FTrackByNumber.try_emplace(static_cast<int64_t>(track->TrackNumber), track.get());
-        if (FVideoTrack == nullptr && track->TrackType == TrackTypeVideo) FVideoTrack = track.get();
-    }
-}
-
-TTrack* TAnalyseFichierMKV::TrackByNumber(uint64_t Number) const {
-    const auto found = FTrackByNumber.find(static_cast<int64_t>(Number));
-    return found == FTrackByNumber.end() ? nullptr : found->second;
 }
 
 bool TAnalyseFichierMKV::ReadTrackEntry(uint64_t Size) {
@@ -712,72 +525,12 @@ bool TAnalyseFichierMKV::ReadBlockGroup(uint64_t Size) {
         [] { return false; });
 }
 
-int64_t TAnalyseFichierMKV::ToMilliseconds(int64_t Raw) const {
-    if (TimecodeScale == NanosecondsPerMs || TimecodeScale == 0) return Raw;
-    return ScaleToMilliseconds(Raw, TimecodeScale);
-}
-
-float TAnalyseFichierMKV::ProgressPercent() const {
-    const double durationMs =
-        TimecodeScale == 0 || TimecodeScale == NanosecondsPerMs
-            ? Duration
-            : Duration * (static_cast<double>(TimecodeScale) / NanosecondsPerMs);
-    // Live recordings have no Duration: the place in the file tells instead,
-    // that of the Cluster's timestamp, wherever the reading has got to.
-    if (!(durationMs > 0) || !std::isfinite(durationMs)) {
-        return FStream.size() > 0 ? static_cast<float>(FElementStart * 100.0 / FStream.size()) : 0;
-    }
-    // A tiny Duration gives a huge share: kept within what a float holds.
-    constexpr double largest = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(ClusterTimecode * 100.0 / durationMs, -largest, largest));
-}
-
-TTrack* TAnalyseFichierMKV::VideoTrack() const { return FVideoTrack; }
-
 bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     int64_t raw = 0;
     if (!ReadUnsigned(raw, Size)) return false;
     if (FRecordedEvents == nullptr) return TakeClusterTimecode(raw);
     FRecordedEvents->push_back(
         {TClusterEvent::TKind::Timecode, 0, 0, FElementStart, static_cast<uint64_t>(raw)});
-    return true;
-}
-
-bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
-    int64_t ms = ToMilliseconds(Raw);
-    if (ms > TimecodeLimit || ms < -TimecodeLimit) {
-        ms = 0;
-        Raw = 0;
-    }
-    ClusterTimecode = ms;
-    FRawClusterTimecode = Raw;
-    const TAnalysisObserver& observer = FRun->Observer;
-    if (observer.OnAnalyseProgress) observer.OnAnalyseProgress(ProgressPercent());
-    FRun->PollAbort();
-
-    TTrack* reference = VideoTrack();
-    // The frame-level check reads the timeline from the sound as well.
-    if (reference == nullptr)
-        return FRun->Options.AcceptsAudioOnly() ||
-               Fail(TAnalyseFailure::NoVideoTrack, FElementStart);
-    if (TimecodeScale == 0) return Fail(TAnalyseFailure::Damaged, FTimecodeScaleStart);
-    const int64_t frameLength = reference->DefaultDuration / NanosecondsPerMs;
-    const int64_t delta =
-        WrappingSub(WrappingSub(ClusterTimecode, reference->MaxTimecode), frameLength);
-    reference->MaxTimecode = std::max(reference->MaxTimecode, ClusterTimecode);
-
-    if (delta < 0 && OverlapCount > 0) {
-        ++OverlapCount;  // starts before the last frame ends: not a new reference
-        return true;
-    }
-    const int32_t tolerance = FRun->Options.GapTolerance;
-    if (delta >= tolerance) {
-        ++GapCount;
-        RecordGap(*this, LastTimecode, ClusterTimecode, tolerance);
-        if (observer.OnGapFound) observer.OnGapFound(LastTimecode, ClusterTimecode);
-    }
-    OverlapCount = 1;
-    LastTimecode = ClusterTimecode;
     return true;
 }
 
@@ -804,22 +557,6 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
     if (FRecordedEvents == nullptr) return TakeBlock(trackNumber, relative, laceCount);
     FRecordedEvents->push_back(
         {TClusterEvent::TKind::Block, laceCount, relative, FElementStart, trackNumber});
-    return true;
-}
-
-bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount) {
-    const int64_t blockTime =
-        TimecodeScale == NanosecondsPerMs || TimecodeScale == 0
-            ? ClusterTimecode + RelativeTime
-            : ScaleToMilliseconds(FRawClusterTimecode + RelativeTime, TimecodeScale);
-    TTrack* track = TrackByNumber(TrackNumber);
-    if (track == nullptr) return Fail(TAnalyseFailure::Damaged, FElementStart);
-
-    track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
-    track->Timecodes.AddBlock(blockTime);
-    for (int i = 1; i <= LaceCount; ++i) {
-        track->Timecodes.AddLacedFrame(blockTime, WrappingMul(i, track->DefaultDuration));
-    }
     return true;
 }
 
