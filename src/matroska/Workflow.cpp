@@ -99,10 +99,29 @@ int TFileWorkflow::FixableGapCount() const {
     return FAnalysed ? static_cast<int>(FReport.gaps.size()) : 0;
 }
 
+void TFileWorkflow::ForgetRepair() {
+    if (FReport.failure == FileReport::Failure::Repair ||
+        FReport.failure == FileReport::Failure::Verification)
+        FReport.failure = FileReport::Failure::None;
+    FReport.fixed = false;
+    FReport.output.clear();
+    FReport.repairFailure = TRepairFailure::None;
+    FReport.mkvmergeMissing = false;
+    FReport.mkvmergePath.clear();
+    FReport.unfinishedOutput.clear();
+    FReport.verified = false;
+    FReport.left.clear();
+    FReport.verification.reset();
+}
+
 bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePath,
                            TRepairRun& Run) {
+    ForgetRepair();
     FReport.repairAsked = true;
-    if (FixableGapCount() == 0) return Fail(FileReport::Failure::Repair);
+    if (FixableGapCount() == 0) {
+        FReport.repairFailure = TRepairFailure::NothingToRepair;
+        return Fail(FileReport::Failure::Repair);
+    }
     const QFileInfo program(MkvmergePath);
     if (!program.isExecutable() || program.isDir()) {
         FReport.mkvmergeMissing = true;

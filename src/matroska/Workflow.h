@@ -119,6 +119,8 @@ public:
 
 private:
     bool Fail(FileReport::Failure Why);
+    // A repair again starts from what the analysis found.
+    void ForgetRepair();
     bool TakeAnalysis();
 
     TAnalysisOptions FOptions;

@@ -146,7 +146,16 @@ TEST_F(Workflow, AFailedRepairKeepsTheTimestampFilesAndSaysWhy) {
         EXPECT_TRUE(report.analysed()) << c.name;
         EXPECT_EQ(report.timestampFiles, timestamps) << c.name;
         for (const QString& file : timestamps) EXPECT_TRUE(QFileInfo::exists(file)) << c.name;
+
+        // Another try with the real mkvmerge starts from the analysis again.
+        EXPECT_TRUE(work.Repair(root.filePath("film_fixed.mkv"), DefaultMkvmergePath(), run))
+            << c.name;
+        EXPECT_TRUE(report.ok()) << c.name;
+        EXPECT_TRUE(report.fixed) << c.name;
+        EXPECT_EQ(report.repairFailure, TRepairFailure::None) << c.name;
+        EXPECT_FALSE(report.mkvmergeMissing) << c.name;
         QFile::remove(root.filePath("film.mkv"));
+        QFile::remove(root.filePath("film_fixed.mkv"));
     }
 }
 
