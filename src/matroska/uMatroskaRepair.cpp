@@ -14,6 +14,7 @@ namespace {
 constexpr int FirstTimestampsVersion = 17;
 // "matroska" and "webm" are short; a longer DocType is none of them.
 constexpr uint64_t MaxDocTypeSize = 64;
+constexpr qsizetype MaxBannerSize = 4096;
 
 int MajorVersion(const QByteArray& VersionText) {
     bool ok = false;
@@ -131,7 +132,8 @@ QByteArray TRepairRun::MkvmergeVersion(const QString& MkvmergePath) {
     QByteArray banner;
     FRunner.RunProcess(MkvmergePath, {QStringLiteral("--version")}, QString(),
                        [&banner](const QByteArray& Chunk) {
-                           banner += Chunk;
+                           // The version is on the first line; the rest may go on.
+                           if (banner.size() < MaxBannerSize) banner += Chunk;
                            return true;
                        });
     return VersionTextFromBanner(banner);
