@@ -83,6 +83,12 @@ struct FileReport {
 // found frame by frame are closed instead of the Cluster gaps cut out. The
 // analyser lives as long as the workflow, so that the report, a later repair
 // and the front end's links can use it.
+//
+//     TFileWorkflow work(file, {.TempFolder = folder, .GapTolerance = 500});
+//     if (work.Open() && work.Analyse(observer) && work.FixableGapCount() > 0 &&
+//         work.Repair(destination, mkvmerge, run))
+//         work.Verify(observer);
+//     ... work.Report(): what each stage found, and why one failed ...
 class TFileWorkflow {
 public:
     TFileWorkflow(const QString& FileName, const TAnalysisOptions& Options);
