@@ -95,7 +95,7 @@ protected:
 // Many Clusters, a gap, an overlap, laced audio, a block before its Cluster's
 // timestamp and a second timestamp: every event whose order matters.
 QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
-                        const QByteArray& after = {}) {
+                        int16_t frameStep = 40) {
     std::vector<QByteArray> children = {
         Info(timecodeScale, 60000),
         Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333),
@@ -109,18 +109,17 @@ QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
         if (cluster == 33)
             blocks.push_back(Unsigned(id::Timecode, static_cast<uint64_t>(time + 100)));
         for (int frame = 0; frame < 10; ++frame) {
-            blocks.push_back(SimpleBlock(1, static_cast<int16_t>(frame * 40)));
+            blocks.push_back(SimpleBlock(1, static_cast<int16_t>(frame * frameStep)));
             // Four tracks: each timestamp file is written by a thread of its own.
             if (frame % 3 == 0) {
                 for (uint64_t track = 2; track <= 4; ++track)
-                    blocks.push_back(
-                        SimpleBlock(track, static_cast<int16_t>(frame * 40), XiphLacing, 2, 9));
+                    blocks.push_back(SimpleBlock(track, static_cast<int16_t>(frame * frameStep),
+                                                 XiphLacing, 2, 9));
             }
         }
         children.push_back(Master(id::Cluster, blocks));
         time += 400;
     }
-    if (!after.isEmpty()) children.push_back(after);
     return File(children);
 }
 
@@ -225,8 +224,11 @@ TEST_F(Threads, AThreadTheSystemRefusesLeavesTheOutcomeAsItWas) {
 
 TEST_F(Threads, AFileRenamedOverTheOpenedOneIsNotRead) {
     // Every reader reads the file the analysis opened, never its name again.
+    // Laid out alike, byte for byte, but with other frame times: a reader of
+    // the other file would see Clusters as sound as the opened file's.
     const QByteArray opened = ManyClusters();
-    const QByteArray other = ManyClusters(100000);
+    const QByteArray other = ManyClusters(1000000, 40, 41);
+    ASSERT_EQ(opened.size(), other.size());
     const QString path = dir.filePath("clip.mkv");
     const QString replacement = dir.filePath("other.mkv");
     const Outcome expected = Analyse(WriteFile(dir.path(), "clip.mkv", opened), dir.path(), 0);
