@@ -96,6 +96,13 @@ public:
     // with a run-time error that the script cannot catch; 0 (the default)
     // for no limit. For running scripts from untrusted places unattended.
     void SetStepLimit(int64_t steps);
+    // The most heap a run may take beyond what the process held when it
+    // started, in bytes; 0 for no limit. Past it the growth that passes it
+    // fails with "Out of memory", which the script may catch. Measured on
+    // glibc (and under AddressSanitizer); elsewhere only the limits of
+    // single strings and arrays apply.
+    static constexpr int64_t kDefaultMemoryLimit = int64_t(1) << 30;
+    void SetMemoryLimit(int64_t bytes);
 
 private:
     struct TImpl;

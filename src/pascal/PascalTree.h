@@ -44,6 +44,10 @@ struct TExpr : TNode {
     virtual void EvalValue(TRun& r, TValue& out);
     // The storage of a variable, field or element; null for other expressions.
     virtual TValue* Ref(TRun&) { return nullptr; }
+    // The same, adding to `pins` a holder of every dynamic array on the way,
+    // so that the storage outlives a SetLength while a var parameter refers
+    // to it.
+    virtual TValue* PinnedRef(TRun& r, std::vector<TValue>&) { return Ref(r); }
     virtual bool IsLValue() const { return false; }
 };
 
@@ -79,6 +83,9 @@ struct TProc {
     const TType* result = nullptr;        // null for procedures
     std::vector<const TType*> slotTypes;  // the type of every slot (null: link or ref)
     TStmt* body = nullptr;
+    // The heap that a call's records and arrays take, charged to the run's
+    // memory before the call.
+    int64_t frameBytes = 0;
     bool defined = false;
     bool host = false;
     THostFunction function;  // host routines
@@ -175,16 +182,48 @@ struct TPartAccess : TExpr {
 struct TFieldAccess : TPartAccess {
     int index = 0;
     TValue* Ref(TRun& r) override;
+    TValue* PinnedRef(TRun& r, std::vector<TValue>& pins) override;
     TValue Fetch(TRun& r) override;
 };
 
+// An element of a static array. The index is evaluated before the array's
+// storage is looked up, so that no call can move the storage in between.
 struct TArrayIndex : TPartAccess {
     TExpr* index = nullptr;
     int64_t lo = 0;
     int64_t count = 0;
     int Position(TRun& r);
     TValue* Ref(TRun& r) override;
+    TValue* PinnedRef(TRun& r, std::vector<TValue>& pins) override;
     TValue Fetch(TRun& r) override;
+};
+
+// An element of a dynamic array, from 0.
+struct TDynIndex : TPartAccess {
+    TExpr* index = nullptr;
+    TValue* Ref(TRun& r) override;
+    TValue* PinnedRef(TRun& r, std::vector<TValue>& pins) override;
+    TValue Fetch(TRun& r) override;
+};
+
+// Length(a) or High(a) of a dynamic array.
+struct TArrayLength : TExpr {
+    TExpr* array = nullptr;
+    bool high = false;
+    int64_t EvalInt(TRun& r) override;
+};
+
+// [a, b, c] as a dynamic array (or open array argument) of `type`.
+struct TArrayConstructor : TExpr {
+    std::vector<TExpr*> items;
+    void EvalValue(TRun& r, TValue& out) override;
+};
+
+// A static or dynamic array as a dynamic array of its own: an open array
+// parameter passed by value gets a copy, as in Pascal.
+struct TArrayCopy : TExpr {
+    TExpr* e = nullptr;
+    void EvalValue(TRun& r, TValue& out) override;
 };
 
 // s[i]: a Char, from 1.
@@ -338,6 +377,7 @@ struct TCallExpr : TExpr {
     std::vector<TExpr*> args;
     int linkLevels =
         0;  // static links to follow from the caller to the callee's parent; -1: globals
+    bool pinArgs = false;  // a var argument is (in) an element of a dynamic array
     void Invoke(TRun& r, TValue* result);
     int64_t EvalInt(TRun& r) override;
     double EvalFloat(TRun& r) override;
@@ -411,7 +451,12 @@ enum class TBuiltin : uint8_t {
     QuotedStr,
     Max,
     Min,
+    StringReplace,
 };
+
+// The values of TReplaceFlag, StringReplace's flags.
+constexpr int kReplaceAll = 0;
+constexpr int kIgnoreCase = 1;
 
 // A call of a built-in routine. `args` are the checked arguments; for
 // Format, the elements of its bracketed list follow the format string.
@@ -423,6 +468,10 @@ struct TBuiltinCall : TExpr {
     QString EvalStr(TRun& r) override;
     void EvalValue(TRun& r, TValue& out) override;
     void Execute(TRun& r);  // procedures: Inc, Dec, Delete, Insert, SetLength, Include, Exclude
+
+private:
+    QString MakeStr(TRun& r);
+    void ResizeArray(TRun& r);
 };
 
 // ---------------------------------------------------------------- statements
