@@ -75,7 +75,24 @@ TExpr* ForComparison(TProgram& p, TOp op, TPos pos, F fill) {
 
 // An integer operation; with a constant right operand (and a variable
 // left one) the node holds the constant itself.
+template <TOp op>
+TExpr* DivByConstant(TProgram& p, TExpr* l, uint64_t k, const TType* t, TPos pos) {
+    auto* n = p.Make<TIntDivK<op>>(pos);
+    n->l = l;
+    n->k = k;
+    n->reciprocal = UINT64_MAX / k + 1;
+    n->type = t;
+    n->sideEffects = l->sideEffects;
+    return n;
+}
+
 TExpr* IntArith(TProgram& p, TOp op, TExpr* l, TExpr* r, const TType* t, TPos pos) {
+    if (r->constant && !l->constant && (op == TOp::IntDiv || op == TOp::Mod)) {
+        const int64_t k = static_cast<TConst*>(r)->value.RawInt();
+        if (k >= 2 && k <= int64_t(UINT32_MAX))
+            return op == TOp::Mod ? DivByConstant<TOp::Mod>(p, l, uint64_t(k), t, pos)
+                                  : DivByConstant<TOp::IntDiv>(p, l, uint64_t(k), t, pos);
+    }
     if (r->constant && !l->constant) {
         return ForArithmetic<TIntBinaryK>(p, op, pos, [&](auto* n) {
             n->l = l;
@@ -424,9 +441,17 @@ void TChecker::BeginBody(TProc* proc) {
 }
 
 void TChecker::EndBody(TProc* proc, TStmt* body) {
-    for (const TType* t : proc->slotTypes)
+    proc->plain = true;
+    for (const TType* t : proc->slotTypes) {
         if (t && (t->tag == TType::Tag::Record || t->tag == TType::Tag::Array))
             proc->frameBytes += t->cells * int64_t(sizeof(TValue));
+        proc->plain = proc->plain && (!t || t->IsOrdinal() || t->tag == TType::Tag::Float);
+        proc->slotFloat.push_back(t && t->tag == TType::Tag::Float);
+    }
+    for (const TParam& p : proc->params) {
+        proc->plain = proc->plain && p.mode != TParamMode::Out;
+        proc->refParams = proc->refParams || p.ByRef();
+    }
     proc->body = body;
     proc->defined = true;
     CloseScope();
@@ -952,6 +977,11 @@ TExpr* TChecker::VarRef(TSymbol* sym, TPos pos) {
     v->slot = sym->slot;
     v->type = sym->type;
     v->readOnly = sym->readOnly;
+    if (sym->type->IsOrdinal() && !v->indirect && v->where != TVarAccess::Where::Up) {
+        v->place = v->where == TVarAccess::Where::Global ? TExpr::TVarPlace::Global
+                                                         : TExpr::TVarPlace::Local;
+        v->placeSlot = v->slot;
+    }
     return v;
 }
 

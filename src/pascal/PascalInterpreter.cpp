@@ -420,8 +420,7 @@ int64_t CompareOrdinal(const QString& a, const QString& b, bool ignoreCase) {
 
 // ---------------------------------------------------------------- stack
 
-TValue* TStack::Push(int count, Mark& mark) {
-    mark = {FChunk, FTop};
+TValue* TStack::PushChunk(int count) {
     if (FChunks.empty()) FChunks.push_back({std::make_unique<TValue[]>(kChunk), kChunk});
     if (FTop + count > FChunks[FChunk].size) {
         // The next chunk, or a bigger one in its place for a frame that
@@ -631,7 +630,11 @@ inline int64_t IntOp(TPos pos, const TType* type, int64_t a, int64_t b) {
             return op == TOp::Mod
                        ? 0
                        : (a == INT64_MIN ? (Fail(pos, QStringLiteral("Integer overflow")), 0) : -a);
-        v = op == TOp::Mod ? a % b : a / b;
+        // The 32-bit division is several times faster where both fit.
+        if (a == int32_t(a) && b == int32_t(b))
+            v = op == TOp::Mod ? int32_t(a) % int32_t(b) : int32_t(a) / int32_t(b);
+        else
+            v = op == TOp::Mod ? a % b : a / b;
     } else if constexpr (op == TOp::And) {
         v = a & b;
     } else if constexpr (op == TOp::Or) {
@@ -656,14 +659,27 @@ inline int64_t IntOp(TPos pos, const TType* type, int64_t a, int64_t b) {
 
 template <TOp op>
 int64_t TIntBinary<op>::EvalInt(TRun& run) {
-    const int64_t a = l->EvalInt(run);
-    return IntOp<op>(pos, type, a, r->EvalInt(run));
+    const int64_t a = IntOf(l, run);
+    return IntOp<op>(pos, type, a, IntOf(r, run));
 }
 
 template <TOp op>
 int64_t TIntBinaryK<op>::EvalInt(TRun& run) {
-    return IntOp<op>(pos, type, l->EvalInt(run), k);
+    return IntOp<op>(pos, type, IntOf(l, run), k);
 }
+
+template <TOp op>
+int64_t TIntDivK<op>::EvalInt(TRun& run) {
+    const int64_t a = IntOf(l, run);
+    const uint64_t magnitude = a < 0 ? 0 - uint64_t(a) : uint64_t(a);
+    const uint64_t q =
+        magnitude >> 32 ? magnitude / k : uint64_t((unsigned __int128)magnitude * reciprocal >> 64);
+    // Pascal's div truncates, and mod has the sign of the dividend.
+    const uint64_t v = op == TOp::IntDiv ? q : magnitude - q * k;
+    return a < 0 ? -int64_t(v) : int64_t(v);
+}
+template struct TIntDivK<TOp::IntDiv>;
+template struct TIntDivK<TOp::Mod>;
 
 template <TOp op>
 inline int64_t IntCompareOp(int64_t a, int64_t b) {
@@ -678,13 +694,13 @@ inline int64_t IntCompareOp(int64_t a, int64_t b) {
 
 template <TOp op>
 int64_t TIntCompare<op>::EvalInt(TRun& run) {
-    const int64_t a = l->EvalInt(run);
-    return IntCompareOp<op>(a, r->EvalInt(run));
+    const int64_t a = IntOf(l, run);
+    return IntCompareOp<op>(a, IntOf(r, run));
 }
 
 template <TOp op>
 int64_t TIntCompareK<op>::EvalInt(TRun& run) {
-    return IntCompareOp<op>(l->EvalInt(run), k);
+    return IntCompareOp<op>(IntOf(l, run), k);
 }
 
 // A finite operation whose result is infinite, as Pascal's is an error.
@@ -825,7 +841,7 @@ QString TUnary::EvalStr(TRun& run) {
 }
 
 int64_t TRangeCheck::EvalInt(TRun& run) {
-    const int64_t v = e->EvalInt(run);
+    const int64_t v = IntOf(e, run);
     if (v < lo || v > hi) Fail(pos, QStringLiteral("Range check error"));
     return v;
 }
@@ -903,8 +919,69 @@ int64_t TInConstSet::EvalInt(TRun& run) {
 
 // ---------------------------------------------------------------- calls
 
+template <class R>
+auto TCallExpr::InvokePlain(TRun& r, R read) {
+    TProc* p = proc;
+    if (r.depth >= kMaxCallDepth ||
+        static_cast<const char*>(__builtin_frame_address(0)) < r.stackLimit)
+        Fail(pos, QStringLiteral("Stack overflow"));
+    const int count = int(p->slotTypes.size());
+    TStack::Mark mark;
+    TValue* f = r.stack.Push(count, mark);
+    struct TPlainGuard {
+        TRun& r;
+        TValue* saved;
+        TStack::Mark mark;
+        ~TPlainGuard() {
+            r.frame = saved;
+            --r.depth;
+            r.stack.PopPlain(mark);
+        }
+    } guard{r, r.frame, mark};
+    ++r.depth;
+    TValue* link = r.globals;
+    if (linkLevels >= 0) {
+        link = r.frame;
+        for (int i = 0; i < linkLevels; ++i) link = link[kLinkSlot].RawRef();
+    }
+    f[kLinkSlot].SetPlainReference(link);
+    const int nargs = int(args.size());
+    const uint8_t* isFloat = p->slotFloat.data();
+    TExpr* const* arg = args.data();
+    for (int i = 0; i < nargs; ++i) {
+        if (p->refParams && p->params[size_t(i)].ByRef()) continue;
+        if (isFloat[kFirstParamSlot + i])
+            f[kFirstParamSlot + i].SetPlainFloat(arg[i]->EvalFloat(r));
+        else
+            f[kFirstParamSlot + i].SetPlainInteger(IntOf(arg[i], r));
+    }
+    if (p->refParams)
+        for (int i = 0; i < nargs; ++i)
+            if (p->params[size_t(i)].ByRef())
+                f[kFirstParamSlot + i].SetPlainReference(arg[i]->Ref(r));
+    // The result, then the locals.
+    f[kResultSlot].SetPlainInteger(0);
+    for (int i = kFirstParamSlot + nargs; i < count; ++i) {
+        if (isFloat[i])
+            f[i].SetPlainFloat(0);
+        else
+            f[i].SetPlainInteger(0);
+    }
+    if (isFloat[kResultSlot]) f[kResultSlot].SetPlainFloat(0);
+    r.frame = f;
+    p->body->Exec(r);
+    return read(f[kResultSlot]);
+}
+
 void TCallExpr::Invoke(TRun& r, TValue* result) {
     TProc* p = proc;
+    if (p->plain && !pinArgs) {
+        InvokePlain(r, [result](TValue& v) {
+            if (result) *result = v;
+            return 0;
+        });
+        return;
+    }
     if (r.depth >= kMaxCallDepth ||
         static_cast<const char*>(__builtin_frame_address(0)) < r.stackLimit)
         Fail(pos, QStringLiteral("Stack overflow"));
@@ -942,12 +1019,14 @@ void TCallExpr::Invoke(TRun& r, TValue* result) {
 }
 
 int64_t TCallExpr::EvalInt(TRun& r) {
+    if (proc->plain && !pinArgs) return InvokePlain(r, [](TValue& v) { return v.RawInt(); });
     TValue v;
     Invoke(r, &v);
     return v.RawInt();
 }
 double TCallExpr::EvalFloat(TRun& r) {
     if (type->IsOrdinal()) return double(EvalInt(r));
+    if (proc->plain && !pinArgs) return InvokePlain(r, [](TValue& v) { return v.RawFloat(); });
     TValue v;
     Invoke(r, &v);
     return v.RawFloat();
@@ -1460,13 +1539,13 @@ TFlow TAssignInt::Exec(TRun& r) {
 }
 
 TFlow TAssignLocalInt::Exec(TRun& r) {
-    const int64_t v = value->EvalInt(r);
+    const int64_t v = IntOf(value, r);
     r.frame[slot].RawInt() = v;
     return TFlow::Normal;
 }
 
 TFlow TAssignGlobalInt::Exec(TRun& r) {
-    const int64_t v = value->EvalInt(r);
+    const int64_t v = IntOf(value, r);
     r.globals[slot].RawInt() = v;
     return TFlow::Normal;
 }

@@ -62,8 +62,19 @@ public:
         size_t chunk;
         int top;
     };
-    TValue* Push(int count, Mark& mark);
+    TValue* Push(int count, Mark& mark) {
+        mark = {FChunk, FTop};
+        if (FChunks.empty() || FTop + count > FChunks[FChunk].size) return PushChunk(count);
+        TValue* frame = FChunks[FChunk].values.get() + FTop;
+        FTop += count;
+        return frame;
+    }
     void Pop(TValue* frame, int count, const Mark& mark);
+    // Pops a frame whose values hold nothing to release.
+    void PopPlain(const Mark& mark) {
+        FChunk = mark.chunk;
+        FTop = mark.top;
+    }
 
 private:
     static constexpr int kChunk = 1 << 14;
@@ -71,6 +82,7 @@ private:
         std::unique_ptr<TValue[]> values;
         int size;
     };
+    TValue* PushChunk(int count);
     std::vector<Chunk> FChunks;
     size_t FChunk = 0;
     int FTop = 0;
@@ -98,6 +110,17 @@ struct TRun {
         if (abort->load(std::memory_order_relaxed) || --stepsLeft < 0) throw TAbortSignal{};
     }
 };
+
+inline int64_t IntOf(TExpr* e, TRun& r) {
+    switch (e->place) {
+        case TExpr::TVarPlace::Local:
+            return r.frame[e->placeSlot].RawInt();
+        case TExpr::TVarPlace::Global:
+            return r.globals[e->placeSlot].RawInt();
+        default:
+            return e->EvalInt(r);
+    }
+}
 
 // Deepest nesting of script calls before "Stack overflow"; a call also
 // fails so when the thread's stack is nearly used up.

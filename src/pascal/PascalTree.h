@@ -36,6 +36,11 @@ struct TExpr : TNode {
     bool sideEffects = false;  // calls a script or host routine
     bool readOnly = false;     // a const parameter, or part of one
     int depth = 0;             // operators chained below this one
+    // An ordinal variable of the current frame or of the globals, which the
+    // hot nodes read without a virtual call (IntOf).
+    enum class TVarPlace : uint8_t { None, Local, Global };
+    TVarPlace place = TVarPlace::None;
+    int placeSlot = 0;
 
     virtual int64_t EvalInt(TRun& r);
     virtual double EvalFloat(TRun& r);
@@ -50,6 +55,9 @@ struct TExpr : TNode {
     virtual TValue* PinnedRef(TRun& r, std::vector<TValue>&) { return Ref(r); }
     virtual bool IsLValue() const { return false; }
 };
+
+// e->EvalInt(r), without the virtual call for the common operands.
+inline int64_t IntOf(TExpr* e, TRun& r);
 
 enum class TFlow : uint8_t { Normal, Break, Continue, Exit };
 
@@ -86,6 +94,11 @@ struct TProc {
     // The heap that a call's records and arrays take, charged to the run's
     // memory before the call.
     int64_t frameBytes = 0;
+    // Every slot holds an ordinal, a float or a reference: a call needs no
+    // initialisation of values and no clearing (slotFloat: which are floats).
+    bool plain = false;
+    bool refParams = false;
+    std::vector<uint8_t> slotFloat;
     bool defined = false;
     bool host = false;
     THostFunction function;  // host routines
@@ -273,6 +286,16 @@ struct TIntBinaryK : TExpr {
     int64_t k = 0;
     int64_t EvalInt(TRun& run) override;
 };
+// div and mod by a constant from 2 to 2^32 - 1: a multiplication by its
+// reciprocal where the dividend is below 2^32 (exact there), far faster than
+// a division.
+template <TOp op>
+struct TIntDivK : TExpr {
+    TExpr* l = nullptr;
+    uint64_t k = 0;
+    uint64_t reciprocal = 0;  // floor(2^64 / k) + 1
+    int64_t EvalInt(TRun& run) override;
+};
 template <TOp op>
 struct TIntCompareK : TExpr {
     TExpr* l = nullptr;
@@ -379,6 +402,10 @@ struct TCallExpr : TExpr {
         0;  // static links to follow from the caller to the callee's parent; -1: globals
     bool pinArgs = false;  // a var argument is (in) an element of a dynamic array
     void Invoke(TRun& r, TValue* result);
+    // The call of a plain routine; the result stays in the frame's slot,
+    // read by `read` before the frame is popped.
+    template <class R>
+    auto InvokePlain(TRun& r, R read);
     int64_t EvalInt(TRun& r) override;
     double EvalFloat(TRun& r) override;
     QString EvalStr(TRun& r) override;

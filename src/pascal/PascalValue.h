@@ -172,6 +172,20 @@ public:
         FKind = Kind::Reference;
         FRef = target;
     }
+    // The same for a value known to hold no string, set or aggregate
+    // (nothing to release).
+    void SetPlainInteger(int64_t v) {
+        FKind = Kind::Integer;
+        FInt = v;
+    }
+    void SetPlainFloat(double v) {
+        FKind = Kind::Float;
+        FFloat = v;
+    }
+    void SetPlainReference(TValue* target) {
+        FKind = Kind::Reference;
+        FRef = target;
+    }
     void Clear() noexcept {
         switch (FKind) {
             case Kind::String:
