@@ -1522,16 +1522,25 @@ TStmt* TChecker::Assign(TExpr* target, TExpr* value, TPos pos) {
         case TType::Tag::Boolean:
         case TType::Tag::Char:
         case TType::Tag::Enum: {
-            if (auto* local = dynamic_cast<TLocalVar*>(target)) {
-                auto* s = program.Make<TAssignLocalInt>(pos);
-                s->slot = local->slot;
-                s->value = value;
-                return s;
-            }
-            if (auto* global = dynamic_cast<TGlobalVar*>(target)) {
-                auto* s = program.Make<TAssignGlobalInt>(pos);
+            auto* local = dynamic_cast<TLocalVar*>(target);
+            auto* global = dynamic_cast<TGlobalVar*>(target);
+            if (local || global) {
+                auto fill = [value](auto* s) {
+                    s->value = value;
+                    if (auto* check = dynamic_cast<TRangeCheck*>(value)) {
+                        s->value = check->e;
+                        s->lo = check->lo;
+                        s->hi = check->hi;
+                    }
+                    return s;
+                };
+                if (local) {
+                    auto* s = fill(program.Make<TAssignLocalInt>(pos));
+                    s->slot = local->slot;
+                    return s;
+                }
+                auto* s = fill(program.Make<TAssignGlobalInt>(pos));
                 s->slot = global->slot;
-                s->value = value;
                 return s;
             }
             auto* s = program.Make<TAssignInt>(pos);
@@ -1606,6 +1615,7 @@ TStmt* TChecker::While(TExpr* cond, TStmt* body, TPos pos) {
     auto* s = program.Make<TWhile>(pos);
     s->cond = cond;
     s->body = body;
+    s->bodyChecks = TBlock::ChecksFirst(body);
     return s;
 }
 
@@ -1636,6 +1646,7 @@ TStmt* TChecker::For(TExpr* var, TExpr* from, TExpr* to, bool down, TStmt* body,
     s->to = to;
     s->down = down;
     s->body = body;
+    s->bodyChecks = TBlock::ChecksFirst(body);
     return s;
 }
 

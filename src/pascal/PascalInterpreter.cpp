@@ -1540,12 +1540,14 @@ TFlow TAssignInt::Exec(TRun& r) {
 
 TFlow TAssignLocalInt::Exec(TRun& r) {
     const int64_t v = IntOf(value, r);
+    if (v < lo || v > hi) Fail(value->pos, QStringLiteral("Range check error"));
     r.frame[slot].RawInt() = v;
     return TFlow::Normal;
 }
 
 TFlow TAssignGlobalInt::Exec(TRun& r) {
     const int64_t v = IntOf(value, r);
+    if (v < lo || v > hi) Fail(value->pos, QStringLiteral("Range check error"));
     r.globals[slot].RawInt() = v;
     return TFlow::Normal;
 }
@@ -1639,7 +1641,7 @@ TFlow TIf::Exec(TRun& r) {
 
 TFlow TWhile::Exec(TRun& r) {
     while (cond->EvalInt(r)) {
-        r.CheckAbort();
+        if (!bodyChecks) r.CheckAbort();
         const TFlow f = body->Exec(r);
         if (f == TFlow::Break) break;
         if (f == TFlow::Exit) return f;
@@ -1668,7 +1670,7 @@ TFlow TFor::Exec(TRun& r) {
     TValue* v = var->Ref(r);
     for (int64_t i = a;; down ? --i : ++i) {
         v->RawInt() = i;
-        r.CheckAbort();
+        if (!bodyChecks) r.CheckAbort();
         const TFlow f = body->Exec(r);
         if (f == TFlow::Break) break;
         if (f == TFlow::Exit) return f;

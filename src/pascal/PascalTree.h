@@ -506,6 +506,11 @@ private:
 struct TBlock : TStmt {
     std::vector<TStmt*> stmts;
     TFlow Exec(TRun& r) override;
+    // Whether running `s` checks the abort flag first (a block that is not empty).
+    static bool ChecksFirst(const TStmt* s) {
+        auto* b = dynamic_cast<const TBlock*>(s);
+        return b && !b->stmts.empty();
+    }
 };
 
 struct TEmpty : TStmt {
@@ -518,14 +523,20 @@ struct TAssignInt : TStmt {
     TExpr* value = nullptr;
     TFlow Exec(TRun& r) override;
 };
+// The two common cases, with the range check of a narrower variable done
+// in place.
 struct TAssignLocalInt : TStmt {
     int slot = 0;
     TExpr* value = nullptr;
+    int64_t lo = INT64_MIN;
+    int64_t hi = INT64_MAX;
     TFlow Exec(TRun& r) override;
 };
 struct TAssignGlobalInt : TStmt {
     int slot = 0;
     TExpr* value = nullptr;
+    int64_t lo = INT64_MIN;
+    int64_t hi = INT64_MAX;
     TFlow Exec(TRun& r) override;
 };
 struct TAssignFloat : TStmt {
@@ -580,6 +591,7 @@ struct TIf : TStmt {
 struct TWhile : TStmt {
     TExpr* cond = nullptr;
     TStmt* body = nullptr;
+    bool bodyChecks = false;  // as TFor's
     TFlow Exec(TRun& r) override;
 };
 
@@ -595,6 +607,9 @@ struct TFor : TStmt {
     TExpr* to = nullptr;
     bool down = false;
     TStmt* body = nullptr;
+    // The body is a block that checks the abort flag before its first
+    // statement: the turn needs no check of its own.
+    bool bodyChecks = false;
     TFlow Exec(TRun& r) override;
 };
 
