@@ -1070,6 +1070,7 @@ bool ReachesDynArray(const TExpr* e) {
 
 TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end) {
     bool pinArgs = false;
+    std::vector<uint8_t> copyBack;
     if (args.size() < size_t(proc->MinArgs()))
         Error(end, QStringLiteral("Not enough actual parameters in call to '%1'").arg(proc->name));
     if (args.size() > proc->params.size())
@@ -1087,7 +1088,13 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
                 Error(a->pos,
                       QStringLiteral("Variable required for var parameter '%1'").arg(prm.name));
             CheckNotLoopCounter(a);
-            if (!Identical(a->type, prm.type))
+            // A static array to a var open array of a script routine: a copy,
+            // copied back.
+            const bool copied = prm.type->open && !proc->host &&
+                                a->type->tag == TType::Tag::Array &&
+                                Identical(a->type->base, prm.type->base);
+            if (copied) copyBack.resize(proc->params.size(), 0), copyBack[i] = 1;
+            if (!copied && !Identical(a->type, prm.type))
                 Error(a->pos, QStringLiteral("Types of actual and formal var parameters must be "
                                              "identical: '%1' and '%2'")
                                   .arg(a->type->Shown(), prm.type->Shown()));
@@ -1122,6 +1129,7 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
     c->type = type;
     c->sideEffects = true;
     c->pinArgs = pinArgs;
+    c->copyBack = std::move(copyBack);
     const int parentLevel = proc->level - 1;
     c->linkLevels = parentLevel == 0 ? -1 : Level() - parentLevel;
     return c;

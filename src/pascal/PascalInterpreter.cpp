@@ -975,7 +975,7 @@ auto TCallExpr::InvokePlain(TRun& r, R read) {
 
 void TCallExpr::Invoke(TRun& r, TValue* result) {
     TProc* p = proc;
-    if (p->plain && !pinArgs) {
+    if (Plain()) {
         InvokePlain(r, [result](TValue& v) {
             if (result) *result = v;
             return 0;
@@ -1003,30 +1003,51 @@ void TCallExpr::Invoke(TRun& r, TValue* result) {
     for (size_t i = 0; i < nargs; ++i)
         if (!p->params[i].ByRef()) EvalInto(r, args[i], f[kFirstParamSlot + i]);
     std::vector<TValue> pins;
+    // Static arrays passed to var open array parameters, and their copies.
+    std::vector<std::pair<TValue*, TValue>> copies;
+    copies.reserve(copyBack.empty() ? 0 : nargs);
     for (size_t i = 0; i < nargs; ++i) {
         const TParam& prm = p->params[i];
         if (!prm.ByRef()) continue;
         TValue* target = pinArgs ? args[i]->PinnedRef(r, pins) : args[i]->Ref(r);
         if (prm.mode == TParamMode::Out) ClearManaged(*target, prm.type);
+        if (!copyBack.empty() && copyBack[i]) {
+            std::vector<TValue> items(static_cast<size_t>(target->Count()));
+            for (int k = 0; k < target->Count(); ++k) items[size_t(k)] = target->Item(k);
+            copies.emplace_back(target, TValue());
+            copies.back().second.SetArray(std::move(items));
+            target = &copies.back().second;
+        }
         f[kFirstParamSlot + i].SetReference(target);
     }
     for (int i = kResultSlot; i < count; ++i)
         if (p->slotTypes[size_t(i)] && (i < kFirstParamSlot || i >= kFirstParamSlot + int(nargs)))
             InitValue(f[i], p->slotTypes[size_t(i)]);
     r.frame = f;
-    p->body->Exec(r);
+    const auto copyBackAll = [&copies]() {
+        for (auto& [target, copy] : copies)
+            for (int k = 0; k < std::min(target->Count(), copy.Count()); ++k)
+                target->Item(k) = copy.Item(k);
+    };
+    try {
+        p->body->Exec(r);
+    } catch (const TRuntimeError&) {
+        copyBackAll();
+        throw;
+    }
+    copyBackAll();
     if (result) *result = std::move(f[kResultSlot]);
 }
 
 int64_t TCallExpr::EvalInt(TRun& r) {
-    if (proc->plain && !pinArgs) return InvokePlain(r, [](TValue& v) { return v.RawInt(); });
+    if (Plain()) return InvokePlain(r, [](TValue& v) { return v.RawInt(); });
     TValue v;
     Invoke(r, &v);
     return v.RawInt();
 }
 double TCallExpr::EvalFloat(TRun& r) {
     if (type->IsOrdinal()) return double(EvalInt(r));
-    if (proc->plain && !pinArgs) return InvokePlain(r, [](TValue& v) { return v.RawFloat(); });
+    if (Plain()) return InvokePlain(r, [](TValue& v) { return v.RawFloat(); });
     TValue v;
     Invoke(r, &v);
     return v.RawFloat();
@@ -1315,20 +1336,19 @@ namespace {
 QString ReplaceText(TRun& r, TPos pos, const QString& s, const QString& from, const QString& to,
                     bool all, Qt::CaseSensitivity cs) {
     if (from.isEmpty()) return s;
-    std::vector<qsizetype> found;
-    for (qsizetype at = s.indexOf(from, 0, cs); at >= 0;
-         at = s.indexOf(from, at + from.size(), cs)) {
-        found.push_back(at);
-        if (!all) break;
-    }
-    if (found.empty()) return s;
-    const int64_t length =
-        int64_t(s.size()) + int64_t(found.size()) * (int64_t(to.size()) - int64_t(from.size()));
+    // Counted first, so that the result's size is checked before it is made.
+    int64_t found = 0;
+    for (qsizetype at = s.indexOf(from, 0, cs); at >= 0 && (all || found == 0);
+         at = s.indexOf(from, at + from.size(), cs))
+        ++found;
+    if (found == 0) return s;
+    const int64_t length = int64_t(s.size()) + found * (int64_t(to.size()) - int64_t(from.size()));
     r.GrowString(pos, length, length);
     QString out;
     out.reserve(qsizetype(length));
     qsizetype done = 0;
-    for (qsizetype at : found) {
+    for (qsizetype at = s.indexOf(from, 0, cs); at >= 0 && found > 0;
+         at = s.indexOf(from, done, cs), --found) {
         out += QStringView(s).mid(done, at - done);
         out += to;
         done = at + from.size();

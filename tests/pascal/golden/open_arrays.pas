@@ -7,6 +7,7 @@ type
 
 var
   fixed: array[1..3] of Integer;
+  words: array[1..3] of string;
   dynamic: array of Integer;
   names: TNames;
 
@@ -88,4 +89,12 @@ begin
   names := ['c.mkv', 'A.mkv', 'b.mkv', 'a2.mkv'];
   Sort(names);
   WriteLn('sorted ' + Joined(names, ' '));
+  Double(fixed);
+  WriteLn('static doubled ' + IntToStr(fixed[1]) + ' ' + IntToStr(fixed[2]) + ' ' +
+    IntToStr(fixed[3]));
+  words[1] := 'pear';
+  words[2] := 'Apple';
+  words[3] := 'fig';
+  Sort(words);
+  WriteLn('static sorted ' + Joined(words, ' '));
 end.
