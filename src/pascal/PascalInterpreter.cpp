@@ -18,7 +18,9 @@
 #define PASCAL_ASAN 1
 #endif
 #if defined(PASCAL_ASAN)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's count of what its heap holds (not every compiler ships
+// the header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace pascal {
