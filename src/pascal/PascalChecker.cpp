@@ -1129,7 +1129,9 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
     c->type = type;
     c->sideEffects = true;
     c->pinArgs = pinArgs;
-    c->copyBack = std::move(copyBack);
+    c->plainArgs = !pinArgs && copyBack.empty();
+    if (!copyBack.empty())
+        c->copyBack = std::make_unique<std::vector<uint8_t>>(std::move(copyBack));
     const int parentLevel = proc->level - 1;
     c->linkLevels = parentLevel == 0 ? -1 : Level() - parentLevel;
     return c;

@@ -1007,13 +1007,13 @@ void TCallExpr::Invoke(TRun& r, TValue* result) {
     std::vector<TValue> pins;
     // Static arrays passed to var open array parameters, and their copies.
     std::vector<std::pair<TValue*, TValue>> copies;
-    copies.reserve(copyBack.empty() ? 0 : nargs);
+    copies.reserve(copyBack ? nargs : 0);
     for (size_t i = 0; i < nargs; ++i) {
         const TParam& prm = p->params[i];
         if (!prm.ByRef()) continue;
         TValue* target = pinArgs ? args[i]->PinnedRef(r, pins) : args[i]->Ref(r);
         if (prm.mode == TParamMode::Out) ClearManaged(*target, prm.type);
-        if (!copyBack.empty() && copyBack[i]) {
+        if (copyBack && (*copyBack)[i]) {
             std::vector<TValue> items(static_cast<size_t>(target->Count()));
             for (int k = 0; k < target->Count(); ++k) items[size_t(k)] = target->Item(k);
             copies.emplace_back(target, TValue());

@@ -400,11 +400,13 @@ struct TCallExpr : TExpr {
     std::vector<TExpr*> args;
     int linkLevels =
         0;  // static links to follow from the caller to the callee's parent; -1: globals
-    bool pinArgs = false;  // a var argument is (in) an element of a dynamic array
+    bool pinArgs = false;   // a var argument is (in) an element of a dynamic array
+    bool plainArgs = true;  // no pins, no copies
+    bool Plain() const { return plainArgs && proc->plain; }
     // Per argument, 1 where a static array goes to a var open array
-    // parameter: the routine works on a copy, copied back when it returns.
-    std::vector<uint8_t> copyBack;
-    bool Plain() const { return proc->plain && !pinArgs && copyBack.empty(); }
+    // parameter: the routine works on a copy, copied back when it returns
+    // (null for none: most calls have none).
+    std::unique_ptr<std::vector<uint8_t>> copyBack;
     void Invoke(TRun& r, TValue* result);
     // The call of a plain routine; the result stays in the frame's slot,
     // read by `read` before the frame is popped.
