@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "ScriptLanguageHelp.h"
-#include "VxSnippets.h"
+#include "Trash.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 
 #include "FailureReasons.h"
 #include "Jumps.h"
-#include "MkvmergeOutput.h"
+#include "Workflow.h"
+#include "uMatroskaRepair.h"
 #include "uPreferences.h"
 #include "uScriptAction.h"
 #include "uSuperAction.h"
@@ -75,8 +76,6 @@ private:
 QString MkvmergeProgramName();
 // Path names an existing file of that name (compared lower-cased).
 bool IsMkvmergeProgram(const QString& Path);
-// The name with its extension replaced by "_fixed.mkv".
-QString FixedFileName(const QString& FileName);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -130,7 +129,9 @@ public:
     TNopeAction* naPrefsReg = nullptr;
 
     // The analyser of the file opened last, or none.
-    TAnalyseFichierMKV* Mkv() const { return FMkv.get(); }
+    TAnalyseFichierMKV* Mkv() const { return FWork ? FWork->Analyser() : nullptr; }
+    // The road of the file opened last, with its report; none before.
+    TFileWorkflow* Work() const { return FWork.get(); }
     const QString& Destination() const { return FDestination; }
     bool MkvmergeFound() const { return FMkvmergeFound; }
     // An analysis or a repair is under way.
@@ -196,9 +197,9 @@ public:
     // on, and the file analysed again in it.
     void AnalysePrecisely();
     // The frame-level check of the last analysis, made in both modes.
-    const TFrameCheck& FrameCheck() const { return FCheck; }
+    const TFrameCheck& FrameCheck() const { return FWork ? FWork->FrameCheck() : FNoCheck; }
     // The last analysis, its report and its Fix are in precise mode.
-    bool PreciseReport() const { return FPrecise; }
+    bool PreciseReport() const { return FWork && FWork->Options().Precise; }
 
     // Display states
     void ShowWelcome();
@@ -232,7 +233,7 @@ private:
     void FormShow();
 
     void AnalysisProgress(float Percent);
-    bool MkvmergeOutput(const QByteArray& Chunk);
+    void MkvmergeProgress(int Percent);
 
     // Sets the report's text, binds the main button and hides the gauge or
     // shows it at 0.
@@ -241,22 +242,19 @@ private:
     // After a run: the file given meanwhile, if any, is opened now.
     void OpenPendingFile();
 
-    std::unique_ptr<TAnalyseFichierMKV> FMkv;
+    std::unique_ptr<TFileWorkflow> FWork;
+    const TFrameCheck FNoCheck;
     QString FDestination;
     bool FMkvmergeFound = false;
     bool FRunning = false;
     // The abort command came during the analysis under way.
     bool FAbortAnalysis = false;
-    // The analysis of FMkv ran to its end: only then is there something to fix.
-    bool FAnalysed = false;
-    TFrameCheck FCheck;
-    // Taken from the setting when the analysis starts, so that the report and
-    // its Fix agree whatever the setting becomes meanwhile.
-    bool FPrecise = false;
+    // The window's events run between the analysis' elements and mkvmerge's output.
+    TMessagePump FMessages;
     QString FPendingFile;
-    TMkvmergeOutputReader FOutputReader;
     // What mkvmerge said of the failure, for the repair error state.
     TMkvmergeErrorLines FErrorLines;
+    TRepairRun FRepairRun;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
     QPointer<TVxScript> FScriptEngine;
     bool FShown = false;
