@@ -72,10 +72,10 @@ bool TClusterReaders::Deliver(size_t MaxPending, const TTake& Take) {
     return true;
 }
 
-void TClusterReaders::Submit(qint64 Start, uint64_t Size) {
+void TClusterReaders::Submit(qint64 Start, uint64_t Size, bool Dense) {
     {
         std::lock_guard lock(FMutex);
-        FJobs.push_back({Start, Size, {}, false});
+        FJobs.push_back({Start, Size, Dense, {}, false});
     }
     FJobAdded.notify_one();
 }
@@ -108,6 +108,17 @@ void TClusterReaders::GiveBack(std::vector<TClusterEvent>&& Events) {
 }
 
 namespace {
+// The window at Start read past the system's cache, from the start of its block.
+TBatchRead DirectWindow(qint64 Start, uint8_t* Buffer) {
+    constexpr uint32_t block = 4096;
+    // Less than this of the window in its first block is worth a second
+    // block: a block header and the start of what follows it.
+    constexpr uint32_t enough = 256;
+    const qint64 first = Start & ~qint64{block - 1};
+    const bool oneBlock = Start - first <= block - enough;
+    return {first, Buffer, oneBlock ? block : 2 * block};
+}
+
 // The analysed file, read past the system's cache where it can be.
 struct TDirectHandle {
     int Handle = -1;
@@ -143,10 +154,13 @@ void TClusterReaders::Work(int Index, TAnalyseFichierMKV& Reader) {
 
 void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     // Reads past the cache must start and end on the device's blocks: each
-    // then takes the two blocks around the window's start.
+    // then takes the block of the window's start, and the next one too
+    // when little of the window lies in the first.
     const TDirectHandle direct(Reader.FileHandle(), FFromDisk);
     const bool aligned = direct.Handle >= 0;
-    const uint32_t readSize = aligned ? 2 * WindowSize : WindowSize;
+    // Each scan's room takes a dense Cluster's window; the pages a small
+    // window leaves untouched cost no memory.
+    constexpr uint32_t readSize = DenseWindowSize;
     const std::unique_ptr<uint8_t, TFreeAligned> windows(
         FOptions.Fails(TAnalysisFault::WorkerBuffers, Index)
             ? nullptr
@@ -190,8 +204,14 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
             TScan& scan = scans[i];
             if (scan.Job == nullptr || scan.Reading) continue;
             const qint64 start = scan.Scan->WindowStart();
-            windowReads[i] = {aligned ? start & ~qint64{WindowSize - 1} : start,
-                              windows.get() + i * readSize, readSize};
+            // The walk read the Cluster's first page to find it: that is in
+            // the cache, and read from the disk once only.
+            const bool cached = scan.Job->Dense || start == scan.Job->Start;
+            uint8_t* const room = windows.get() + i * readSize;
+            const uint32_t length = scan.Job->Dense ? DenseWindowSize : WindowSize;
+            windowReads[i] = cached || !aligned
+                                 ? TBatchRead{start, room, length, 0, Reader.FileHandle()}
+                                 : DirectWindow(start, room);
             scan.Reading = true;
             toRead.push_back(&windowReads[i]);
         }

@@ -38,8 +38,10 @@ public:
     // Clusters handed over, at most this many ahead of the one taken last.
     size_t Capacity() const { return (ScansPerWorker + 8) * FThreads.size(); }
 
-    // The Cluster content of Size bytes at Start.
-    void Submit(qint64 Start, uint64_t Size);
+    // The Cluster content of Size bytes at Start. Dense: nearly every page
+    // holds a header; it is read in large windows, through the system's cache
+    // even from the disk (the region is streamed into it).
+    void Submit(qint64 Start, uint64_t Size, bool Dense = false);
     // Receives a Cluster handed over, in the order given; answers false to stop.
     // Content.Unread: no worker read it, the receiver reads it itself.
     using TTake = std::function<bool(qint64 Start, uint64_t Size, const TClusterContent& Content)>;
@@ -54,6 +56,7 @@ private:
     struct TJob {
         qint64 Start;
         uint64_t Size;
+        bool Dense;
         TClusterContent Content;
         bool Done = false;
         int Worker = -1;  // the one reading it
@@ -72,6 +75,8 @@ private:
     // A window holds an element header and the small elements after it; the
     // frames between two windows are skipped.
     static constexpr uint32_t WindowSize = 4 * 1024;
+    // Where every page is read anyway, fewer and larger reads.
+    static constexpr uint32_t DenseWindowSize = 64 * 1024;
 
     struct TScan;
     // A worker's thread: reads until stopped, then gives back what it holds unread.

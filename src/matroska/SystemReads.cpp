@@ -181,7 +181,7 @@ struct TBatchReads::TRing {
             io_uring_sqe& entry = Sqes[index];
             std::memset(&entry, 0, sizeof entry);
             entry.opcode = IORING_OP_READ;
-            entry.fd = Handle;
+            entry.fd = Reads[i]->Handle >= 0 ? Reads[i]->Handle : Handle;
             entry.addr = reinterpret_cast<uint64_t>(Reads[i]->Buffer);
             entry.len = Reads[i]->Length;
             entry.off = static_cast<uint64_t>(Reads[i]->Offset);
@@ -330,5 +330,6 @@ void TBatchReads::GiveUpRing() {
 }
 
 void TBatchReads::ReadOne(int Handle, TBatchRead& Read) {
-    Read.Result = SystemReads::ReadAt(Handle, Read.Buffer, Read.Length, Read.Offset);
+    Read.Result = SystemReads::ReadAt(Read.Handle >= 0 ? Read.Handle : Handle, Read.Buffer,
+                                      Read.Length, Read.Offset);
 }

@@ -47,6 +47,7 @@ struct TBatchRead {
     uint8_t* Buffer = nullptr;
     uint32_t Length = 0;
     qint64 Result = 0;  // bytes read, 0 at the end of the file, -1 on an error
+    int Handle = -1;    // another open file to read it from; -1: the batch's own
 };
 
 class TBatchReads {

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -40,6 +40,42 @@ int64_t WrappingMul(int64_t A, int64_t B) {
     return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
 }
 
+// "00" to "99": a timestamp file has a line per frame, and two digits at a
+// time take a few steps where printing one by one takes many.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void WritePair(char* Out, uint64_t Pair) { std::memcpy(Out, &DigitPairs[2 * Pair], 2); }
+
+// The decimal digits of Value at Out, which has room for 20 bytes; answers
+// their end.
+char* WriteUnsigned(char* Out, uint64_t Value) {
+    constexpr int longest = 20;
+    // Written backwards ending in the middle, then copied whole: a fixed-size
+    // copy is two moves.
+    char text[2 * longest];
+    char* first = text + longest;
+    while (Value >= 100) {
+        first -= 2;
+        WritePair(first, Value % 100);
+        Value /= 100;
+    }
+    if (Value >= 10) {
+        first -= 2;
+        WritePair(first, Value);
+    } else {
+        *--first = static_cast<char>('0' + Value);
+    }
+    std::memcpy(Out, first, longest);
+    return Out + (text + longest - first);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -57,22 +93,27 @@ char* TTimecodeList::PrintLine(int Index, char* Out) const {
         return Out + length;
     }
     const Entry& entry = begin()[Index - 1];
-    char* const end = Out + MaxLineLength;
-    if (!entry.Laced) return std::to_chars(Out, end, entry.Ms).ptr;
-    // Six decimals of Ms + SubMs / 1e6, negative values written with their sign first.
-    int64_t whole = entry.Ms;
-    int32_t fraction = entry.SubMs;
-    if (whole < 0) {
-        *Out++ = '-';
-        whole = fraction == 0 ? -whole : -(whole + 1);
-        fraction = fraction == 0 ? 0 : NanosecondsPerMs - fraction;
+    // Negative values are written with their sign first; the magnitude of the
+    // most negative one still fits the unsigned type.
+    const bool negative = entry.Ms < 0;
+    if (negative) *Out++ = '-';
+    if (!entry.Laced) {
+        const uint64_t magnitude =
+            negative ? 0 - static_cast<uint64_t>(entry.Ms) : static_cast<uint64_t>(entry.Ms);
+        return WriteUnsigned(Out, magnitude);
     }
-    Out = std::to_chars(Out, end, whole).ptr;
+    // Six decimals of Ms + SubMs / 1e6.
+    uint64_t whole = static_cast<uint64_t>(entry.Ms);
+    uint32_t fraction = entry.SubMs;
+    if (negative) {
+        whole = 0 - (fraction == 0 ? whole : whole + 1);
+        fraction = fraction == 0 ? 0 : static_cast<uint32_t>(NanosecondsPerMs) - fraction;
+    }
+    Out = WriteUnsigned(Out, whole);
     *Out++ = '.';
-    for (int digit = 5; digit >= 0; --digit) {
-        Out[digit] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
+    WritePair(Out, fraction / 10'000);
+    WritePair(Out + 2, fraction / 100 % 100);
+    WritePair(Out + 4, fraction % 100);
     return Out + 6;
 }
 
@@ -82,7 +123,12 @@ double TTimecodeList::Value(int Index) const {
     return static_cast<double>(entry.Ms) + entry.SubMs / static_cast<double>(NanosecondsPerMs);
 }
 
-void TTimecodeList::Append(const Entry& Added) {
+// Inline: taking a frame is little more than these, once per frame.
+inline bool TTimecodeList::Entry::operator<(const Entry& Other) const {
+    return Ms != Other.Ms ? Ms < Other.Ms : SubMs < Other.SubMs;
+}
+
+inline void TTimecodeList::Append(const Entry& Added) {
     static_assert(std::is_trivially_copyable_v<Entry>, "moved by realloc");
     if (FCount == FCapacity) {
         const size_t capacity = std::max<size_t>(1024, FCapacity * 2);
@@ -108,10 +154,6 @@ void TTimecodeList::AddLacedFrame(int64_t BlockMs, int64_t OffsetNs) {
         subMs += NanosecondsPerMs;
     }
     Append({BlockMs + wholeMs, static_cast<uint32_t>(subMs), 1});
-}
-
-bool TTimecodeList::Entry::operator<(const Entry& Other) const {
-    return Ms != Other.Ms ? Ms < Other.Ms : SubMs < Other.SubMs;
 }
 
 void TTimecodeList::Sort() {
@@ -199,15 +241,21 @@ bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TCluster
 
 void TAnalyseFichierMKV::IndexTracks() {
     FTrackByNumber.clear();
+    FTrackByLowNumber.fill(nullptr);
     FVideoTrack = nullptr;
     for (const auto& track : Tracks) {
         // The first track of a number wins, as a search in file order would find it.
-        FTrackByNumber.try_emplace(static_cast<int64_t>(track->TrackNumber), track.get());
+        const auto number = static_cast<int64_t>(track->TrackNumber);
+        FTrackByNumber.try_emplace(number, track.get());
+        if (number >= 0 && number < static_cast<int64_t>(LowTrackNumbers) &&
+            FTrackByLowNumber[static_cast<size_t>(number)] == nullptr)
+            FTrackByLowNumber[static_cast<size_t>(number)] = track.get();
         if (FVideoTrack == nullptr && track->TrackType == TrackTypeVideo) FVideoTrack = track.get();
     }
 }
 
 TTrack* TAnalyseFichierMKV::TrackByNumber(uint64_t Number) const {
+    if (Number < LowTrackNumbers) return FTrackByLowNumber[Number];
     const auto found = FTrackByNumber.find(static_cast<int64_t>(Number));
     return found == FTrackByNumber.end() ? nullptr : found->second;
 }

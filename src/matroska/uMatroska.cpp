@@ -13,6 +13,7 @@
 
 #include "ClusterHints.h"
 #include "ClusterReaders.h"
+#include "ReadPlan.h"
 #include "VxSnippets.h"
 
 namespace {
@@ -286,6 +287,7 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
     FailurePosition = 0;
     FReadPastEnd = false;
     FTrackByNumber.clear();
+    FTrackByLowNumber.fill(nullptr);
     FVideoTrack = nullptr;
     ClustersReadAgain = 0;
     const bool scanned = ScanFile();
@@ -327,14 +329,20 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     std::unique_ptr<TClusterReaders> readers;
     std::unique_ptr<TClusterHints> hints;
     const TAnalysisOptions& options = FRun->Options;
+    const bool fromDisk =
+        options.ThreadCount > 0 &&
+        (options.InMemory ? !*options.InMemory : FStream.cachedShare(start, 16) < 0.75);
     if (options.ThreadCount > 0) {
         // From the disk, reads wait: the workers read many places at once,
         // and the walk's next Clusters are read ahead where the index tells.
-        const bool fromDisk =
-            options.InMemory ? !*options.InMemory : FStream.cachedShare(start, 16) < 0.75;
         if (fromDisk) hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
         readers = std::make_unique<TClusterReaders>(*this, fromDisk, *FRun);
     }
+    TReadPlan plan(options.Dense);
+    // In memory, there is nothing to stream.
+    TStreamAhead streamAhead(FileHandle(), FSegmentEnd);
+    FReadPlan = &plan;
+    FStreamAhead = fromDisk ? &streamAhead : nullptr;
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
     const bool walked = ReadChildren(
@@ -350,6 +358,8 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     const bool taken = TakeRemainingClusters(walked);
     if (readers) ClustersReadAgain += readers->ReadAgain();
     FClusterReaders = nullptr;
+    FReadPlan = nullptr;
+    FStreamAhead = nullptr;
     return taken;
 }
 
@@ -357,15 +367,22 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     if (FClusterReaders == nullptr) return ReadCluster(Size, SizeUnknown);
     // Where such a Cluster ends is only found by reading it: those before go first.
     if (SizeUnknown) return TakeReadClusters(0) && ReadCluster(Size, true);
-    FClusterReaders->Submit(Position(), Size);
+    const bool dense = FReadPlan->Dense();
+    if (dense && FStreamAhead) FStreamAhead->Reach(Position());
+    FClusterReaders->Submit(Position(), Size, dense);
     SkipElement(Size);
-    return TakeReadClusters(FClusterReaders->Capacity());
+    // Until a Cluster has shown how dense its headers are, each is taken
+    // before the next is handed over: one wait, at the start.
+    return TakeReadClusters(FReadPlan->Known() ? FClusterReaders->Capacity() : 0);
 }
 
 bool TAnalyseFichierMKV::TakeReadClusters(size_t MaxPending) {
     if (FClusterTakeFailed) return false;
     FClusterTakeFailed = !FClusterReaders->Deliver(
         MaxPending, [this](qint64 Start, uint64_t Size, const TClusterContent& Content) {
+            // Even a Cluster cut short or left unread tells the plan something:
+            // it decides only how the next ones are read.
+            FReadPlan->Measure(Start, Size, Content.Events);
             return TakeCluster(Start, Size, Content);
         });
     return !FClusterTakeFailed;

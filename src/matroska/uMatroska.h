@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -115,6 +116,8 @@ struct TClusterContent {
 };
 
 class TClusterReaders;
+class TReadPlan;
+class TStreamAhead;
 
 // A track's frame timestamps in file order. Line 0 of the list is the timestamp
 // file's header; line i > 0 prints the (i-1)-th timestamp: a block's as an
@@ -232,6 +235,11 @@ struct TAnalysisOptions {
     // Whether the file is in the system's memory, which decides how the
     // workers read; asked of the system when not set.
     std::optional<bool> InMemory{};
+    // Whether the workers take every Cluster as dense, nearly every page
+    // holding a header (read in large windows through the system's cache, and
+    // streamed into it from the disk), or none (small windows around the
+    // headers); decided from what the Clusters hold when not set.
+    std::optional<bool> Dense{};
     // Tests only: answers whether the Index-th step (0-based, per kind) fails,
     // as when the system refuses a thread or memory.
     std::function<bool(TAnalysisFault Fault, int Index)> InjectFault{};
@@ -443,6 +451,10 @@ private:
     // The first track of each number and the first video track, known once the
     // Tracks are read: blocks and Clusters find theirs at once.
     std::unordered_map<int64_t, TTrack*> FTrackByNumber;
+    // The same for the small numbers nearly every file uses, found without
+    // hashing: a lookup per block.
+    static constexpr uint64_t LowTrackNumbers = 64;
+    std::array<TTrack*, LowTrackNumbers> FTrackByLowNumber{};
     TTrack* FVideoTrack = nullptr;
     int64_t FRawClusterTimecode = 0;
     qint64 FSegmentEnd = 0;
@@ -451,6 +463,9 @@ private:
     std::vector<TClusterEvent>* FRecordedEvents = nullptr;
     TClusterReaders* FClusterReaders = nullptr;
     bool FClusterTakeFailed = false;
+    // How the Clusters handed over are read, and the streaming ahead of the walk.
+    TReadPlan* FReadPlan = nullptr;
+    TStreamAhead* FStreamAhead = nullptr;
     // The run under way, and the flag that stops this reader (the run's).
     TAnalysisRun* FRun = nullptr;
     const std::atomic<bool>* FAbort = &NeverAborted;

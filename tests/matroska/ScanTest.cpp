@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <limits>
 
 #include "EbmlWriter.h"
@@ -393,6 +394,50 @@ TEST(TimecodeList, PrintsExactlyAndSortsNumerically) {
     EXPECT_EQ(CompareTimecodes(list, 1, 0), 1);
     EXPECT_EQ(CompareTimecodes(list, 4, 5), 0);  // 40 and 40.000000
     EXPECT_EQ(CompareTimecodes(list, 7, 6), 1);
+}
+
+TEST(TimecodeList, PrintsEveryMagnitudeAsPrintfDoes) {
+    // An independent reference: printf of the exact value in nanoseconds.
+    const auto printed = [](int64_t ms, int64_t subNs, bool laced) {
+        char text[64];
+        if (!laced) {
+            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(ms));
+            return QByteArray(text);
+        }
+        const __int128 ns = static_cast<__int128>(ms) * 1'000'000 + subNs;
+        const unsigned __int128 magnitude = ns < 0 ? -static_cast<unsigned __int128>(ns) : ns;
+        std::snprintf(text, sizeof text, "%s%llu.%06u", ns < 0 ? "-" : "",
+                      static_cast<unsigned long long>(magnitude / 1'000'000),
+                      static_cast<unsigned>(magnitude % 1'000'000));
+        return QByteArray(text);
+    };
+    struct Case {
+        const char* name;
+        int64_t ms;
+    };
+    const Case cases[] = {
+        {"zero", 0},
+        {"one digit", 7},
+        {"two digits", 42},
+        {"three digits", 100},
+        {"an hour", 3'600'000},
+        {"every digit", 1'234'567'890'123},
+        {"powers of ten", 10'000'000'000},
+        {"the largest", std::numeric_limits<int64_t>::max() - 1},
+        {"minus one", -1},
+        {"a negative hour", -3'600'000},
+        {"the most negative", std::numeric_limits<int64_t>::min()},
+    };
+    for (const Case& c : cases) {
+        for (int64_t subNs : {0, 1, 99, 500'000, 999'999}) {
+            TTimecodeList list;
+            list.AddBlock(c.ms);
+            list.AddLacedFrame(c.ms, subNs);
+            EXPECT_EQ(list.Line(1), printed(c.ms, 0, false)) << c.name;
+            EXPECT_EQ(list.Line(2), printed(c.ms, subNs, true))
+                << c.name << " + " << subNs << " ns";
+        }
+    }
 }
 
 TEST(TimecodeList, ListsFarFromOrderSortToo) {

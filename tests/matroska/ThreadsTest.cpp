@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "EbmlWriter.h"
@@ -34,15 +35,34 @@ struct Outcome {
 
 using TFaults = std::function<bool(TAnalysisFault, int)>;
 
+// How the workers read: the file in memory or from the disk; by small windows
+// around the headers, or as dense (large windows, streamed from the disk), or
+// either as the Clusters show.
+struct ReadingMode {
+    const char* name;
+    bool inMemory;
+    std::optional<bool> dense;
+};
+constexpr ReadingMode InMemory{"in memory", true, std::nullopt};
+const ReadingMode ReadingModes[] = {
+    InMemory,
+    {"in memory by small windows", true, false},
+    {"in memory as dense", true, true},
+    {"from the disk by small windows", false, false},
+    {"from the disk streamed", false, true},
+    {"from the disk as the Clusters show", false, std::nullopt},
+};
+
 // The analysis of the file the analyser opened.
 Outcome Analyse(TAnalyseFichierMKV& analyser, const QString& tempFolder, int threads,
-                bool inMemory = true, const TFaults& faults = {}) {
+                const ReadingMode& mode = InMemory, const TFaults& faults = {}) {
     Outcome outcome;
     TAnalysisRun run({.TempFolder = tempFolder,
                       .GapTolerance = 500,
                       .AcceptAudioOnly = true,
                       .ThreadCount = threads,
-                      .InMemory = inMemory,
+                      .InMemory = mode.inMemory,
+                      .Dense = mode.dense,
                       .InjectFault = faults});
     run.Observer.OnGapFound = [&](int64_t start, int64_t end) {
         outcome.gaps.emplace_back(start, end);
@@ -61,23 +81,22 @@ Outcome Analyse(TAnalyseFichierMKV& analyser, const QString& tempFolder, int thr
     return outcome;
 }
 
-Outcome Analyse(const QString& path, const QString& tempFolder, int threads, bool inMemory = true,
-                const TFaults& faults = {}) {
+Outcome Analyse(const QString& path, const QString& tempFolder, int threads,
+                const ReadingMode& mode = InMemory, const TFaults& faults = {}) {
     TAnalyseFichierMKV analyser(path);
-    return Analyse(analyser, tempFolder, threads, inMemory, faults);
+    return Analyse(analyser, tempFolder, threads, mode, faults);
 }
 
 class Threads : public ::testing::Test {
 protected:
     void ExpectSameOutcome(const QString& path) {
         const Outcome alone = Analyse(path, dir.path(), 0);
-        // From the disk, the workers read past the system's cache, and the
-        // walk is read ahead where the file's index tells.
+        // From the disk, the workers read past the system's cache or stream
+        // it, and the walk is read ahead where the file's index tells.
         for (int threads : {1, 3}) {
-            for (bool inMemory : {true, false}) {
-                EXPECT_TRUE(Analyse(path, dir.path(), threads, inMemory) == alone)
-                    << path.toStdString() << " with " << threads << " threads, in memory "
-                    << inMemory;
+            for (const ReadingMode& mode : ReadingModes) {
+                EXPECT_TRUE(Analyse(path, dir.path(), threads, mode) == alone)
+                    << path.toStdString() << " with " << threads << " threads, " << mode.name;
             }
         }
     }
@@ -154,15 +173,15 @@ TEST_F(Threads, SoundClustersAreReadByWindowsAlone) {
                        QDirIterator::Subdirectories);
     while (!external.isEmpty() && files.hasNext()) paths.push_back(files.next());
     for (const QString& path : paths) {
-        for (bool inMemory : {true, false}) {
+        for (const ReadingMode& mode : ReadingModes) {
             TAnalyseFichierMKV analyser(path);
             analyser.Analyse({.TempFolder = dir.path(),
                               .GapTolerance = 500,
                               .AcceptAudioOnly = true,
                               .ThreadCount = 2,
-                              .InMemory = inMemory});
-            EXPECT_EQ(analyser.ClustersReadAgain, 0)
-                << path.toStdString() << ", in memory " << inMemory;
+                              .InMemory = mode.inMemory,
+                              .Dense = mode.dense});
+            EXPECT_EQ(analyser.ClustersReadAgain, 0) << path.toStdString() << ", " << mode.name;
         }
     }
 }
@@ -173,20 +192,17 @@ TEST_F(Threads, TwoAnalysesAtOnceGiveWhatEachGivesAlone) {
     const QString first = WriteFile(dir.path(), "first.mkv", ManyClusters(1000000, 3000));
     const QString second = WriteFile(dir.path(), "second.mkv", ManyClusters(100000, 2000));
     for (int threads : {0, 1, 3}) {
-        for (bool inMemory : {true, false}) {
-            const Outcome firstAlone = Analyse(first, dir.path(), threads, inMemory);
-            const Outcome secondAlone = Analyse(second, dir.path(), threads, inMemory);
+        for (const ReadingMode& mode : ReadingModes) {
+            const Outcome firstAlone = Analyse(first, dir.path(), threads, mode);
+            const Outcome secondAlone = Analyse(second, dir.path(), threads, mode);
             ASSERT_TRUE(firstAlone.ok && secondAlone.ok);
             ASSERT_FALSE(firstAlone == secondAlone);
             Outcome secondTogether;
-            std::thread other(
-                [&] { secondTogether = Analyse(second, dir.path(), threads, inMemory); });
-            const Outcome firstTogether = Analyse(first, dir.path(), threads, inMemory);
+            std::thread other([&] { secondTogether = Analyse(second, dir.path(), threads, mode); });
+            const Outcome firstTogether = Analyse(first, dir.path(), threads, mode);
             other.join();
-            EXPECT_TRUE(firstTogether == firstAlone)
-                << threads << " threads, in memory " << inMemory;
-            EXPECT_TRUE(secondTogether == secondAlone)
-                << threads << " threads, in memory " << inMemory;
+            EXPECT_TRUE(firstTogether == firstAlone) << threads << " threads, " << mode.name;
+            EXPECT_TRUE(secondTogether == secondAlone) << threads << " threads, " << mode.name;
         }
     }
 }
@@ -215,9 +231,9 @@ TEST_F(Threads, AThreadTheSystemRefusesLeavesTheOutcomeAsItWas) {
         const TFaults faults = [&c](TAnalysisFault fault, int index) {
             return fault == c.fault && (c.index < 0 || index == c.index);
         };
-        for (bool inMemory : {true, false}) {
-            EXPECT_TRUE(Analyse(path, dir.path(), 3, inMemory, faults) == alone)
-                << c.what << ", in memory " << inMemory;
+        for (const ReadingMode& mode : ReadingModes) {
+            EXPECT_TRUE(Analyse(path, dir.path(), 3, mode, faults) == alone)
+                << c.what << ", " << mode.name;
         }
     }
 }
@@ -234,7 +250,7 @@ TEST_F(Threads, AFileRenamedOverTheOpenedOneIsNotRead) {
     const Outcome expected = Analyse(WriteFile(dir.path(), "clip.mkv", opened), dir.path(), 0);
     ASSERT_FALSE(Analyse(WriteFile(dir.path(), "other.mkv", other), dir.path(), 0) == expected);
     for (int threads : {0, 1, 3}) {
-        for (bool inMemory : {true, false}) {
+        for (const ReadingMode& mode : ReadingModes) {
             WriteFile(dir.path(), "clip.mkv", opened);
             WriteFile(dir.path(), "other.mkv", other);
             TAnalyseFichierMKV analyser(path);
@@ -242,8 +258,8 @@ TEST_F(Threads, AFileRenamedOverTheOpenedOneIsNotRead) {
             ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(),
                                   QFile::encodeName(path).constData()),
                       0);
-            EXPECT_TRUE(Analyse(analyser, dir.path(), threads, inMemory) == expected)
-                << threads << " threads, in memory " << inMemory;
+            EXPECT_TRUE(Analyse(analyser, dir.path(), threads, mode) == expected)
+                << threads << " threads, " << mode.name;
         }
     }
 }
