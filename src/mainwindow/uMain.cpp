@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "BesideEventLoop.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
 #include "uDos.h"
@@ -428,8 +429,13 @@ void TForm1::CreateComponents() {
     // The application manager takes it as its Settings page.
     OptionsFrame = new TOptionsFrame(this);
     OptionsFrame->hide();
+}
 
-    od = new QFileDialog(this, QStringLiteral("Load a MKV file"), DefaultVideoFolder());
+QFileDialog* TForm1::OpenDialog() {
+    // Built when first used: a file dialog is slow to make, and the window
+    // should appear at once.
+    if (FOpenDialog) return FOpenDialog;
+    auto* od = new QFileDialog(this, QStringLiteral("Load a MKV file"), DefaultVideoFolder());
     od->setObjectName(QStringLiteral("od"));
     od->setFileMode(QFileDialog::ExistingFile);
     od->setAcceptMode(QFileDialog::AcceptOpen);
@@ -437,6 +443,8 @@ void TForm1::CreateComponents() {
     od->setNameFilters({QStringLiteral("mkv Files (*.mkv)"), QStringLiteral("all Files (*.*)")});
     od->selectNameFilter(QStringLiteral("mkv Files (*.mkv)"));
     od->setSizeGripEnabled(true);
+    FOpenDialog = od;
+    return od;
 }
 
 void TForm1::CreateActions() {
@@ -605,18 +613,6 @@ void TForm1::BindToolButton(QToolButton* Button, QAction* Action) {
 }
 
 void TForm1::FormCreate(TVxScript* ScriptEngine) {
-    FScriptEngine = ScriptEngine;
-    if (ScriptEngine) {
-        // Rectangles (the saved window bounds) are declared before any list
-        // chains its actions in front, so that every declaration can use them.
-        TVxScript::TCompileEvent Previous = ScriptEngine->CompileHandler;
-        ScriptEngine->CompileHandler = [Previous](TVxScript& Sender) {
-            if (Previous) Previous(Sender);
-            Sender.Engine().RegisterType(QStringLiteral("TRect"),
-                                         QStringLiteral("record Left, Top, Right, Bottom: "
-                                                        "Integer; end;"));
-        };
-    }
     gp = new TOrvanePreferences(this);
     gp->setObjectName(QStringLiteral("gp"));
     gp->OnLoadPrefs = [this](TOrvanePreferences* Prefs) { gpLoadPrefs(Prefs); };
@@ -625,8 +621,32 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
 
     am = new TVxAppliMan(this);
     am->Images = ilmain;
+    // The page's engine unless one is given (tests); the abort command
+    // reaches it either way.
+    FScriptEngine = ScriptEngine ? ScriptEngine : am->ScriptEngine();
+    if (ScriptEngine) {
+        // Rectangles (the saved window bounds) are declared before any list
+        // chains its actions in front, so that every declaration can use them;
+        // the page's engine has them of its own.
+        TVxScript::TCompileEvent Previous = ScriptEngine->CompileHandler;
+        ScriptEngine->CompileHandler = [Previous](TVxScript& Sender) {
+            if (Previous) Previous(Sender);
+            Sender.Engine().RegisterType(QStringLiteral("TRect"),
+                                         QStringLiteral("record Left, Top, Right, Bottom: "
+                                                        "Integer; end;"));
+        };
+    }
+    if (FScriptEngine) {
+        // While a script runs, the main button stops it.
+        connect(FScriptEngine, &TVxScript::ExecutionStarted, this,
+                [this]() { BindMainButton(true); });
+        connect(FScriptEngine, &TVxScript::ExecutionEnded, this,
+                [this]() { BindMainButton(false); });
+    }
     am->Loaded();
     if (ScriptEngine) am->SetPascalScript(ScriptEngine);
+    // The page's Stop ends also the analysis or repair the script waits for.
+    if (am->ScriptPage) am->ScriptPage->OnStop = [this]() { naAbortApply(); };
     ConfigureManager();
     am->SetOptionsFrame(OptionsFrame);
     am->SetTitreUses({QStringLiteral("mkvmerge")});
@@ -639,11 +659,6 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     setWindowTitle(FullTitle);
 
     AnalysisObserver.OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
-    // The abort command runs among the pending events.
-    AnalysisObserver.AbortAsked = [this] {
-        ProcessPendingMessages();
-        return FAbortAnalysis;
-    };
     OnMkvmergeOutput = [this](const QByteArray& Chunk) { return MkvmergeOutput(Chunk); };
     setAcceptDrops(true);
     ShowWelcome();
@@ -844,6 +859,14 @@ bool TForm1::event(QEvent* Event) {
     return QMainWindow::event(Event);
 }
 
+void TForm1::QuitWithoutQuestion() {
+    gp->AskWhereToKeep = false;
+    close();
+    // Also over a modal dialog or beside other windows that would keep the
+    // event loop going.
+    QCoreApplication::quit();
+}
+
 void TForm1::closeEvent(QCloseEvent* Event) {
     naAbortApply();
     // Nothing new starts once the window goes.
@@ -968,9 +991,16 @@ void TForm1::gpChangeMode(TSavePreferences Mode) { OptionsFrame->gpChangeMode(Mo
 // ---------------------------------------------------------------------------
 // Display states
 
+void TForm1::BindMainButton(bool ScriptRunning) {
+    FMainBtnLink->Bind(ScriptRunning ? naAbort : FStateAction.data());
+}
+
+void TForm1::BindMainButton() { BindMainButton(FScriptEngine && FScriptEngine->Running()); }
+
 void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown) {
     leComment->SetRichText(Text);
-    FMainBtnLink->Bind(ButtonAction);
+    FStateAction = ButtonAction;
+    BindMainButton();
     // An abort hides the button until the run it stopped has returned.
     MainBtn->show();
     if (GaugeShown) {
@@ -1118,6 +1148,7 @@ void TForm1::ShowFixAborted() {
 
 bool TForm1::waOpenFilePrepare(QString& FileName) {
     // Where the last file came from, also the last run's (its value is kept).
+    QFileDialog* od = OpenDialog();
     const QFileInfo Last(waOpenFile->Value);
     if (!waOpenFile->Value.isEmpty() && Last.absoluteDir().exists())
         od->setDirectory(Last.absolutePath());
@@ -1149,21 +1180,33 @@ void TForm1::RunAnalysis() {
     FRunning = true;
     FCheck = {};
     FPrecise = baPrecise->Value;
-    FAbortAnalysis = false;
+    const int32_t Tolerance = iaTolerance->Value;
     // Precise: sound alone has a timeline frame by frame, not Clusters to compare.
-    TAnalysisRun Run({.TempFolder = waTempFolder->Value,
-                      .GapTolerance = iaTolerance->Value,
-                      .Precise = FPrecise},
-                     AnalysisObserver);
+    TAnalysisRun Run(
+        {.TempFolder = waTempFolder->Value, .GapTolerance = Tolerance, .Precise = FPrecise});
+    // The analysis and the frame check run beside the event loop: the window
+    // answers and Esc is taken at once, also while the file is read slowly.
+    // Its progress comes back to this thread, for the gauge.
+    TLatestValueRelay Progress(this, [this](float Percent) {
+        if (AnalysisObserver.OnAnalyseProgress) AnalysisObserver.OnAnalyseProgress(Percent);
+    });
+    Run.Observer.OnAnalyseProgress = [&Progress](float Percent) { Progress.Post(Percent); };
     ShowAnalysing();
-    const bool Analysed = FMkv->Analyse(Run);
+    bool Analysed = false;
+    TFrameCheck Check;
+    FAnalysisRun = &Run;
+    RunBesideEventLoop(this, [&]() {
+        Analysed = FMkv->Analyse(Run);
+        if (Analysed && !Run.AbortAnalysis) Check = CheckFrames(FMkv->Tracks, Tolerance);
+    });
+    FAnalysisRun = nullptr;
     FRunning = false;
     const bool Aborted = Run.AbortAnalysis;
     if (Aborted) {
         ShowAnalysisAborted();
     } else if (Analysed) {
         FAnalysed = true;
-        FCheck = CheckFrames(FMkv->Tracks, iaTolerance->Value);
+        FCheck = std::move(Check);
         ShowReport();
     } else {
         ShowAnalysisError();
@@ -1215,13 +1258,22 @@ void TForm1::RunFix() {
         FPrecise ? CloseJumps(*FMkv, FCheck.Jumps, FDestination, waFichiermkvmerge->Value)
                  : Repair(*FMkv, FDestination, waFichiermkvmerge->Value);
     FRunning = false;
-    if (AbortRepair)
+    if (AbortRepair) {
+        if (!Repaired) DiscardAbortedRepair();
         ShowFixAborted();
-    else if (Repaired)
+    } else if (Repaired) {
         ShowCreated();
-    else
+    } else {
         ShowFixError();
+    }
     OpenPendingFile();
+}
+
+void TForm1::DiscardAbortedRepair() {
+    // The name was free when the repair chose it: what is there now is mkvmerge's.
+    if (!FDestination.isEmpty()) QFile::remove(FDestination);
+    for (const auto& Track : FMkv->Tracks)
+        if (!Track->TimecodeFile.isEmpty()) QFile::remove(Track->TimecodeFile);
 }
 
 void TForm1::OpenPendingFile() {
@@ -1249,9 +1301,9 @@ bool TForm1::MkvmergeOutput(const QByteArray& Chunk) {
 void TForm1::naAbortApply() {
     // With nothing running there is nothing to wait for: the button stays.
     if (FRunning) MainBtn->hide();
-    FAbortAnalysis = true;
+    if (FAnalysisRun) FAnalysisRun->AbortAnalysis = true;
     AbortRepair = true;
-    if (FScriptEngine) FScriptEngine->Engine().Abort();
+    if (FScriptEngine) FScriptEngine->AbortScript();
     KillProcess();
 }
 

@@ -103,7 +103,6 @@ public:
     QPushButton* MainBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusText = nullptr;
-    QFileDialog* od = nullptr;
     TVxActionList* al = nullptr;
     TOrvanePreferences* gp = nullptr;
     TVxAppliMan* am = nullptr;
@@ -138,8 +137,10 @@ public:
     // A file given during a run, opened when the run ends.
     const QString& PendingFile() const { return FPendingFile; }
     QAction* MainAction() const { return FMainBtnLink->Action(); }
-    // What the window's analyses report to (the gauge; the window's events
-    // and its abort between elements); a test may wrap it.
+    // The open dialog, built when first asked for.
+    QFileDialog* OpenDialog();
+    // What the window's analyses report to, on the window's thread (the
+    // gauge); a test may wrap it.
     TAnalysisObserver AnalysisObserver;
 
     // Handlers
@@ -189,6 +190,9 @@ public:
 
     void RunAnalysis();
     void RunFix();
+    // Quit as a signal asks it: no question about the preferences, the run
+    // under way aborted, and the program ends whatever other windows are open.
+    void QuitWithoutQuestion();
     // The gaps a repair would close (the jumps in precise mode); none before
     // an analysis.
     int FixableGapCount() const;
@@ -237,16 +241,22 @@ private:
     // Sets the report's text, binds the main button and hides the gauge or
     // shows it at 0.
     void ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown);
+    // The state's action on the main button, or the abort while a script runs.
+    void BindMainButton(bool ScriptRunning);
+    void BindMainButton();
     void MissingMkvmergeText(QString& Text) const;
     // After a run: the file given meanwhile, if any, is opened now.
     void OpenPendingFile();
+    // An aborted repair leaves neither its unfinished file nor the timestamp
+    // files it was given.
+    void DiscardAbortedRepair();
 
     std::unique_ptr<TAnalyseFichierMKV> FMkv;
     QString FDestination;
     bool FMkvmergeFound = false;
     bool FRunning = false;
-    // The abort command came during the analysis under way.
-    bool FAbortAnalysis = false;
+    // The analysis under way, which the abort command stops; none between runs.
+    TAnalysisRun* FAnalysisRun = nullptr;
     // The analysis of FMkv ran to its end: only then is there something to fix.
     bool FAnalysed = false;
     TFrameCheck FCheck;
@@ -258,6 +268,8 @@ private:
     // What mkvmerge said of the failure, for the repair error state.
     TMkvmergeErrorLines FErrorLines;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
+    QPointer<QAction> FStateAction;
+    QFileDialog* FOpenDialog = nullptr;
     QPointer<TVxScript> FScriptEngine;
     bool FShown = false;
     bool FScriptFailed = false;

@@ -245,6 +245,8 @@ bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jump
     AbortRepair = false;
     if (Jumps.empty() || Analyser.Tracks.empty()) return false;
     const QString option = TimecodesOption(FileVersionText(MkvmergePath.toUtf8()));
+    // The abort may come while mkvmerge tells its version.
+    if (AbortRepair) return false;
     if (!WriteClosedTimecodeFiles(Analyser, Jumps)) return false;
     const TMkvmergeCommand command = ClosingCommand(Analyser, Destination, MkvmergePath, option);
     TProcessExit exit;

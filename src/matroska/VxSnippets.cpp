@@ -1,6 +1,7 @@
 #include "VxSnippets.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,10 +107,17 @@ QByteArray FileVersionText(const QByteArray& FileName) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QString::fromUtf8(FileName), {QStringLiteral("--version")});
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return {};
+    // Waited for in short slices with the window answering in between: a
+    // program slow to answer must not freeze it.
+    constexpr int sliceMs = 20;
+    QDeadlineTimer deadline(10000);
+    while (!process.waitForFinished(sliceMs) && process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            process.kill();
+            process.waitForFinished(1000);
+            return {};
+        }
+        ProcessPendingMessages();
     }
     return VersionTextFromBanner(process.readAll());
 }

@@ -32,7 +32,8 @@ QString SystemTempFolder();
 // The file name without folder and without extension.
 QString FileBaseName(const QString& Path);
 // "major.minor.patch.build" of a program, read from what it says of its version;
-// empty when it cannot be run or says nothing readable.
+// empty when it cannot be run or says nothing readable. Pending messages are
+// processed while it answers.
 QByteArray FileVersionText(const QByteArray& FileName);
 // The version text inside a program's "--version" answer: "mkvmerge v74.0.0 ('...')"
 // gives "74.0.0.0".

@@ -74,6 +74,8 @@ TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QStri
 bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath) {
     AbortRepair = false;
     const QString option = TimecodesOption(FileVersionText(MkvmergePath.toUtf8()));
+    // The abort may come while mkvmerge tells its version.
+    if (AbortRepair) return false;
     if (Analyser.Gaps.empty() || Analyser.Tracks.empty()) return false;
     const TMkvmergeCommand command = MkvmergeCommand(Analyser, Destination, MkvmergePath, option);
     // A message cut between two chunks can slip past the receiver; mkvmerge's

@@ -23,6 +23,7 @@ struct TEngine::TImpl {
     std::atomic<bool> running{false};
     int64_t stepLimit = 0;
     bool aborted = false;
+    std::function<void()> idle;
 
     void RegistrationFailed(const QString& what, const QString& error) {
         QString shown = what;
@@ -136,7 +137,8 @@ bool TEngine::Run() {
             d->abort = false;
         }
     } done{d.get()};
-    return RunProgram(*d->program, TRunControl{d->abort, d->stepLimit}, d->runError, d->aborted);
+    return RunProgram(*d->program, TRunControl{d->abort, d->stepLimit, &d->idle}, d->runError,
+                      d->aborted);
 }
 
 const QString& TEngine::RunError() const { return d->runError; }
@@ -150,5 +152,9 @@ void TEngine::Abort() {
 void TEngine::SetStepLimit(int64_t steps) { d->stepLimit = std::max<int64_t>(steps, 0); }
 
 bool TEngine::WasAborted() const { return d->aborted; }
+
+bool TEngine::AbortRequested() const { return d->running.load() && d->abort.load(); }
+
+void TEngine::SetIdleHandler(std::function<void()> handler) { d->idle = std::move(handler); }
 
 }  // namespace pascal

@@ -1447,6 +1447,16 @@ const char* StackLimit() {
 
 }  // namespace
 
+void TRun::Idle() {
+    constexpr int kStepsPerClockRead = 64;
+    stepsToClock = kStepsPerClockRead;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextIdle) return;
+    (*idle)();
+    nextIdle = std::chrono::steady_clock::now() + idleInterval;
+    if (abort->load(std::memory_order_relaxed)) throw TAbortSignal{};
+}
+
 bool RunProgram(TProgram& program, const TRunControl& control, QString& error, bool& aborted) {
     aborted = false;
     std::vector<TValue> globals(program.globals.size());
@@ -1457,6 +1467,11 @@ bool RunProgram(TProgram& program, const TRunControl& control, QString& error, b
     r.abort = &control.abort;
     r.stepsLeft = control.stepLimit > 0 ? control.stepLimit : INT64_MAX;
     r.stackLimit = StackLimit();
+    if (control.idle && *control.idle) {
+        r.idle = control.idle;
+        r.idleInterval = control.idleInterval;
+        r.nextIdle = std::chrono::steady_clock::now() + control.idleInterval;
+    }
     try {
         r.CheckAbort();
         program.main->Exec(r);

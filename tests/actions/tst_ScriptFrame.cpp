@@ -68,8 +68,8 @@ TEST_F(ScriptFrame, StartsHiddenWithItsSixLinesAndButtons) {
     EXPECT_EQ(Frame->GroupBox1->title(), "Macros");
     EXPECT_EQ(Frame->BitBtn1->text(), "Start");
     EXPECT_EQ(Frame->BitBtn2->text(), "Stop");
-    EXPECT_EQ(Frame->od->windowTitle(), "Open a script");
-    EXPECT_EQ(Frame->sd->windowTitle(), "Save the script");
+    EXPECT_EQ(Frame->OpenDialog()->windowTitle(), "Open a script");
+    EXPECT_EQ(Frame->SaveDialog()->windowTitle(), "Save the script");
     Window.show();
     Frame->ShowFrame();
     EXPECT_TRUE(Frame->isVisible());
