@@ -132,8 +132,12 @@ QString SlowVersionMkvmerge(const QString& Folder) {
 
 struct TCase {
     const char* Name;
+    // Outside the measure: the file's pages brought in or dropped.
+    std::function<bool()> Prepare;
     std::function<bool(TForm1&)> Run;  // false: the case could not run
 };
+
+bool NothingToPrepare() { return true; }
 
 }  // namespace
 
@@ -169,31 +173,33 @@ int main(int argc, char** argv) {
 
     const TCase Cases[] = {
         {"analysis of the big file, from memory",
-         [&](TForm1& F) {
+         [&]() {
              ReadWhole(Big);
+             return true;
+         },
+         [&](TForm1& F) {
              F.baPrecise->SetValue(false);
              F.waOpenFile->SetValue(Big);
              return F.Mkv() != nullptr;
          }},
-        {"analysis of the big file, from the disk",
+        {"analysis of the big file, from the disk", [&]() { return DropFromCache(Big); },
          [&](TForm1& F) {
-             if (!DropFromCache(Big)) return false;
              F.waOpenFile->SetValue(Big);
              return F.Mkv() != nullptr;
          }},
-        {"report of 3,600 jumps, precise mode",
+        {"report of 3,600 jumps, precise mode", NothingToPrepare,
          [&](TForm1& F) {
              F.baPrecise->SetValue(true);
              F.waOpenFile->SetValue(Jumps);
              return F.FrameCheck().Jumps.size() == 3600;
          }},
-        {"repair whose mkvmerge tells its version after 3 s",
+        {"repair whose mkvmerge tells its version after 3 s", NothingToPrepare,
          [&](TForm1& F) {
              F.waFichiermkvmerge->SetValue(Mkvmerge);
              F.naFix->trigger();
              return !F.Destination().isEmpty();
          }},
-        {"script looping for 2 s",
+        {"script looping for 2 s", NothingToPrepare,
          [&](TForm1& F) {
              F.am->caScript->SetChecked(true);
              F.am->ScriptPage->Editor->setText(QStringLiteral("begin while True do ; end."));
@@ -202,7 +208,7 @@ int main(int argc, char** argv) {
              F.am->caScript->SetChecked(false);
              return true;
          }},
-        {"opening and closing each page",
+        {"opening and closing each page", NothingToPrepare,
          [&](TForm1& F) {
              for (TCheckAction* Page :
                   {F.am->caScript, F.am->caAbout, F.am->caOptions, F.am->caHelp}) {
@@ -220,6 +226,10 @@ int main(int argc, char** argv) {
     for (const TCase& Case : Cases) {
         TLoopProbe Probe;
         QElapsedTimer Clock;
+        if (!Case.Prepare()) {
+            std::printf("| %s | not run | |\n", Case.Name);
+            continue;
+        }
         Settle();
         // Started from the event loop, as a user's command starts.
         bool Ran = false;

@@ -39,7 +39,10 @@ void SetUpButton(QPushButton* Button, int Left, int Top, int Width, int Height) 
                         DesignPixels(Height));
     Button->setFont(DesignFont(QStringLiteral("Arial"), 13));
     QPalette Palette = Button->palette();
-    Palette.setColor(QPalette::ButtonText, Qt::black);
+    // Black where the button can be pressed; a disabled one keeps the
+    // style's grey, so that it shows.
+    Palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    Palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     Button->setPalette(Palette);
 }
 
@@ -167,7 +170,7 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     SetUpButton(SaveBtn, 22, 208, 80, 25);
     ExecuteBtn = new QPushButton(QStringLiteral("Execute"), Panel);
     SetUpButton(ExecuteBtn, 22, 240, 80, 25);
-    StopBtn = new QPushButton(QStringLiteral("Stop"), Panel);
+    StopBtn = new QPushButton(QStringLiteral("Stop script"), Panel);
     StopBtn->setObjectName(QStringLiteral("StopBtn"));
     SetUpButton(StopBtn, 22, 272, 80, 25);
     StopBtn->setToolTip(QStringLiteral("Stop the running script (Esc)"));

@@ -161,6 +161,23 @@ TEST_F(ScriptFrame, ExecuteWhileAScriptRunsIsRefusedInTheMemo) {
                            "*** Succesfully Executed ***"}));
 }
 
+// Its own Stop, enabled only while a script runs, stops a loop that calls
+// nothing: the page answers while the script runs.
+TEST_F(ScriptFrame, StopScriptEndsALoopAndIsEnabledOnlyMeanwhile) {
+    EXPECT_FALSE(Frame->StopBtn->isEnabled());
+    bool EnabledWhileRunning = false;
+    QTimer::singleShot(100, Frame->StopBtn, [this, &EnabledWhileRunning]() {
+        EnabledWhileRunning = Frame->StopBtn->isEnabled();
+        Frame->StopBtn->click();
+    });
+    Frame->SetLines({"begin", "  while True do ;", "end."});
+    Frame->ExecuteBtn->click();
+    EXPECT_TRUE(EnabledWhileRunning);
+    EXPECT_FALSE(Frame->StopBtn->isEnabled());
+    EXPECT_EQ(MemoLines(*Frame),
+              QStringList({"*** Compilation succeeded ***", "*** Execution Aborted by user ***"}));
+}
+
 TEST_F(ScriptFrame, RecordedMacroInTheEditorRunsAgain) {
     Open->OnPrepare = [](QString& Name) {
         Name = "/films/Director's cut.mkv";
