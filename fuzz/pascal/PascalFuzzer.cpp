@@ -17,6 +17,8 @@ namespace {
 
 // Enough for loops to turn and routines to recurse, little enough to end quickly.
 constexpr int64_t kSteps = 20000;
+// Well under the fuzzer's own memory limit, sanitizer included.
+constexpr int64_t kMemory = int64_t(256) << 20;
 
 void Register(pascal::TEngine& e) {
     e.RegisterFunction(QStringLiteral("procedure WriteLn(const s: string);"), [](pascal::TCall& c) {
@@ -51,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pascal::TEngine engine;
     engine.SetCompileHook(Register);
     engine.SetStepLimit(kSteps);
+    engine.SetMemoryLimit(kMemory);
     if (engine.Compile(script, name)) {
         engine.Run();
         (void)engine.RunError().size();

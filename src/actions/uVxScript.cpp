@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "ScriptLanguageHelp.h"
-#include "VxSnippets.h"
+#include "Trash.h"
 
 namespace {
 

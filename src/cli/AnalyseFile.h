@@ -1,24 +1,25 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "CliOptions.h"
-#include "FileReport.h"
+#include "Workflow.h"
 
-class TAnalyseFichierMKV;
 class ProgressBar;
 
-// Analyses one file as the main window does: the analyser on the file,
-// Analyse with the temporary folder and the tolerance, each gap recorded; its
-// timestamp files are named after timestampName. The analyser is handed back
-// for a repair that may follow.
-FileReport AnalyseFile(const QString& file, const QString& timestampName, const CliOptions& options,
-                       ProgressBar& progress, std::unique_ptr<TAnalyseFichierMKV>& analyser);
+// Opens and analyses one file on the road the main window takes; its timestamp
+// files are named after timestampName. The workflow, which holds the report,
+// is handed back for a repair that may follow.
+std::unique_ptr<TFileWorkflow> AnalyseFile(const QString& file, const QString& timestampName,
+                                           const CliOptions& options, ProgressBar& progress);
 
 // What each file's timestamp files are named after, in one run: its base name,
 // or for a later file of the same base name that name with "-2", "-3", ...,
 // so that no file's timestamps overwrite another's.
 QStringList TimestampNames(const QStringList& files);
 
-// Why the analysis failed, in a sentence for the user.
-QString AnalysisFailureMessage(const TAnalyseFichierMKV& analyser);
+// What the console's analyses report to: the progress bar, and Ctrl+C as
+// their abort.
+TAnalysisObserver ConsoleObserver(ProgressBar& progress);

@@ -1,9 +1,104 @@
 #include "FileReport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "Jumps.h"
 #include "VxSnippets.h"
 
 namespace {
+
+QString OpenErrorMessage(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists()) return QStringLiteral("The file does not exist.");
+    if (info.isDir()) return QStringLiteral("This is a folder, not a file.");
+    return QStringLiteral("The file cannot be read (no permission, or locked by another program).");
+}
+
+QString AnalysisFailureMessage(const FileReport& report) {
+    const QString at = QString::fromLatin1(CountText(report.failurePosition));
+    switch (report.analysisFailure) {
+        case TAnalyseFailure::NotMatroska:
+            return QStringLiteral("This is not a Matroska file.");
+        case TAnalyseFailure::NoInfo:
+            return QStringLiteral(
+                "The file is damaged: its Segment has no Info element (the file's timing).");
+        case TAnalyseFailure::NoTracks:
+            return QStringLiteral(
+                "The file is damaged: its Segment has no Tracks element (the list of tracks).");
+        case TAnalyseFailure::TooManyTracks:
+            return QStringLiteral(
+                       "The file is damaged: it declares more than %1 tracks (at byte %2).")
+                .arg(QString::fromLatin1(CountText(static_cast<int64_t>(MaxTrackCount))), at);
+        case TAnalyseFailure::NoVideoTrack:
+            return QStringLiteral(
+                "The file has no video track: gaps are measured on the video, so files with "
+                "audio only are not analysed.");
+        case TAnalyseFailure::CutOff:
+            return QStringLiteral(
+                       "The file is cut off at byte %1: a recording that was interrupted, or a "
+                       "copy that did not finish.")
+                .arg(at);
+        case TAnalyseFailure::Damaged:
+            return QStringLiteral("The file is damaged: the element at byte %1 cannot be read.")
+                .arg(at);
+        case TAnalyseFailure::TimestampFiles:
+            return QStringLiteral("The timestamp files could not be written to %1.")
+                .arg(QDir::toNativeSeparators(report.tempFolder));
+        case TAnalyseFailure::None:
+            break;
+    }
+    return QStringLiteral("The file could not be analysed.");
+}
+
+QString MissingMkvmergeMessage(const QString& path) {
+    if (path.isEmpty())
+        return QStringLiteral(
+            "mkvmerge was not found: install MKVToolNix, or name it with --mkvmerge.");
+    return QStringLiteral("mkvmerge cannot be run from '%1'.").arg(path);
+}
+
+// mkvmerge's part-written output is left where it is, but the user must know.
+QString UnfinishedFileNote(const FileReport& report) {
+    if (report.unfinishedOutput.isEmpty()) return {};
+    return QStringLiteral(" Its unfinished output was left at %1.").arg(report.unfinishedOutput);
+}
+
+QString RepairFailureMessage(const FileReport& report) {
+    if (report.mkvmergeMissing) return MissingMkvmergeMessage(report.mkvmergePath);
+    switch (report.repairFailure) {
+        case TRepairFailure::Aborted:
+            return QStringLiteral("The repair was interrupted: mkvmerge was stopped.") +
+                   UnfinishedFileNote(report);
+        case TRepairFailure::NoOutput:
+            return QStringLiteral("mkvmerge ended without writing the repaired file.");
+        case TRepairFailure::NotMatroska:
+            return QStringLiteral("mkvmerge ended, but what it wrote is not a Matroska file.") +
+                   UnfinishedFileNote(report);
+        case TRepairFailure::TimestampFiles:
+            return QStringLiteral("The closed timestamp files could not be written.");
+        case TRepairFailure::NothingToRepair:
+            return QStringLiteral("There is nothing to repair.");
+        case TRepairFailure::NotStarted:
+        case TRepairFailure::MkvmergeFailed:
+        case TRepairFailure::None:
+            break;
+    }
+    return QStringLiteral(
+               "mkvmerge did not finish the repair: it reported an error or could not run.") +
+           UnfinishedFileNote(report);
+}
+
+QString VerificationMessage(const FileReport& report) {
+    if (report.left.empty()) {
+        return QStringLiteral("The repaired file could not be analysed again: %1")
+            .arg(report.verification ? FailureMessage(*report.verification) : QString());
+    }
+    const bool one = report.left.size() == 1;
+    return QStringLiteral("The repaired file still has %1 %2.")
+        .arg(report.left.size())
+        .arg(report.precise ? (one ? "jump" : "jumps") : (one ? "gap" : "gaps"));
+}
 
 QByteArray JsonString(const QString& text) {
     QByteArray out = "\"";
@@ -116,7 +211,7 @@ QByteArray ReportJson(const FileReport& report) {
     object.add("file", JsonString(report.file)).add("ok", JsonBool(report.ok()));
     const QByteArray error = JsonString(QLatin1String(FailureName(report.failure)));
     if (!report.analysed()) {
-        return object.add("error", error).add("message", JsonString(report.message)).text();
+        return object.add("error", error).add("message", JsonString(FailureMessage(report))).text();
     }
     object.add("clusters", QByteArray::number(report.clusters))
         .add("gaps", JsonArray(report.gaps, GapJson))
@@ -129,11 +224,30 @@ QByteArray ReportJson(const FileReport& report) {
         object.add("fixed", JsonBool(report.fixed));
         if (report.fixed) object.add("verified", JsonBool(report.verified));
     }
-    if (!report.ok()) object.add("error", error).add("message", JsonString(report.message));
+    if (!report.ok()) object.add("error", error).add("message", JsonString(FailureMessage(report)));
     return object.text();
 }
 
 }  // namespace
+
+QString FailureMessage(const FileReport& report) {
+    switch (report.failure) {
+        case FileReport::Failure::Open:
+            return OpenErrorMessage(report.file);
+        case FileReport::Failure::Analysis:
+            return AnalysisFailureMessage(report);
+        case FileReport::Failure::Aborted:
+            return report.skipped ? QStringLiteral("Not analysed: the program was interrupted.")
+                                  : QStringLiteral("The analysis was interrupted.");
+        case FileReport::Failure::Repair:
+            return RepairFailureMessage(report);
+        case FileReport::Failure::Verification:
+            return VerificationMessage(report);
+        case FileReport::Failure::None:
+            break;
+    }
+    return {};
+}
 
 QByteArray JsonReports(const std::vector<FileReport>& reports) {
     return JsonArray(reports, ReportJson) + "\n";
@@ -141,7 +255,7 @@ QByteArray JsonReports(const std::vector<FileReport>& reports) {
 
 QByteArray PlainReport(const FileReport& report) {
     QByteArray text = report.file.toUtf8() + "\n";
-    if (!report.analysed()) return text + "  error: " + report.message.toUtf8() + "\n";
+    if (!report.analysed()) return text + "  error: " + FailureMessage(report).toUtf8() + "\n";
     text += "  " + CountText(report.clusters) + (report.clusters == 1 ? " cluster" : " clusters") +
             " analysed\n";
     const char* one = report.precise ? "jump" : "gap";
@@ -182,8 +296,8 @@ QByteArray PlainReport(const FileReport& report) {
         }
     }
     if (report.failure == FileReport::Failure::Repair)
-        text += "  repair failed: " + report.message.toUtf8() + "\n";
+        text += "  repair failed: " + FailureMessage(report).toUtf8() + "\n";
     if (report.failure == FileReport::Failure::Verification && report.left.empty())
-        text += "  not verified: " + report.message.toUtf8() + "\n";
+        text += "  not verified: " + FailureMessage(report).toUtf8() + "\n";
     return text;
 }

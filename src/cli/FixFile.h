@@ -3,9 +3,8 @@
 #include <QString>
 
 #include "CliOptions.h"
-#include "FileReport.h"
+#include "Workflow.h"
 
-class TAnalyseFichierMKV;
 class ProgressBar;
 
 // Where the repair of File goes, as the main window chooses it: beside it with
@@ -13,7 +12,7 @@ class ProgressBar;
 // OutputFolder; made unique.
 QString FixDestination(const QString& File, const QString& OutputFolder);
 
-// Repairs an analysed file that has gaps with mkvmerge and records the outcome
-// in its report. A file without a gap is left alone. Ctrl+C kills mkvmerge.
-void FixFile(FileReport& report, TAnalyseFichierMKV& analyser, const CliOptions& options,
-             ProgressBar& progress);
+// Repairs an analysed file that has gaps with mkvmerge, then verifies what it
+// wrote; the outcome goes into the workflow's report. A file without a gap is
+// left alone. Ctrl+C kills mkvmerge.
+void FixFile(TFileWorkflow& work, const CliOptions& options, ProgressBar& progress);

@@ -8,7 +8,6 @@
 #include "FileReport.h"
 #include "FixFile.h"
 #include "Terminal.h"
-#include "uMatroska.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ FileReport NotAnalysed(const QString& file) {
     FileReport report;
     report.file = file;
     report.failure = FileReport::Failure::Aborted;
-    report.message = QStringLiteral("Not analysed: the program was interrupted.");
+    report.skipped = true;
     return report;
 }
 
@@ -64,9 +63,9 @@ int main(int argc, char* argv[]) {
             reports.push_back(NotAnalysed(file));
             continue;
         }
-        std::unique_ptr<TAnalyseFichierMKV> analyser;
-        reports.push_back(AnalyseFile(file, timestampNames[i], *options, progress, analyser));
-        if (fix && reports.back().ok()) FixFile(reports.back(), *analyser, *options, progress);
+        const auto work = AnalyseFile(file, timestampNames[i], *options, progress);
+        if (fix && work->Report().ok()) FixFile(*work, *options, progress);
+        reports.push_back(work->Report());
         if (!options->json) Print(stdout, PlainReport(reports.back()));
     }
     if (options->json) Print(stdout, JsonReports(reports));

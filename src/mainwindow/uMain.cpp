@@ -26,12 +26,13 @@
 #include <cstdio>
 
 #include "BesideEventLoop.h"
+#include "DesktopServices.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
-#include "uDos.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uMatroska.h"
+#include "uMatroskaRepair.h"
 #include "uOptionsFrame.h"
 #include "uPreferences.h"
 #include "uScriptFrame.h"
@@ -59,17 +60,15 @@ const QString MkvExtension = QStringLiteral(".mkv");
 constexpr size_t ListedDropouts = 6;
 
 // "track 2 (audio)": the number mkvmerge and players show, and what it carries.
-QString TrackText(const TDropout& Dropout, const std::vector<std::unique_ptr<TTrack>>& Tracks) {
-    QString Text = QStringLiteral("track ") + QString::number(Dropout.TrackNumber);
-    const uint8_t Type = Tracks.at(Dropout.TrackIndex)->TrackType;
-    if (Type == TrackTypeVideo) Text += QStringLiteral(" (video)");
-    if (Type == TrackTypeAudio) Text += QStringLiteral(" (audio)");
+QString TrackText(const DropoutReport& Dropout) {
+    QString Text = QStringLiteral("track ") + QString::number(Dropout.track);
+    if (Dropout.trackType == TrackTypeVideo) Text += QStringLiteral(" (video)");
+    if (Dropout.trackType == TrackTypeAudio) Text += QStringLiteral(" (audio)");
     return Text;
 }
 
 // Precise mode: the drop-outs, which the closing keeps.
-QString DropoutParagraph(const std::vector<TDropout>& Dropouts,
-                         const std::vector<std::unique_ptr<TTrack>>& Tracks) {
+QString DropoutParagraph(const std::vector<DropoutReport>& Dropouts) {
     if (Dropouts.empty()) return {};
     const bool One = Dropouts.size() == 1;
     QString Text = One ? QStringLiteral("<br><br>There is a drop-out")
@@ -78,8 +77,7 @@ QString DropoutParagraph(const std::vector<TDropout>& Dropouts,
     Text += QStringLiteral(", where one track pauses while the others go on: ");
     for (size_t I = 0; I < Dropouts.size() && I < ListedDropouts; ++I) {
         if (I > 0) Text += QStringLiteral(", ");
-        Text += TrackText(Dropouts[I], Tracks) + u' ' + SpanTimeText(Dropouts[I].Span.Start) +
-                u'-' + SpanTimeText(Dropouts[I].Span.End);
+        Text += TrackText(Dropouts[I]) + u' ' + Dropouts[I].start + u'-' + Dropouts[I].end;
     }
     if (Dropouts.size() > ListedDropouts)
         Text += QStringLiteral(" and ") + QString::number(Dropouts.size() - ListedDropouts) +
@@ -173,13 +171,9 @@ void ShowImages(TCustomVxActionList* List) {
     }
 }
 
-// The extension of a file name with its dot, ASCII letters lower-cased: the
-// part from the last "." after the last folder separator.
+// The extension of a file name with its dot, ASCII letters lower-cased.
 QString LowerExtension(const QString& Path) {
-    const qsizetype Slash = Path.lastIndexOf(u'/');
-    const qsizetype Dot = Path.lastIndexOf(u'.');
-    if (Dot < 0 || Dot < Slash) return QString();
-    QString Ext = Path.mid(Dot);
+    QString Ext = FileExtension(Path);
     for (QChar& C : Ext)
         if (C >= u'A' && C <= u'Z') C = QChar(C.unicode() + (u'a' - u'A'));
     return Ext;
@@ -283,13 +277,6 @@ bool IsMkvmergeProgram(const QString& Path) {
            Program.fileName().toLower() == MkvmergeProgramName();
 }
 
-QString FixedFileName(const QString& FileName) {
-    const qsizetype Slash = FileName.lastIndexOf(u'/');
-    const qsizetype Dot = FileName.lastIndexOf(u'.');
-    const QString Base = Dot > Slash ? FileName.left(Dot) : FileName;
-    return Base + QStringLiteral("_fixed.mkv");
-}
-
 // ---------------------------------------------------------------------------
 // Creation and teardown
 
@@ -301,11 +288,7 @@ TForm1::TForm1(QWidget* Parent, TVxScript* ScriptEngine) : QMainWindow(Parent) {
     FormCreate(ScriptEngine);
 }
 
-TForm1::~TForm1() {
-    // The event points at this window.
-    OnMkvmergeOutput = nullptr;
-    FMkv.reset();
-}
+TForm1::~TForm1() { FWork.reset(); }
 
 void TForm1::CreateComponents() {
     setFont(ArialFont(13));
@@ -613,17 +596,6 @@ void TForm1::BindToolButton(QToolButton* Button, QAction* Action) {
 }
 
 void TForm1::FormCreate(TVxScript* ScriptEngine) {
-    gp = new TOrvanePreferences(this);
-    gp->setObjectName(QStringLiteral("gp"));
-    gp->OnLoadPrefs = [this](TOrvanePreferences* Prefs) { gpLoadPrefs(Prefs); };
-    gp->OnSavePrefs = [this](TOrvanePreferences* Prefs) { gpSavePrefs(Prefs); };
-    gp->OnChangeMode = [this](TSavePreferences Mode) { gpChangeMode(Mode); };
-
-    am = new TVxAppliMan(this);
-    am->Images = ilmain;
-    // The page's engine unless one is given (tests); the abort command
-    // reaches it either way.
-    FScriptEngine = ScriptEngine ? ScriptEngine : am->ScriptEngine();
     if (ScriptEngine) {
         // Rectangles (the saved window bounds) are declared before any list
         // chains its actions in front, so that every declaration can use them;
@@ -636,6 +608,19 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
                                                         "Integer; end;"));
         };
     }
+    gp = new TOrvanePreferences(this);
+    gp->setObjectName(QStringLiteral("gp"));
+    gp->OnLoadPrefs = [this](TOrvanePreferences* Prefs) { gpLoadPrefs(Prefs); };
+    gp->OnSavePrefs = [this](TOrvanePreferences* Prefs) { gpSavePrefs(Prefs); };
+    gp->OnChangeMode = [this](TSavePreferences Mode) { gpChangeMode(Mode); };
+
+    am = new TVxAppliMan(this);
+    am->Images = ilmain;
+    am->Loaded();
+    if (ScriptEngine) am->SetPascalScript(ScriptEngine);
+    // The page's engine unless one is given (tests); the abort command
+    // reaches it either way.
+    FScriptEngine = ScriptEngine ? ScriptEngine : am->ScriptEngine();
     if (FScriptEngine) {
         // While a script runs, the main button stops it.
         connect(FScriptEngine, &TVxScript::ExecutionStarted, this,
@@ -643,8 +628,6 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
         connect(FScriptEngine, &TVxScript::ExecutionEnded, this,
                 [this]() { BindMainButton(false); });
     }
-    am->Loaded();
-    if (ScriptEngine) am->SetPascalScript(ScriptEngine);
     // The page's Stop ends also the analysis or repair the script waits for.
     if (am->ScriptPage) am->ScriptPage->OnStop = [this]() { naAbortApply(); };
     ConfigureManager();
@@ -659,7 +642,12 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     setWindowTitle(FullTitle);
 
     AnalysisObserver.OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
-    OnMkvmergeOutput = [this](const QByteArray& Chunk) { return MkvmergeOutput(Chunk); };
+    FRepairRun.Observer.OnProgress = [this](int Percent) { MkvmergeProgress(Percent); };
+    FRepairRun.Observer.OnMkvmergeOutput = [this](const QByteArray& Chunk) {
+        FErrorLines.Read(Chunk);
+        return true;
+    };
+    FRepairRun.Observer.Recycle = RecycleFile;
     setAcceptDrops(true);
     ShowWelcome();
 
@@ -860,6 +848,7 @@ bool TForm1::event(QEvent* Event) {
 }
 
 void TForm1::QuitWithoutQuestion() {
+    FQuitting = true;
     gp->AskWhereToKeep = false;
     close();
     // Also over a modal dialog or beside other windows that would keep the
@@ -1026,7 +1015,7 @@ void TForm1::ShowWelcome() {
 
 void TForm1::ShowAnalysing() {
     ShowState(QStringLiteral("<br><br>Please wait during analysis of the file<br><b>") +
-                  PlainTextMarkup(FMkv->FileName) +
+                  PlainTextMarkup(FWork->Report().file) +
                   QStringLiteral("</b><br><br><br><br>You may abort it by typing the key  <link "
                                  "esc>Esc</link> on the keyboard or by clicking on the button "
                                  "<link esc>Esc</link> below."),
@@ -1038,7 +1027,7 @@ void TForm1::MissingMkvmergeText(QString& Text) const {
            QStringLiteral(
                "</i> was not found by <i>Varnock</i>.<br>It is not possible to "
                "launch repair of the video <i>") +
-           PlainTextMarkup(QFileInfo(FMkv->FileName).fileName()) +
+           PlainTextMarkup(QFileInfo(FWork->Report().file).fileName()) +
            QStringLiteral(
                "</i>.<br>Check if it is présent and indicate its localization in the "
                "Settings (F10)");
@@ -1050,7 +1039,8 @@ void TForm1::ShowReport() {
     if (!FMkvmergeFound) MissingMkvmergeText(Missing);
     // In precise mode the jumps are the gaps.
     const int32_t G = FixableGapCount();
-    QString Text = QString::fromLatin1(CountText(FMkv->ClusterCount)) +
+    const FileReport& Report = FWork->Report();
+    QString Text = QString::fromLatin1(CountText(Report.clusters)) +
                    QStringLiteral(" clusters have been analysed.<br>");
     if (G == 0)
         Text += QStringLiteral("<br><color Green><B>*** There is no gap ***</B></color>.");
@@ -1059,17 +1049,11 @@ void TForm1::ShowReport() {
     else
         Text += QStringLiteral("<br><color red><B>=> There are  ") + QString::number(G) +
                 QStringLiteral(" gaps ###</B></color>:");
-    QStringList Items;
-    if (FPrecise) {
-        for (const TTimeSpan& Jump : FCheck.Jumps)
-            Items << JumpGap(Jump, iaTolerance->Value).Description();
-    } else {
-        for (const auto& Gap : FMkv->Gaps) Items << Gap->Description();
-    }
     Text += QStringLiteral("<size 8>");
-    for (qsizetype I = 0; I < Items.size(); ++I) {
+    for (size_t I = 0; I < Report.gaps.size(); ++I) {
+        const GapReport& Gap = Report.gaps[I];
         Text += I % 3 == 0 ? QStringLiteral("<br>") : QStringLiteral("    ");
-        Text += Items[I];
+        Text += TGap(Gap.start, Gap.end, Gap.marked).Description();
     }
     Text += QStringLiteral("<br></size>");
     if (G == 0)
@@ -1081,20 +1065,21 @@ void TForm1::ShowReport() {
         Text += QStringLiteral("<br><br>Click on <link fix>Fix</link> to fix it.");
     else
         Text += QStringLiteral("<br><br>Click on <link fix>Repair</link> to fix it.");
-    Text += FPrecise ? DropoutParagraph(FCheck.Dropouts, FMkv->Tracks)
-                     : UncoveredJumpsParagraph(JumpsOutsideGaps(FCheck.Jumps, FMkv->Gaps));
+    Text += Report.precise ? DropoutParagraph(Report.dropouts)
+                           : UncoveredJumpsParagraph(Report.jumpsOutsideGaps);
     ShowState(Text, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
 }
 
 void TForm1::ShowAnalysisError() {
     ShowState(QStringLiteral("<br><br>An <color Maroon>error</color> occured while analysing the "
                              "file <b>") +
-                  PlainTextMarkup(FMkv->FileName) +
+                  PlainTextMarkup(FWork->Report().file) +
                   QStringLiteral("</b><br>Maybe this file does not comply with the "
                                  "specifications of .mkv videos, or contains errors that Varnock "
                                  "cannot fix.") +
-                  ReasonParagraph(AnalysisFailureReason(FMkv->Failure, FMkv->FailurePosition,
-                                                        FMkv->TempFolder)),
+                  ReasonParagraph(AnalysisFailureReason(FWork->Report().analysisFailure,
+                                                        FWork->Report().failurePosition,
+                                                        FWork->Report().tempFolder)),
               am->naQuit, false);
 }
 
@@ -1165,52 +1150,51 @@ void TForm1::waOpenFileApply(const QString& FileName) {
     }
     StaticText1->SetCaption(FileName);
     waOpenParentFolder->setEnabled(IsExistingFile(FileName));
-    FMkv.reset();
-    FAnalysed = false;
-    FMkv = std::make_unique<TAnalyseFichierMKV>(FileName);
-    if (FMkv->OpenFailed) {
-        FMkv.reset();
+    FWork.reset();
+    TAnalysisOptions Options;
+    Options.TempFolder = waTempFolder->Value;
+    Options.GapTolerance = iaTolerance->Value;
+    // Taken now, so that the report and its Fix agree whatever the setting
+    // becomes meanwhile.
+    Options.Precise = baPrecise->Value;
+    auto Work = std::make_unique<TFileWorkflow>(FileName, Options);
+    if (!Work->Open()) {
         ShowOpenError(FileName);
         return;
     }
+    FWork = std::move(Work);
     RunAnalysis();
 }
 
 void TForm1::RunAnalysis() {
     FRunning = true;
-    FCheck = {};
-    FPrecise = baPrecise->Value;
-    const int32_t Tolerance = iaTolerance->Value;
-    // Precise: sound alone has a timeline frame by frame, not Clusters to compare.
-    TAnalysisRun Run(
-        {.TempFolder = waTempFolder->Value, .GapTolerance = Tolerance, .Precise = FPrecise});
+    FAbortAnalysis = false;
     // The analysis and the frame check run beside the event loop: the window
     // answers and Esc is taken at once, also while the file is read slowly.
-    // Its progress comes back to this thread, for the gauge.
+    // Their progress comes back to this thread, for the gauge.
     TLatestValueRelay Progress(this, [this](float Percent) {
         if (AnalysisObserver.OnAnalyseProgress) AnalysisObserver.OnAnalyseProgress(Percent);
     });
-    Run.Observer.OnAnalyseProgress = [&Progress](float Percent) { Progress.Post(Percent); };
+    TAnalysisObserver Observer;
+    Observer.OnAnalyseProgress = [&Progress](float Percent) { Progress.Post(Percent); };
+    Observer.AbortAsked = [this]() { return FAbortAnalysis.load(); };
     ShowAnalysing();
     bool Analysed = false;
-    TFrameCheck Check;
-    FAnalysisRun = &Run;
-    RunBesideEventLoop(this, [&]() {
-        Analysed = FMkv->Analyse(Run);
-        if (Analysed && !Run.AbortAnalysis) Check = CheckFrames(FMkv->Tracks, Tolerance);
-    });
-    FAnalysisRun = nullptr;
+    RunBesideEventLoop(this, [&]() { Analysed = FWork->Analyse(Observer); });
     FRunning = false;
-    const bool Aborted = Run.AbortAnalysis;
-    if (Aborted) {
-        ShowAnalysisAborted();
-    } else if (Analysed) {
-        FAnalysed = true;
-        FCheck = std::move(Check);
-        ShowReport();
-    } else {
-        ShowAnalysisError();
+    // An abort that came while the last progress was shown counts too: the
+    // analysis it stopped too late is dropped, so that nothing of it is fixed.
+    const bool Aborted = FAbortAnalysis || FWork->Report().failure == FileReport::Failure::Aborted;
+    if (Aborted && Analysed) {
+        FWork.reset();
+        Analysed = false;
     }
+    if (Aborted)
+        ShowAnalysisAborted();
+    else if (Analysed)
+        ShowReport();
+    else
+        ShowAnalysisError();
     // A file given meanwhile replaces this one before any automatic repair.
     if (!FPendingFile.isEmpty()) {
         OpenPendingFile();
@@ -1223,43 +1207,37 @@ void TForm1::naFixApply() {
     // One run at a time, and only a file analysed to its end has gaps to cut;
     // a file without any has nothing to repair (a script may fix every file
     // it opens).
-    if (FRunning || !FMkv || !FAnalysed || FixableGapCount() == 0) return;
+    if (FRunning || FixableGapCount() == 0) return;
+    const QString& FileName = FWork->Report().file;
     if (baSameFolder->Value) {
-        FDestination = FixedFileName(FMkv->FileName);
+        FDestination = WithExtension(FileName, QStringLiteral("_fixed.mkv"));
     } else {
         QString Folder = waSaveFolder->Value;
         if (!Folder.endsWith(u'/')) Folder += u'/';
-        FDestination = Folder + QFileInfo(FMkv->FileName).fileName();
+        FDestination = Folder + QFileInfo(FileName).fileName();
     }
     FDestination = UniqueFileName(FDestination);
     RunFix();
 }
 
-int TForm1::FixableGapCount() const {
-    if (!FMkv) return 0;
-    return FPrecise ? static_cast<int>(FCheck.Jumps.size()) : FMkv->GapCount;
-}
+int TForm1::FixableGapCount() const { return FWork ? FWork->FixableGapCount() : 0; }
 
 void TForm1::AnalysePrecisely() {
-    if (FRunning || !FMkv) return;
-    // A copy: opening frees the analyser that holds the name.
-    const QString FileName = FMkv->FileName;
+    if (FRunning || !FWork) return;
+    // A copy: opening frees the workflow that holds the name.
+    const QString FileName = FWork->Report().file;
     baPrecise->SetValue(true);
     waOpenFile->SetValue(FileName);
 }
 
 void TForm1::RunFix() {
     FRunning = true;
-    FOutputReader = TMkvmergeOutputReader();
     FErrorLines = TMkvmergeErrorLines();
     ShowCreating();
-    // Precise mode closes the jumps; the other cuts the gaps out.
-    const bool Repaired =
-        FPrecise ? CloseJumps(*FMkv, FCheck.Jumps, FDestination, waFichiermkvmerge->Value)
-                 : Repair(*FMkv, FDestination, waFichiermkvmerge->Value);
+    const bool Repaired = FWork->Repair(FDestination, waFichiermkvmerge->Value, FRepairRun);
     FRunning = false;
-    if (AbortRepair) {
-        if (!Repaired) DiscardAbortedRepair();
+    if (FWork->Report().repairFailure == TRepairFailure::Aborted) {
+        DiscardAbortedRepair();
         ShowFixAborted();
     } else if (Repaired) {
         ShowCreated();
@@ -1270,10 +1248,14 @@ void TForm1::RunFix() {
 }
 
 void TForm1::DiscardAbortedRepair() {
-    // The name was free when the repair chose it: what is there now is mkvmerge's.
-    if (!FDestination.isEmpty()) QFile::remove(FDestination);
-    for (const auto& Track : FMkv->Tracks)
-        if (!Track->TimecodeFile.isEmpty()) QFile::remove(Track->TimecodeFile);
+    // What mkvmerge had written when it was stopped looks like a result.
+    const QString Unfinished = FWork->Report().unfinishedOutput;
+    if (!Unfinished.isEmpty() && QFile::remove(Unfinished))
+        FWork->Report().unfinishedOutput.clear();
+    // A quit from outside leaves nothing behind; otherwise the timestamp
+    // files stay for another repair of the same analysis.
+    if (FQuitting)
+        for (const QString& File : FWork->Report().timestampFiles) QFile::remove(File);
 }
 
 void TForm1::OpenPendingFile() {
@@ -1288,23 +1270,17 @@ void TForm1::AnalysisProgress(float Percent) {
     gauge->SetProgress(static_cast<int>(std::nearbyint(Percent)));
 }
 
-bool TForm1::MkvmergeOutput(const QByteArray& Chunk) {
-    const TMkvmergeNews News = FOutputReader.Read(Chunk);
-    FErrorLines.Read(Chunk);
-    if (News.Progress) {
-        gauge->setVisible(true);
-        gauge->SetProgress(*News.Progress);
-    }
-    return !News.Error;
+void TForm1::MkvmergeProgress(int Percent) {
+    gauge->setVisible(true);
+    gauge->SetProgress(Percent);
 }
 
 void TForm1::naAbortApply() {
     // With nothing running there is nothing to wait for: the button stays.
     if (FRunning) MainBtn->hide();
-    if (FAnalysisRun) FAnalysisRun->AbortAnalysis = true;
-    AbortRepair = true;
+    FAbortAnalysis = true;
     if (FScriptEngine) FScriptEngine->AbortScript();
-    KillProcess();
+    FRepairRun.Abort();
 }
 
 void TForm1::DropFiles(const QStringList& Names) {

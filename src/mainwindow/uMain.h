@@ -9,11 +9,13 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "FailureReasons.h"
 #include "Jumps.h"
-#include "MkvmergeOutput.h"
+#include "Workflow.h"
+#include "uMatroskaRepair.h"
 #include "uPreferences.h"
 #include "uScriptAction.h"
 #include "uSuperAction.h"
@@ -75,8 +77,6 @@ private:
 QString MkvmergeProgramName();
 // Path names an existing file of that name (compared lower-cased).
 bool IsMkvmergeProgram(const QString& Path);
-// The name with its extension replaced by "_fixed.mkv".
-QString FixedFileName(const QString& FileName);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -129,7 +129,9 @@ public:
     TNopeAction* naPrefsReg = nullptr;
 
     // The analyser of the file opened last, or none.
-    TAnalyseFichierMKV* Mkv() const { return FMkv.get(); }
+    TAnalyseFichierMKV* Mkv() const { return FWork ? FWork->Analyser() : nullptr; }
+    // The road of the file opened last, with its report; none before.
+    TFileWorkflow* Work() const { return FWork.get(); }
     const QString& Destination() const { return FDestination; }
     bool MkvmergeFound() const { return FMkvmergeFound; }
     // An analysis or a repair is under way.
@@ -139,8 +141,8 @@ public:
     QAction* MainAction() const { return FMainBtnLink->Action(); }
     // The open dialog, built when first asked for.
     QFileDialog* OpenDialog();
-    // What the window's analyses report to, on the window's thread (the
-    // gauge); a test may wrap it.
+    // What the window's analyses report their progress to, on the window's
+    // thread (the gauge); a test may wrap it.
     TAnalysisObserver AnalysisObserver;
 
     // Handlers
@@ -191,7 +193,8 @@ public:
     void RunAnalysis();
     void RunFix();
     // Quit as a signal asks it: no question about the preferences, the run
-    // under way aborted, and the program ends whatever other windows are open.
+    // under way aborted and its files removed, and the program ends whatever
+    // other windows are open.
     void QuitWithoutQuestion();
     // The gaps a repair would close (the jumps in precise mode); none before
     // an analysis.
@@ -200,9 +203,9 @@ public:
     // on, and the file analysed again in it.
     void AnalysePrecisely();
     // The frame-level check of the last analysis, made in both modes.
-    const TFrameCheck& FrameCheck() const { return FCheck; }
+    const TFrameCheck& FrameCheck() const { return FWork ? FWork->FrameCheck() : FNoCheck; }
     // The last analysis, its report and its Fix are in precise mode.
-    bool PreciseReport() const { return FPrecise; }
+    bool PreciseReport() const { return FWork && FWork->Options().Precise; }
 
     // Display states
     void ShowWelcome();
@@ -236,7 +239,7 @@ private:
     void FormShow();
 
     void AnalysisProgress(float Percent);
-    bool MkvmergeOutput(const QByteArray& Chunk);
+    void MkvmergeProgress(int Percent);
 
     // Sets the report's text, binds the main button and hides the gauge or
     // shows it at 0.
@@ -247,26 +250,23 @@ private:
     void MissingMkvmergeText(QString& Text) const;
     // After a run: the file given meanwhile, if any, is opened now.
     void OpenPendingFile();
-    // An aborted repair leaves neither its unfinished file nor the timestamp
-    // files it was given.
+    // An aborted repair leaves no unfinished file; after a quit from outside,
+    // no timestamp files either.
     void DiscardAbortedRepair();
 
-    std::unique_ptr<TAnalyseFichierMKV> FMkv;
+    std::unique_ptr<TFileWorkflow> FWork;
+    const TFrameCheck FNoCheck;
     QString FDestination;
     bool FMkvmergeFound = false;
     bool FRunning = false;
-    // The analysis under way, which the abort command stops; none between runs.
-    TAnalysisRun* FAnalysisRun = nullptr;
-    // The analysis of FMkv ran to its end: only then is there something to fix.
-    bool FAnalysed = false;
-    TFrameCheck FCheck;
-    // Taken from the setting when the analysis starts, so that the report and
-    // its Fix agree whatever the setting becomes meanwhile.
-    bool FPrecise = false;
+    // The abort command came during the analysis under way, which reads it
+    // on its own thread.
+    std::atomic<bool> FAbortAnalysis{false};
+    bool FQuitting = false;
     QString FPendingFile;
-    TMkvmergeOutputReader FOutputReader;
     // What mkvmerge said of the failure, for the repair error state.
     TMkvmergeErrorLines FErrorLines;
+    TRepairRun FRepairRun;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
     QPointer<QAction> FStateAction;
     QFileDialog* FOpenDialog = nullptr;

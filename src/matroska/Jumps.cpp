@@ -1,25 +1,12 @@
 #include "Jumps.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 
 #include "VxSnippets.h"
-#include "uDos.h"
 
 namespace {
-
-// mkvmerge's statuses: 0 done, 1 done with warnings, 2 error.
-bool MkvmergeSucceeded(const TProcessExit& Exit) {
-    return Exit.Normal && (Exit.Code == 0 || Exit.Code == 1);
-}
-
-QString Quoted(const QString& Text) { return QLatin1Char('"') + Text + QLatin1Char('"'); }
-
-// mkvmerge reads an argument beginning with "@" or "-" as an option file or
-// an option: full paths are neither.
-QString FullPath(const QString& Path) { return QFileInfo(Path).absoluteFilePath(); }
 
 // The stretch of [From, To) that no jump covers. Jumps are sorted; First is the
 // first jump that may still reach From, and moves on as the callers' stretches do.
@@ -197,14 +184,10 @@ int JumpsOutsideGaps(const std::vector<TTimeSpan>& Jumps,
 }
 
 bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps) {
-    const QString baseName = Analyser.TimecodeBaseName.isEmpty() ? FileBaseName(Analyser.FileName)
-                                                                 : Analyser.TimecodeBaseName;
     for (size_t i = 0; i < Analyser.Tracks.size(); ++i) {
         TTrack& track = *Analyser.Tracks[i];
         if (track.Timecodes.Count() <= 1) continue;
-        if (track.TimecodeFile.isEmpty())
-            track.TimecodeFile =
-                Analyser.TempFolder + baseName + QStringLiteral("_track%1.txt").arg(i);
+        if (track.TimecodeFile.isEmpty()) track.TimecodeFile = Analyser.TimecodeFileName(i);
         QFile file(track.TimecodeFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
         QByteArray text = QByteArray(TimecodeFileHeader) + "\r\n";
@@ -223,40 +206,6 @@ bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TT
             }
         }
         if (file.write(text) != text.size() || !file.flush()) return false;
-    }
-    return true;
-}
-
-TMkvmergeCommand ClosingCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
-                                const QString& MkvmergePath, const QString& Option) {
-    TMkvmergeCommand command = TimestampFilesCommand(Analyser, MkvmergePath, Option);
-    // mkvmerge laces frames by their default duration whatever the timestamp file
-    // says: a frame that a jump's closing leaves less than a frame after the one
-    // before would lose its place, and the tracks their sync.
-    command.CommandLine += QStringLiteral(" --disable-lacing --output ") + Quoted(Destination) +
-                           QLatin1Char(' ') + Quoted(Analyser.FileName);
-    command.Arguments << QStringLiteral("--disable-lacing") << QStringLiteral("--output")
-                      << FullPath(Destination) << FullPath(Analyser.FileName);
-    return command;
-}
-
-bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps,
-                const QString& Destination, const QString& MkvmergePath) {
-    AbortRepair = false;
-    if (Jumps.empty() || Analyser.Tracks.empty()) return false;
-    const QString option = TimecodesOption(FileVersionText(MkvmergePath.toUtf8()));
-    // The abort may come while mkvmerge tells its version.
-    if (AbortRepair) return false;
-    if (!WriteClosedTimecodeFiles(Analyser, Jumps)) return false;
-    const TMkvmergeCommand command = ClosingCommand(Analyser, Destination, MkvmergePath, option);
-    TProcessExit exit;
-    if (!RunProcess(command.Program, EnglishMessages + command.Arguments, Analyser.TempFolder,
-                    OnMkvmergeOutput, &exit) ||
-        !MkvmergeSucceeded(exit) || !QFileInfo::exists(Destination)) {
-        return false;
-    }
-    for (const auto& track : Analyser.Tracks) {
-        if (!track->TimecodeFile.isEmpty()) RecycleFile(track->TimecodeFile);
     }
     return true;
 }

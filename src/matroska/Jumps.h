@@ -76,12 +76,3 @@ int JumpsOutsideGaps(const std::vector<TTimeSpan>& Jumps,
 // Writes every track's timestamp file (the analysis' names, overwritten) with
 // the timestamps the jumps' closing gives.
 bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps);
-
-// mkvmerge with every track's timestamp file and no split.
-TMkvmergeCommand ClosingCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
-                                const QString& MkvmergePath, const QString& Option);
-// Closes the jumps into Destination: writes the closed timestamp files, runs
-// mkvmerge as Repair does, and moves the timestamp files to the trash when it
-// succeeded. False without a jump, or when mkvmerge failed.
-bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps,
-                const QString& Destination, const QString& MkvmergePath);

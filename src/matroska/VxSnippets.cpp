@@ -1,12 +1,8 @@
 #include "VxSnippets.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -58,36 +54,51 @@ QString DefaultVideoFolder() {
 QString UniqueFileName(const QString& Name) {
     const auto isFile = [](const QString& name) { return QFileInfo(name).isFile(); };
     if (!isFile(Name)) return Name;
-    const qsizetype lastSeparator = Name.lastIndexOf(QLatin1Char('/'));
-    const qsizetype lastDot = Name.lastIndexOf(QLatin1Char('.'));
-    const bool hasExtension = lastDot > lastSeparator;
-    const QString base = hasExtension ? Name.left(lastDot) : Name;
-    const QString ext = hasExtension ? Name.mid(lastDot) : QString();
+    const QString ext = FileExtension(Name);
+    const QString base = WithExtension(Name, QString());
     for (int n = 1;; ++n) {
         const QString candidate = base + QString::asprintf("_%.3d", n) + ext;
         if (!isFile(candidate)) return candidate;
     }
 }
 
-bool RecycleFile(const QString& Name) {
-    QFile file(Name);
-    if (!file.exists()) return false;
-#if defined(Q_OS_LINUX)
-    // Qt files into the home trash only when its folders exist; without them
-    // it would put the file in a "files" folder under the current directory.
-    const QString trash =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
-    if (!QDir().mkpath(trash + "/files") || !QDir().mkpath(trash + "/info")) return false;
-#endif
-    return file.moveToTrash();
-}
-
 QString SystemTempFolder() { return WithTrailingSeparator(QDir::tempPath()); }
 
+namespace {
+
+bool IsSeparator(QChar C) {
+#if defined(Q_OS_WIN)
+    return C == u'\\' || C == u'/' || C == u':';
+#else
+    return C == u'/';
+#endif
+}
+
+// Where the file name begins: after the last separator.
+qsizetype NameStart(const QString& Path) {
+    for (qsizetype i = Path.size(); i > 0; --i) {
+        if (IsSeparator(Path[i - 1])) return i;
+    }
+    return 0;
+}
+
+// Where the extension begins; the path's end when it has none.
+qsizetype ExtensionStart(const QString& Path) {
+    const qsizetype dot = Path.lastIndexOf(QLatin1Char('.'));
+    return dot >= NameStart(Path) ? dot : Path.size();
+}
+
+}  // namespace
+
+QString FileExtension(const QString& Path) { return Path.mid(ExtensionStart(Path)); }
+
 QString FileBaseName(const QString& Path) {
-    const QString name = Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
+    const qsizetype start = NameStart(Path);
+    return Path.mid(start, ExtensionStart(Path) - start);
+}
+
+QString WithExtension(const QString& Path, const QString& Ext) {
+    return Path.left(ExtensionStart(Path)) + Ext;
 }
 
 QByteArray VersionTextFromBanner(const QByteArray& Banner) {
@@ -102,31 +113,10 @@ QByteArray VersionTextFromBanner(const QByteArray& Banner) {
         .toLatin1();
 }
 
-QByteArray FileVersionText(const QByteArray& FileName) {
-    if (!QFileInfo(QString::fromUtf8(FileName)).isFile()) return {};
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QString::fromUtf8(FileName), {QStringLiteral("--version")});
-    // Waited for in short slices with the window answering in between: a
-    // program slow to answer must not freeze it.
-    constexpr int sliceMs = 20;
-    QDeadlineTimer deadline(10000);
-    while (!process.waitForFinished(sliceMs) && process.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired()) {
-            process.kill();
-            process.waitForFinished(1000);
-            return {};
-        }
-        ProcessPendingMessages();
-    }
-    return VersionTextFromBanner(process.readAll());
-}
-
-void ProcessPendingMessages() {
+void TMessagePump::Process() {
     constexpr qint64 intervalMs = 10;
-    static QElapsedTimer sinceLast;
     if (QCoreApplication::instance() == nullptr) return;
-    if (sinceLast.isValid() && sinceLast.elapsed() < intervalMs) return;
+    if (FSinceLast.isValid() && FSinceLast.elapsed() < intervalMs) return;
     QCoreApplication::processEvents();
-    sinceLast.start();
+    FSinceLast.start();
 }

@@ -2,6 +2,7 @@
 // Small stateless helpers shared by the analysis, the repair and the windows.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
 
@@ -25,21 +26,30 @@ QString DefaultVideoFolder();
 QString DefaultDocumentsFolder();
 // Name itself when no file of that name exists, else Base_001.ext, Base_002.ext, ...
 QString UniqueFileName(const QString& Name);
-// Moves the file to the desktop's trash; false when it is missing or cannot go.
-bool RecycleFile(const QString& Name);
 // The system's temporary folder, with a trailing separator.
 QString SystemTempFolder();
+
+// File names. The extension is the part of the name from its last "." on (the
+// dot included), where that dot stands after the last folder separator.
+QString FileExtension(const QString& Path);
 // The file name without folder and without extension.
 QString FileBaseName(const QString& Path);
-// "major.minor.patch.build" of a program, read from what it says of its version;
-// empty when it cannot be run or says nothing readable. Pending messages are
-// processed while it answers.
-QByteArray FileVersionText(const QByteArray& FileName);
+// Path with Ext (its dot included, or any ending) in place of its extension;
+// an empty Ext takes the extension away. "/a/film.mkv" with "_fixed.mkv"
+// gives "/a/film_fixed.mkv".
+QString WithExtension(const QString& Path, const QString& Ext);
+
 // The version text inside a program's "--version" answer: "mkvmerge v74.0.0 ('...')"
 // gives "74.0.0.0".
 QByteArray VersionTextFromBanner(const QByteArray& Banner);
 
 // Lets the application handle its pending events (repaints, the abort command)
 // during long work on the main thread. Cheap to call often: it does the work at
-// most every few milliseconds.
-void ProcessPendingMessages();
+// most every few milliseconds. One per piece of work that calls it.
+class TMessagePump {
+public:
+    void Process();
+
+private:
+    QElapsedTimer FSinceLast;
+};

@@ -2,31 +2,10 @@
 
 #include <QProcess>
 
-#include "VxSnippets.h"
-
-int32_t RunningProcessId = 0;
-
 namespace {
-
-// The child of the run under way, for KillProcess.
-QProcess* RunningProcess = nullptr;
 
 // Short, so that the application answers while the child is silent.
 constexpr int OutputWaitMs = 20;
-
-class RunningProcessScope {
-public:
-    explicit RunningProcessScope(QProcess& Process) {
-        RunningProcess = &Process;
-        RunningProcessId = static_cast<int32_t>(Process.processId());
-    }
-    ~RunningProcessScope() {
-        RunningProcess = nullptr;
-        RunningProcessId = 0;
-    }
-    RunningProcessScope(const RunningProcessScope&) = delete;
-    RunningProcessScope& operator=(const RunningProcessScope&) = delete;
-};
 
 bool OutputEnded(QProcess& Process) {
     return Process.state() == QProcess::NotRunning && Process.bytesAvailable() == 0;
@@ -34,21 +13,41 @@ bool OutputEnded(QProcess& Process) {
 
 }  // namespace
 
-bool RunProcess(const QString& Program, const QStringList& Arguments, const QString& WorkingFolder,
-                const TOutputEvent& OnOutput, TProcessExit* Exit) {
-    if (RunningProcess != nullptr) return false;
+// Whatever a receiver does, the runner forgets the child when the run ends.
+class TProcessRunner::TRunningScope {
+public:
+    TRunningScope(TProcessRunner& Runner, QProcess& Process) : FRunner(Runner) {
+        FRunner.FRunningProcess = &Process;
+        FRunner.FRunningProcessId = static_cast<int32_t>(Process.processId());
+    }
+    ~TRunningScope() {
+        FRunner.FRunningProcess = nullptr;
+        FRunner.FRunningProcessId = 0;
+    }
+    TRunningScope(const TRunningScope&) = delete;
+    TRunningScope& operator=(const TRunningScope&) = delete;
+
+private:
+    TProcessRunner& FRunner;
+};
+
+bool TProcessRunner::RunProcess(const QString& Program, const QStringList& Arguments,
+                                const QString& WorkingFolder, const TOutputEvent& OnOutput,
+                                TProcessExit* Exit) {
+    if (FRunningProcess != nullptr) return false;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setWorkingDirectory(WorkingFolder);
     process.start(Program, Arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) return false;
+    if (Exit != nullptr) Exit->Started = true;
 
     bool accepted = true;
     {
-        const RunningProcessScope running(process);
+        const TRunningScope running(*this, process);
         while (!OutputEnded(process)) {
-            ProcessPendingMessages();
+            FMessages.Process();
             if (process.bytesAvailable() == 0) process.waitForReadyRead(OutputWaitMs);
             const QByteArray chunk = process.read(MaxChunkSize);
             if (!chunk.isEmpty() && OnOutput && !OnOutput(chunk)) accepted = false;
@@ -62,6 +61,6 @@ bool RunProcess(const QString& Program, const QStringList& Arguments, const QStr
     return accepted;
 }
 
-void KillProcess() {
-    if (RunningProcess != nullptr) RunningProcess->kill();
+void TProcessRunner::KillProcess() {
+    if (FRunningProcess != nullptr) FRunningProcess->kill();
 }

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "VxSnippets.h"
+
+class QProcess;
+
 // Receives one chunk of the child's output (at most MaxChunkSize bytes); answers
 // false to mark the run as failed. Unset, the chunks are dropped.
 using TOutputEvent = std::function<bool(const QByteArray& Chunk)>;
@@ -17,20 +21,35 @@ inline constexpr int MaxChunkSize = 255;
 
 // How the child ended.
 struct TProcessExit {
+    bool Started = false;
     bool Normal = false;  // false when killed or crashed
     int Code = -1;        // the exit code of a normal end
 };
 
-// The process id of the run under way; 0 while none runs.
-extern int32_t RunningProcessId;
+// One child at a time. The owner keeps the runner as long as someone may ask
+// it to kill the child (the abort command), on the thread that runs it.
+class TProcessRunner {
+public:
+    TProcessRunner() = default;
+    TProcessRunner(const TProcessRunner&) = delete;
+    TProcessRunner& operator=(const TProcessRunner&) = delete;
 
-// Starts Program with Arguments (no shell) in WorkingFolder, standard output and
-// error merged, and passes its output to OnOutput until it ends. True when the
-// program started and no chunk was rejected. False at once when it cannot be
-// started, or while another run is under way. Exit, when given, receives how the
-// child ended.
-bool RunProcess(const QString& Program, const QStringList& Arguments, const QString& WorkingFolder,
-                const TOutputEvent& OnOutput, TProcessExit* Exit = nullptr);
+    // Starts Program with Arguments (no shell) in WorkingFolder, standard output
+    // and error merged, and passes its output to OnOutput until it ends. True
+    // when the program started and no chunk was rejected. False at once when it
+    // cannot be started, or while this runner's other run is under way. Exit,
+    // when given, receives how the child ended.
+    bool RunProcess(const QString& Program, const QStringList& Arguments,
+                    const QString& WorkingFolder, const TOutputEvent& OnOutput,
+                    TProcessExit* Exit = nullptr);
+    // Kills the child of the run under way; does nothing while none runs.
+    void KillProcess();
+    // The process id of the run under way; 0 while none runs.
+    int32_t RunningProcessId() const { return FRunningProcessId; }
 
-// Kills the child of the run under way; does nothing while none runs.
-void KillProcess();
+private:
+    class TRunningScope;
+    QProcess* FRunningProcess = nullptr;
+    int32_t FRunningProcessId = 0;
+    TMessagePump FMessages;
+};

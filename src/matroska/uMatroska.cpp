@@ -563,8 +563,12 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
 // ---------------------------------------------------------------------------
 // Timestamp files
 
-bool TAnalyseFichierMKV::WriteTimecodeFiles(const TAnalysisOptions& Options) {
+QString TAnalyseFichierMKV::TimecodeFileName(size_t TrackIndex) const {
     const QString baseName = TimecodeBaseName.isEmpty() ? FileBaseName(FileName) : TimecodeBaseName;
+    return TempFolder + baseName + QStringLiteral("_track%1.txt").arg(TrackIndex);
+}
+
+bool TAnalyseFichierMKV::WriteTimecodeFiles(const TAnalysisOptions& Options) {
     std::atomic<bool> written{true};
     // Each track's file is sorted and written on its own: with a few big
     // tracks, that is most of what follows the scan.
@@ -576,7 +580,7 @@ bool TAnalyseFichierMKV::WriteTimecodeFiles(const TAnalysisOptions& Options) {
             return;
         }
         track.Timecodes.Sort();
-        track.TimecodeFile = TempFolder + baseName + QStringLiteral("_track%1.txt").arg(i);
+        track.TimecodeFile = TimecodeFileName(i);
         try {
             if (!WriteTimecodeFile(track.Timecodes, track.TimecodeFile)) written = false;
         } catch (const std::bad_alloc&) {  // must not leave a helper thread

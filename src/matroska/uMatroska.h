@@ -18,7 +18,6 @@
 
 #include "BufferedFile.h"
 #include "Ebml.h"
-#include "uDos.h"
 
 // The elements the reader knows, in their order of the EBML and Matroska documents.
 inline constexpr TElementId IdEbmlHeader = ElementId("1A45DFA3");
@@ -370,6 +369,9 @@ public:
     // what they are named after: set by Analyse.
     QString TempFolder;
     QString TimecodeBaseName;
+    // Where the timestamp file of the track of that index in Tracks goes:
+    // TempFolder + base name + "_track" + index + ".txt".
+    QString TimecodeFileName(size_t TrackIndex) const;
     TTrack* CurrentTrack = nullptr;
     int64_t LastTimecode = 0;
     int64_t ClusterTimecode = 0;
@@ -453,45 +455,3 @@ private:
     TAnalysisRun* FRun = nullptr;
     const std::atomic<bool>* FAbort = &NeverAborted;
 };
-
-// ---------------------------------------------------------------------------
-// Repair through mkvmerge
-
-// Cleared when Repair starts; set by the abort command, so that its caller can
-// tell an abort from an error once Repair returns.
-extern std::atomic<bool> AbortRepair;
-// Receives mkvmerge's output during a repair.
-extern TOutputEvent OnMkvmergeOutput;
-
-// mkvmerge's option for a timestamp file, by its version text ("18.0.0.0"):
-// "--timecodes" up to version 16 or when unreadable, "--timestamps" from 17 on.
-QString TimecodesOption(const QByteArray& VersionText);
-
-// One mkvmerge run: what is started, and the same command written as one line
-// (for display; it is never handed to a shell).
-struct TMkvmergeCommand {
-    QString Program;
-    QStringList Arguments;
-    QString CommandLine;
-};
-
-// The start of every mkvmerge run on the analysed file: the program and, for
-// each track that has one, its timestamp file given with Option.
-TMkvmergeCommand TimestampFilesCommand(const TAnalyseFichierMKV& Analyser,
-                                       const QString& MkvmergePath, const QString& Option);
-
-// Remuxes the analysed file into Destination with every track's timestamp file
-// and the split parts that cut the gaps out.
-TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
-                                 const QString& MkvmergePath, const QString& Option);
-
-// Given to mkvmerge before its arguments: it would otherwise speak the user's
-// language, and its output is read for the English words "Progress" and "Error".
-extern const QStringList EnglishMessages;
-
-// Runs mkvmerge on the analysed file; true when it wrote Destination without an
-// error, the timestamp files being then moved to the trash.
-bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath);
-
-// The first of mkvmerge's usual places that holds it; empty when none does.
-QString DefaultMkvmergePath();

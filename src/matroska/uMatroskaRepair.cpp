@@ -1,18 +1,20 @@
-// The repair half of uMatroska: the mkvmerge command and its run.
+// The repair half of uMatroska: the mkvmerge commands and their one run.
+
+#include "uMatroskaRepair.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "VxSnippets.h"
-#include "uMatroska.h"
 
-std::atomic<bool> AbortRepair{false};
-TOutputEvent OnMkvmergeOutput;
 const QStringList EnglishMessages = {QStringLiteral("--ui-language"), QStringLiteral("en_US")};
 
 namespace {
 
 constexpr int FirstTimestampsVersion = 17;
+// "matroska" and "webm" are short; a longer DocType is none of them.
+constexpr uint64_t MaxDocTypeSize = 64;
+constexpr qsizetype MaxBannerSize = 4096;
 
 int MajorVersion(const QByteArray& VersionText) {
     bool ok = false;
@@ -31,10 +33,15 @@ bool MkvmergeSucceeded(const TProcessExit& Exit) {
     return Exit.Normal && (Exit.Code == 0 || Exit.Code == 1);
 }
 
-void RecycleTimecodeFiles(const TAnalyseFichierMKV& Analyser) {
-    for (const auto& track : Analyser.Tracks) {
-        if (!track->TimecodeFile.isEmpty()) RecycleFile(track->TimecodeFile);
-    }
+// Appends " --output <Destination>" and what follows it to both forms.
+void AddOutput(TMkvmergeCommand& Command, const QString& Destination) {
+    Command.CommandLine += QStringLiteral(" --output ") + Quoted(Destination);
+    Command.Arguments << QStringLiteral("--output") << FullPath(Destination);
+}
+
+void AddSource(TMkvmergeCommand& Command, const QString& Source) {
+    Command.CommandLine += QLatin1Char(' ') + Quoted(Source);
+    Command.Arguments << FullPath(Source);
 }
 
 }  // namespace
@@ -62,32 +69,130 @@ TMkvmergeCommand TimestampFilesCommand(const TAnalyseFichierMKV& Analyser,
 TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
                                  const QString& MkvmergePath, const QString& Option) {
     TMkvmergeCommand command = TimestampFilesCommand(Analyser, MkvmergePath, Option);
+    AddOutput(command, Destination);
     const QString split = QStringLiteral("parts:") + SplitList(Analyser.Gaps);
-    command.CommandLine += QStringLiteral(" --output ") + Quoted(Destination) +
-                           QStringLiteral(" --split ") + split + QLatin1Char(' ') +
-                           Quoted(Analyser.FileName);
-    command.Arguments << QStringLiteral("--output") << FullPath(Destination)
-                      << QStringLiteral("--split") << split << FullPath(Analyser.FileName);
+    command.CommandLine += QStringLiteral(" --split ") + split;
+    command.Arguments << QStringLiteral("--split") << split;
+    AddSource(command, Analyser.FileName);
     return command;
 }
 
-bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath) {
-    AbortRepair = false;
-    const QString option = TimecodesOption(FileVersionText(MkvmergePath.toUtf8()));
-    // The abort may come while mkvmerge tells its version.
-    if (AbortRepair) return false;
-    if (Analyser.Gaps.empty() || Analyser.Tracks.empty()) return false;
-    const TMkvmergeCommand command = MkvmergeCommand(Analyser, Destination, MkvmergePath, option);
-    // A message cut between two chunks can slip past the receiver; mkvmerge's
-    // status cannot, and a killed mkvmerge has left an unfinished file.
-    TProcessExit exit;
-    if (!RunProcess(command.Program, EnglishMessages + command.Arguments, Analyser.TempFolder,
-                    OnMkvmergeOutput, &exit) ||
-        !MkvmergeSucceeded(exit)) {
+TMkvmergeCommand ClosingCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                                const QString& MkvmergePath, const QString& Option) {
+    TMkvmergeCommand command = TimestampFilesCommand(Analyser, MkvmergePath, Option);
+    // mkvmerge laces frames by their default duration whatever the timestamp file
+    // says: a frame that a jump's closing leaves less than a frame after the one
+    // before would lose its place, and the tracks their sync.
+    command.CommandLine += QStringLiteral(" --disable-lacing");
+    command.Arguments << QStringLiteral("--disable-lacing");
+    AddOutput(command, Destination);
+    AddSource(command, Analyser.FileName);
+    return command;
+}
+
+bool IsMatroskaFile(const QString& Path) {
+    TAnalyseFichierMKV file(Path);
+    TElementId id;
+    uint64_t headerSize = 0;
+    uint64_t size = 0;
+    if (!file.ReadElementHeader(id, headerSize) || id != IdEbmlHeader ||
+        !file.FindElement(IdDocType, size, headerSize) || size > MaxDocTypeSize) {
         return false;
     }
+    QByteArray docType;
+    for (uint8_t byte = 0; docType.size() < static_cast<qsizetype>(size); docType += char(byte)) {
+        if (!file.ReadByte(byte)) return false;
+    }
+    // A string element may be padded with zero bytes.
+    while (docType.endsWith('\0')) docType.chop(1);
+    return docType == "matroska" || docType == "webm";
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+void TRepairRun::Start() {
+    FAbortRepair = false;
+    Failure = TRepairFailure::None;
+}
+
+bool TRepairRun::Fail(TRepairFailure Why) {
+    Failure = Why;
+    return false;
+}
+
+void TRepairRun::Abort() {
+    FAbortRepair = true;
+    FRunner.KillProcess();
+}
+
+QByteArray TRepairRun::MkvmergeVersion(const QString& MkvmergePath) {
+    // Through the runner, as mkvmerge itself: the application answers, and
+    // the abort command ends it.
+    QByteArray banner;
+    FRunner.RunProcess(MkvmergePath, {QStringLiteral("--version")}, QString(),
+                       [&banner](const QByteArray& Chunk) {
+                           // The version is on the first line; the rest may go on.
+                           if (banner.size() < MaxBannerSize) banner += Chunk;
+                           return true;
+                       });
+    return VersionTextFromBanner(banner);
+}
+
+bool TRepairRun::ReadOutput(TMkvmergeOutputReader& Reader, const QByteArray& Chunk) {
+    const bool accepted = !Observer.OnMkvmergeOutput || Observer.OnMkvmergeOutput(Chunk);
+    const TMkvmergeNews news = Reader.Read(Chunk);
+    if (news.Progress && Observer.OnProgress) Observer.OnProgress(*news.Progress);
+    return accepted && !news.Error;
+}
+
+void TRepairRun::RecycleTimecodeFiles(const TAnalyseFichierMKV& Analyser) const {
+    if (!Observer.Recycle) return;
+    for (const auto& track : Analyser.Tracks) {
+        if (!track->TimecodeFile.isEmpty()) Observer.Recycle(track->TimecodeFile);
+    }
+}
+
+bool TRepairRun::RunMkvmerge(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                             const QString& MkvmergePath,
+                             const std::function<TMkvmergeCommand(const QString&)>& Build) {
+    const QString option = TimecodesOption(MkvmergeVersion(MkvmergePath));
+    if (FAbortRepair) return Fail(TRepairFailure::Aborted);
+    const TMkvmergeCommand command = Build(option);
+    TMkvmergeOutputReader reader;
+    TProcessExit exit;
+    // A message cut between two chunks can slip past a receiver; mkvmerge's
+    // status cannot, and a killed mkvmerge has left an unfinished file.
+    const bool accepted = FRunner.RunProcess(
+        command.Program, EnglishMessages + command.Arguments, Analyser.TempFolder,
+        [this, &reader](const QByteArray& Chunk) { return ReadOutput(reader, Chunk); }, &exit);
+    if (FAbortRepair) return Fail(TRepairFailure::Aborted);
+    if (!exit.Started) return Fail(TRepairFailure::NotStarted);
+    if (!accepted || !MkvmergeSucceeded(exit)) return Fail(TRepairFailure::MkvmergeFailed);
+    if (!QFileInfo(Destination).isFile()) return Fail(TRepairFailure::NoOutput);
+    if (!IsMatroskaFile(Destination)) return Fail(TRepairFailure::NotMatroska);
     RecycleTimecodeFiles(Analyser);
     return true;
+}
+
+bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath,
+            TRepairRun& Run) {
+    Run.Start();
+    if (Analyser.Gaps.empty() || Analyser.Tracks.empty())
+        return Run.Fail(TRepairFailure::NothingToRepair);
+    return Run.RunMkvmerge(Analyser, Destination, MkvmergePath, [&](const QString& Option) {
+        return MkvmergeCommand(Analyser, Destination, MkvmergePath, Option);
+    });
+}
+
+bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps,
+                const QString& Destination, const QString& MkvmergePath, TRepairRun& Run) {
+    Run.Start();
+    if (Jumps.empty() || Analyser.Tracks.empty()) return Run.Fail(TRepairFailure::NothingToRepair);
+    if (!WriteClosedTimecodeFiles(Analyser, Jumps)) return Run.Fail(TRepairFailure::TimestampFiles);
+    return Run.RunMkvmerge(Analyser, Destination, MkvmergePath, [&](const QString& Option) {
+        return ClosingCommand(Analyser, Destination, MkvmergePath, Option);
+    });
 }
 
 QString DefaultMkvmergePath() {

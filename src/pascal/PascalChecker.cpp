@@ -16,6 +16,8 @@ bool IsStringLike(const TExpr* e) {
     return IsTag(e, TType::Tag::String) || IsTag(e, TType::Tag::Char);
 }
 bool FitsIn32(const TType* t) { return t->lo >= INT32_MIN && t->hi <= INT32_MAX; }
+// Integer, Cardinal and the types below them: shifted on 32 bits.
+bool Shifts32(const TType* t) { return t->lo >= INT32_MIN && t->hi <= UINT32_MAX; }
 
 template <class N>
 TExpr* Pair(N* node, TExpr* l, TExpr* r, const TType* type) {
@@ -73,7 +75,24 @@ TExpr* ForComparison(TProgram& p, TOp op, TPos pos, F fill) {
 
 // An integer operation; with a constant right operand (and a variable
 // left one) the node holds the constant itself.
+template <TOp op>
+TExpr* DivByConstant(TProgram& p, TExpr* l, uint64_t k, const TType* t, TPos pos) {
+    auto* n = p.Make<TIntDivK<op>>(pos);
+    n->l = l;
+    n->k = k;
+    n->reciprocal = UINT64_MAX / k + 1;
+    n->type = t;
+    n->sideEffects = l->sideEffects;
+    return n;
+}
+
 TExpr* IntArith(TProgram& p, TOp op, TExpr* l, TExpr* r, const TType* t, TPos pos) {
+    if (r->constant && !l->constant && (op == TOp::IntDiv || op == TOp::Mod)) {
+        const int64_t k = static_cast<TConst*>(r)->value.RawInt();
+        if (k >= 2 && k <= int64_t(UINT32_MAX))
+            return op == TOp::Mod ? DivByConstant<TOp::Mod>(p, l, uint64_t(k), t, pos)
+                                  : DivByConstant<TOp::IntDiv>(p, l, uint64_t(k), t, pos);
+    }
     if (r->constant && !l->constant) {
         return ForArithmetic<TIntBinaryK>(p, op, pos, [&](auto* n) {
             n->l = l;
@@ -185,6 +204,16 @@ void TChecker::DeclareSystem() {
     constant("False", TValue::FromInteger(0), types.boolean);
     constant("MaxInt", TValue::FromInteger(INT32_MAX), types.integer);
     constant("Pi", TValue::FromFloat(3.14159265358979323846), types.flt);
+    TType* replaceFlag = types.Make(TType::Tag::Enum, QStringLiteral("TReplaceFlag"));
+    replaceFlag->hi = 1;
+    replaceFlag->names = {QStringLiteral("rfReplaceAll"), QStringLiteral("rfIgnoreCase")};
+    add("TReplaceFlag", TSymbol::Kind::Type)->type = replaceFlag;
+    constant("rfReplaceAll", TValue::FromInteger(kReplaceAll), replaceFlag);
+    constant("rfIgnoreCase", TValue::FromInteger(kIgnoreCase), replaceFlag);
+    TType* replaceFlags = types.Make(TType::Tag::Set, QStringLiteral("TReplaceFlags"));
+    replaceFlags->base = replaceFlag;
+    add("TReplaceFlags", TSymbol::Kind::Type)->type = replaceFlags;
+    FReplaceFlags = replaceFlags;
     const std::pair<const char*, TBuiltin> builtins[] = {
         {"IntToStr", TBuiltin::IntToStr},
         {"StrToInt", TBuiltin::StrToInt},
@@ -239,6 +268,7 @@ void TChecker::DeclareSystem() {
         {"QuotedStr", TBuiltin::QuotedStr},
         {"Max", TBuiltin::Max},
         {"Min", TBuiltin::Min},
+        {"StringReplace", TBuiltin::StringReplace},
     };
     for (const auto& [name, id] : builtins) add(name, TSymbol::Kind::Builtin)->builtin = id;
     add("Break", TSymbol::Kind::Break);
@@ -411,6 +441,17 @@ void TChecker::BeginBody(TProc* proc) {
 }
 
 void TChecker::EndBody(TProc* proc, TStmt* body) {
+    proc->plain = true;
+    for (const TType* t : proc->slotTypes) {
+        if (t && (t->tag == TType::Tag::Record || t->tag == TType::Tag::Array))
+            proc->frameBytes += t->cells * int64_t(sizeof(TValue));
+        proc->plain = proc->plain && (!t || t->IsOrdinal() || t->tag == TType::Tag::Float);
+        proc->slotFloat.push_back(t && t->tag == TType::Tag::Float);
+    }
+    for (const TParam& p : proc->params) {
+        proc->plain = proc->plain && p.mode != TParamMode::Out;
+        proc->refParams = proc->refParams || p.ByRef();
+    }
     proc->body = body;
     proc->defined = true;
     CloseScope();
@@ -488,6 +529,13 @@ const TType* TChecker::ArrayType(const TType* index, const TType* element, TPos 
     return t;
 }
 
+const TType* TChecker::DynArrayType(const TType* element, bool open) {
+    TType* t = types.Make(TType::Tag::DynArray);
+    t->base = element;
+    t->open = open;
+    return t;
+}
+
 void TChecker::RecordDone(TType* record, TPos pos) {
     int64_t cells = 0;
     for (const TField& f : record->fields) cells += f.type->cells;
@@ -498,6 +546,38 @@ void TChecker::RecordDone(TType* record, TPos pos) {
 bool TChecker::SameFamily(const TType* a, const TType* b) const {
     if (a->tag != b->tag) return false;
     return a->tag != TType::Tag::Enum || a->Root() == b->Root();
+}
+
+bool TChecker::Identical(const TType* a, const TType* b) const {
+    if (a == b) return true;
+    if (a->tag != b->tag || a == types.nil || b == types.nil) return false;
+    if (a->IsOrdinal()) return a->lo == b->lo && a->hi == b->hi && a->Root() == b->Root();
+    if (a->tag == TType::Tag::DynArray) return Identical(a->base, b->base);
+    return a->tag == TType::Tag::String || a->tag == TType::Tag::Float;
+}
+
+TExpr* TChecker::AsDynArray(TExpr* e, const TType* t) {
+    const TType* s = e->type;
+    if (s == types.nil) return MakeConst(TValue::MakeArray(0), t, e->pos);
+    if (s->tag == TType::Tag::DynArray && Identical(s->base, t->base)) return e;
+    if (t->open && s->tag == TType::Tag::Array && Identical(s->base, t->base)) {
+        auto* c = program.Make<TArrayCopy>(e->pos);
+        c->e = e;
+        c->type = t;
+        c->sideEffects = e->sideEffects;
+        Nest(c, {e});
+        return c;
+    }
+    const auto list = FBracketLists.constFind(e);
+    if (list == FBracketLists.constEnd()) return nullptr;
+    auto* c = program.Make<TArrayConstructor>(e->pos);
+    for (TExpr* item : list.value()) {
+        c->items.push_back(Coerce(item, t->base, item->pos));
+        c->sideEffects = c->sideEffects || item->sideEffects;
+    }
+    c->type = t;
+    Nest(c, c->items);
+    return c;
 }
 
 // ---------------------------------------------------------------- expressions
@@ -511,8 +591,10 @@ TExpr* TChecker::MakeConst(TValue v, const TType* type, TPos pos) {
 }
 
 TExpr* TChecker::IntConst(int64_t v, TPos pos) {
-    return MakeConst(TValue::FromInteger(v),
-                     v >= INT32_MIN && v <= INT32_MAX ? types.integer : types.int64, pos);
+    const TType* t = v >= INT32_MIN && v <= INT32_MAX ? types.integer
+                     : v >= 0 && v <= UINT32_MAX      ? types.cardinal
+                                                      : types.int64;
+    return MakeConst(TValue::FromInteger(v), t, pos);
 }
 
 TExpr* TChecker::FloatConst(double v, TPos pos) {
@@ -596,6 +678,9 @@ TExpr* TChecker::Coerce(TExpr* e, const TType* t, TPos pos) {
                  (s->base->tag == TType::Tag::Integer && t->base->tag == TType::Tag::Integer)))
                 return e;
             break;
+        case TType::Tag::DynArray:
+            if (TExpr* a = AsDynArray(e, t)) return a;
+            break;
         default:
             break;
     }
@@ -625,6 +710,17 @@ TExpr* TChecker::Binary(TBinaryOp bop, TExpr* l, TExpr* r, TPos pos) {
     const bool sets = lt == TType::Tag::Set && rt == TType::Tag::Set;
     const bool bools = lt == TType::Tag::Boolean && rt == TType::Tag::Boolean;
     TExpr* e = nullptr;
+    // a = nil, a <> nil: whether a dynamic array is empty.
+    if ((op == TOp::Eq || op == TOp::Ne) && (l->type == types.nil || r->type == types.nil)) {
+        TExpr* array = l->type == types.nil ? r : l;
+        if (array->type->tag != TType::Tag::DynArray)
+            Error(pos, QStringLiteral("Operator not applicable to operands of types '%1' and '%2'")
+                           .arg(l->type->Shown(), r->type->Shown()));
+        if (array->type == types.nil)
+            return MakeConst(TValue::FromBoolean(op == TOp::Eq), types.boolean, pos);
+        return IntCompare(program, op, ArrayLength(array, false, pos), IntConst(0, pos),
+                          types.boolean, pos);
+    }
     auto floats = [&]() {
         l = Coerce(l, types.flt, l->pos);
         r = Coerce(r, types.flt, r->pos);
@@ -693,10 +789,13 @@ TExpr* TChecker::Binary(TBinaryOp bop, TExpr* l, TExpr* r, TPos pos) {
             break;
         case TBinaryOp::Shl:
         case TBinaryOp::Shr:
+            // Constants are shifted on 64 bits (1 shl 40 is a TiB), variables
+            // within their size.
             if (ints)
                 e = IntArith(program, op, l, r,
-                             FitsIn32(l->type) ? (l->type->lo < 0 ? types.integer : types.cardinal)
-                                               : types.int64,
+                             Shifts32(l->type) && !(l->constant && r->constant)
+                                 ? (l->type->lo < 0 ? types.integer : types.cardinal)
+                                 : types.int64,
                              pos);
             break;
         case TBinaryOp::Eq:
@@ -800,6 +899,33 @@ TExpr* TChecker::Negate(TExpr* e, TPos pos) {
 }
 
 TExpr* TChecker::SetConstructor(std::vector<std::pair<TExpr*, TExpr*>> items, TPos pos) {
+    std::vector<TExpr*> list;
+    bool ranges = false;
+    const TType* other = nullptr;  // the first item that no set may hold
+    for (const auto& [a, b] : items) {
+        if (IsTag(a, TType::Tag::Void)) Error(a->pos, QStringLiteral("Expression expected"));
+        list.push_back(a);
+        ranges = ranges || b;
+        if (!other && !a->type->IsOrdinal()) other = a->type;
+    }
+    if (other && !ranges) {
+        // ['a', 'bc']: an array, of the type of its first item that is not an ordinal.
+        auto* c = program.Make<TArrayConstructor>(pos);
+        for (TExpr* item : list) {
+            c->items.push_back(Coerce(item, other, item->pos));
+            c->sideEffects = c->sideEffects || item->sideEffects;
+        }
+        c->type = DynArrayType(other, false);
+        Nest(c, c->items);
+        FBracketLists.insert(c, list);
+        return c;
+    }
+    TExpr* set = SetOf(std::move(items), pos);
+    if (!ranges) FBracketLists.insert(set, list);
+    return set;
+}
+
+TExpr* TChecker::SetOf(std::vector<std::pair<TExpr*, TExpr*>> items, TPos pos) {
     const TType* element = nullptr;
     bool allConstant = true;
     bool effects = false;
@@ -851,6 +977,11 @@ TExpr* TChecker::VarRef(TSymbol* sym, TPos pos) {
     v->slot = sym->slot;
     v->type = sym->type;
     v->readOnly = sym->readOnly;
+    if (sym->type->IsOrdinal() && !v->indirect && v->where != TVarAccess::Where::Up) {
+        v->place = v->where == TVarAccess::Where::Global ? TExpr::TVarPlace::Global
+                                                         : TExpr::TVarPlace::Local;
+        v->placeSlot = v->slot;
+    }
     return v;
 }
 
@@ -892,6 +1023,18 @@ TExpr* TChecker::Index(TExpr* base, TExpr* index, TPos pos) {
         Nest(s, {base, index});
         return base->constant && index->constant ? Fold(s) : s;
     }
+    if (IsTag(base, TType::Tag::DynArray) && base->type != types.nil) {
+        if (!IsTag(index, TType::Tag::Integer))
+            Incompatible(index->pos, index->type, types.integer);
+        auto* d = program.Make<TDynIndex>(pos);
+        d->whole = base;
+        d->index = index;
+        d->type = base->type->base;
+        d->readOnly = base->readOnly;
+        d->sideEffects = base->sideEffects || index->sideEffects;
+        Nest(d, {base, index});
+        return d;
+    }
     if (!IsTag(base, TType::Tag::Array)) Error(pos, QStringLiteral("Array type required"));
     const TType* t = base->type;
     if (!index->type->IsOrdinal() || !SameFamily(index->type, t->index))
@@ -913,7 +1056,21 @@ TExpr* TChecker::Index(TExpr* base, TExpr* index, TPos pos) {
     return base->constant && index->constant ? Fold(a) : a;
 }
 
+namespace {
+// Whether a variable lies in an element of a dynamic array.
+bool ReachesDynArray(const TExpr* e) {
+    for (;;) {
+        if (dynamic_cast<const TDynIndex*>(e)) return true;
+        auto* part = dynamic_cast<const TPartAccess*>(e);
+        if (!part) return false;
+        e = part->whole;
+    }
+}
+}  // namespace
+
 TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end) {
+    bool pinArgs = false;
+    std::vector<uint8_t> copyBack;
     if (args.size() < size_t(proc->MinArgs()))
         Error(end, QStringLiteral("Not enough actual parameters in call to '%1'").arg(proc->name));
     if (args.size() > proc->params.size())
@@ -931,19 +1088,28 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
                 Error(a->pos,
                       QStringLiteral("Variable required for var parameter '%1'").arg(prm.name));
             CheckNotLoopCounter(a);
-            const TType* s = a->type;
-            const TType* t = prm.type;
-            const bool same = s == t ||
-                              (s->tag == t->tag && s->IsOrdinal() && s->lo == t->lo &&
-                               s->hi == t->hi && s->Root() == t->Root()) ||
-                              (s->tag == TType::Tag::String && t->tag == TType::Tag::String) ||
-                              (s->tag == TType::Tag::Float && t->tag == TType::Tag::Float);
-            if (!same)
+            // A static array to a var open array of a script routine: a copy,
+            // copied back.
+            const bool copied = prm.type->open && !proc->host &&
+                                a->type->tag == TType::Tag::Array &&
+                                Identical(a->type->base, prm.type->base);
+            if (copied) copyBack.resize(proc->params.size(), 0), copyBack[i] = 1;
+            if (!copied && !Identical(a->type, prm.type))
                 Error(a->pos, QStringLiteral("Types of actual and formal var parameters must be "
                                              "identical: '%1' and '%2'")
-                                  .arg(s->Shown(), t->Shown()));
+                                  .arg(a->type->Shown(), prm.type->Shown()));
+            pinArgs = pinArgs || ReachesDynArray(a);
         } else {
             args[i] = Coerce(a, prm.type, a->pos);
+            // An open array passed by value is the routine's own copy.
+            if (prm.mode == TParamMode::Value && prm.type->open && args[i] == a) {
+                auto* c = program.Make<TArrayCopy>(a->pos);
+                c->e = a;
+                c->type = prm.type;
+                c->sideEffects = a->sideEffects;
+                Nest(c, {a});
+                args[i] = c;
+            }
         }
     }
     const TType* type = proc->result ? proc->result : types.voidType;
@@ -962,9 +1128,23 @@ TExpr* TChecker::Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end)
     c->args = std::move(args);
     c->type = type;
     c->sideEffects = true;
+    c->pinArgs = pinArgs;
+    c->plainArgs = !pinArgs && copyBack.empty();
+    if (!copyBack.empty())
+        c->copyBack = std::make_unique<std::vector<uint8_t>>(std::move(copyBack));
     const int parentLevel = proc->level - 1;
     c->linkLevels = parentLevel == 0 ? -1 : Level() - parentLevel;
     return c;
+}
+
+TExpr* TChecker::ArrayLength(TExpr* array, bool high, TPos pos) {
+    auto* n = program.Make<TArrayLength>(pos);
+    n->array = array;
+    n->high = high;
+    n->type = types.integer;
+    n->sideEffects = array->sideEffects;
+    Nest(n, {array});
+    return n;
 }
 
 TExpr* TChecker::TypeRef(const TType* type, TPos pos) {
@@ -1060,10 +1240,19 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
             count(1, 1);
             value(0);
             if (IsTag(args[0], TType::Tag::Array)) return IntConst(args[0]->type->Count(), pos);
+            if (IsTag(args[0], TType::Tag::DynArray)) return ArrayLength(args[0], false, pos);
             str(0);
             result = types.integer;
             break;
         case TBuiltin::Copy:
+            if (!args.empty() && IsTag(args[0], TType::Tag::DynArray) &&
+                args[0]->type != types.nil) {
+                count(1, 3);
+                if (args.size() > 1) integer(1);
+                if (args.size() > 2) integer(2);
+                result = DynArrayType(args[0]->type->base, false);
+                break;
+            }
             count(2, 3);
             str(0);
             integer(1);
@@ -1112,7 +1301,8 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
             for (size_t i = 1; i < args.size(); ++i) {
                 value(i);
                 const TType::Tag t = args[i]->type->tag;
-                if (t == TType::Tag::Record || t == TType::Tag::Array || t == TType::Tag::Set)
+                if (t == TType::Tag::Record || t == TType::Tag::Array || t == TType::Tag::Set ||
+                    t == TType::Tag::DynArray)
                     Error(args[i]->pos, QStringLiteral("Format cannot show a value of type '%1'")
                                             .arg(args[i]->type->Shown()));
             }
@@ -1143,6 +1333,11 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
             if (auto* ref = dynamic_cast<TTypeRef*>(args[0])) t = ref->named;
             const bool high = id == TBuiltin::High;
             if (t->IsOrdinal()) return MakeConst(TValue::FromInteger(high ? t->hi : t->lo), t, pos);
+            if (t->tag == TType::Tag::DynArray) {
+                if (dynamic_cast<TTypeRef*>(args[0]))
+                    Error(args[0]->pos, QStringLiteral("Expression expected"));
+                return high ? ArrayLength(args[0], true, pos) : IntConst(0, pos);
+            }
             if (t->tag == TType::Tag::Array)
                 return MakeConst(TValue::FromInteger(high ? t->hi : t->lo), t->index, pos);
             Error(args[0]->pos, QStringLiteral("Ordinal or array type required"));
@@ -1211,7 +1406,10 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
         case TBuiltin::SetLength:
             count(2, 2);
             variable(0);
-            if (!IsTag(args[0], TType::Tag::String))
+            if (IsTag(args[0], TType::Tag::DynArray) && args[0]->type->open)
+                Error(args[0]->pos,
+                      QStringLiteral("The length of an open array cannot be changed"));
+            if (!IsTag(args[0], TType::Tag::String) && !IsTag(args[0], TType::Tag::DynArray))
                 Incompatible(args[0]->pos, args[0]->type, types.str);
             integer(1);
             procedure = true;
@@ -1244,6 +1442,15 @@ TExpr* TChecker::Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> a
             str(1);
             result = id == TBuiltin::SameText || id == TBuiltin::AnsiSameText ? types.boolean
                                                                               : types.integer;
+            break;
+        case TBuiltin::StringReplace:
+            count(4, 4);
+            str(0);
+            str(1);
+            str(2);
+            value(3);
+            args[3] = Coerce(args[3], FReplaceFlags, args[3]->pos);
+            result = types.str;
             break;
         case TBuiltin::Max:
         case TBuiltin::Min:
@@ -1325,16 +1532,25 @@ TStmt* TChecker::Assign(TExpr* target, TExpr* value, TPos pos) {
         case TType::Tag::Boolean:
         case TType::Tag::Char:
         case TType::Tag::Enum: {
-            if (auto* local = dynamic_cast<TLocalVar*>(target)) {
-                auto* s = program.Make<TAssignLocalInt>(pos);
-                s->slot = local->slot;
-                s->value = value;
-                return s;
-            }
-            if (auto* global = dynamic_cast<TGlobalVar*>(target)) {
-                auto* s = program.Make<TAssignGlobalInt>(pos);
+            auto* local = dynamic_cast<TLocalVar*>(target);
+            auto* global = dynamic_cast<TGlobalVar*>(target);
+            if (local || global) {
+                auto fill = [value](auto* s) {
+                    s->value = value;
+                    if (auto* check = dynamic_cast<TRangeCheck*>(value)) {
+                        s->value = check->e;
+                        s->lo = check->lo;
+                        s->hi = check->hi;
+                    }
+                    return s;
+                };
+                if (local) {
+                    auto* s = fill(program.Make<TAssignLocalInt>(pos));
+                    s->slot = local->slot;
+                    return s;
+                }
+                auto* s = fill(program.Make<TAssignGlobalInt>(pos));
                 s->slot = global->slot;
-                s->value = value;
                 return s;
             }
             auto* s = program.Make<TAssignInt>(pos);
@@ -1409,6 +1625,7 @@ TStmt* TChecker::While(TExpr* cond, TStmt* body, TPos pos) {
     auto* s = program.Make<TWhile>(pos);
     s->cond = cond;
     s->body = body;
+    s->bodyChecks = TBlock::ChecksFirst(body);
     return s;
 }
 
@@ -1439,6 +1656,7 @@ TStmt* TChecker::For(TExpr* var, TExpr* from, TExpr* to, bool down, TStmt* body,
     s->to = to;
     s->down = down;
     s->body = body;
+    s->bodyChecks = TBlock::ChecksFirst(body);
     return s;
 }
 

@@ -92,6 +92,8 @@ public:
     const TType* SubrangeType(TExpr* lo, TExpr* hi);
     const TType* SetType(const TType* element, TPos pos);
     const TType* ArrayType(const TType* index, const TType* element, TPos pos);
+    // array of T: a dynamic array, or an open array parameter.
+    const TType* DynArrayType(const TType* element, bool open);
     const TType* OrdinalIndexType(const TType* t, TPos pos);
 
     // Expressions.
@@ -110,6 +112,8 @@ public:
     TExpr* Call(TProc* proc, std::vector<TExpr*> args, TPos pos, TPos end);
     TExpr* Builtin(TBuiltin id, const QString& name, std::vector<TExpr*> args, TPos pos, TPos end);
     TExpr* TypeRef(const TType* type, TPos pos);
+    // Length(a) or High(a) of a dynamic array.
+    TExpr* ArrayLength(TExpr* array, bool high, TPos pos);
     TExpr* Typecast(const TType* type, TExpr* e, TPos pos);
     // `e` as a value of `target` for an assignment or a parameter: the
     // conversion it needs, or "Incompatible types".
@@ -154,6 +158,14 @@ private:
     };
     void DeclareSystem();
     bool SameFamily(const TType* a, const TType* b) const;
+    // Types that a var parameter accepts for each other, and that dynamic
+    // arrays may have as elements to be assigned to each other.
+    bool Identical(const TType* a, const TType* b) const;
+    // `e` (a static or dynamic array, or a bracketed list) as a dynamic array
+    // of `t`; null when it cannot be one.
+    TExpr* AsDynArray(TExpr* e, const TType* t);
+    // A set constructor of ordinal items.
+    TExpr* SetOf(std::vector<std::pair<TExpr*, TExpr*>> items, TPos pos);
     TExpr* Fold(TExpr* e);
     TExpr* AsString(TExpr* e);
     bool SameVariable(const TExpr* a, const TExpr* b) const;
@@ -170,6 +182,10 @@ private:
     std::vector<std::unique_ptr<TSymbol>> FSymbols;
     std::vector<std::pair<size_t, QString>> FAdded;               // scope index, key: for Rollback
     std::vector<std::pair<const TExpr*, QString>> FLoopCounters;  // innermost last
+    // The items of every bracketed list [a, b] read, by the expression made
+    // of it (a set), for when it stands for an array.
+    QHash<const TExpr*, std::vector<TExpr*>> FBracketLists;
+    const TType* FReplaceFlags = nullptr;
 };
 
 }  // namespace pascal

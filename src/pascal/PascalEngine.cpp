@@ -22,6 +22,7 @@ struct TEngine::TImpl {
     std::atomic<bool> abort{false};
     std::atomic<bool> running{false};
     int64_t stepLimit = 0;
+    int64_t memoryLimit = kDefaultMemoryLimit;
     bool aborted = false;
     std::function<void()> idle;
 
@@ -137,8 +138,8 @@ bool TEngine::Run() {
             d->abort = false;
         }
     } done{d.get()};
-    return RunProgram(*d->program, TRunControl{d->abort, d->stepLimit, &d->idle}, d->runError,
-                      d->aborted);
+    return RunProgram(*d->program, TRunControl{d->abort, d->stepLimit, d->memoryLimit, &d->idle},
+                      d->runError, d->aborted);
 }
 
 const QString& TEngine::RunError() const { return d->runError; }
@@ -150,6 +151,8 @@ void TEngine::Abort() {
 }
 
 void TEngine::SetStepLimit(int64_t steps) { d->stepLimit = std::max<int64_t>(steps, 0); }
+
+void TEngine::SetMemoryLimit(int64_t bytes) { d->memoryLimit = std::max<int64_t>(bytes, 0); }
 
 bool TEngine::WasAborted() const { return d->aborted; }
 

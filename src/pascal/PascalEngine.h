@@ -19,16 +19,17 @@
 // repeat, for to/downto, break, continue, exit, try/except (with
 // `on E: Exception do`), try/finally, raise; integer types, Boolean, Char,
 // the string types (all Unicode), Double and its aliases, enumerations,
-// subranges, sets, records and static arrays; the comment forms //, { }
-// and (* *); {$DEFINE}, {$UNDEF}, {$IFDEF}, {$IFNDEF}, {$ELSE}, {$ENDIF}
-// and {$I file}. Identifiers are case-insensitive.
+// subranges, sets, records, static and dynamic arrays, open array
+// parameters; the comment forms //, { } and (* *); {$DEFINE}, {$UNDEF},
+// {$IFDEF}, {$IFNDEF}, {$ELSE}, {$ENDIF} and {$I file}. Identifiers are
+// case-insensitive. src/pascal/README.md lists the built-ins.
 //
 // Integer arithmetic is done on 64 bits with overflow checks; a value
 // stored into a narrower type is range-checked. Scripts run on the
 // calling thread; one run at a time. Statements, expressions and types
 // nested deeper than 500 levels are refused by the compiler; script calls
 // nest at most 2000 deep ("Stack overflow"), fewer when the thread's stack
-// runs short.
+// runs short. A run may take at most 1 GiB of memory (SetMemoryLimit).
 #pragma once
 
 #include <QStringList>
@@ -103,6 +104,13 @@ public:
     // with a run-time error that the script cannot catch; 0 (the default)
     // for no limit. For running scripts from untrusted places unattended.
     void SetStepLimit(int64_t steps);
+    // The most heap a run may take beyond what the process held when it
+    // started, in bytes; 0 for no limit. Past it the growth that passes it
+    // fails with "Out of memory", which the script may catch. Measured on
+    // glibc (and under AddressSanitizer); elsewhere only the limits of
+    // single strings and arrays apply.
+    static constexpr int64_t kDefaultMemoryLimit = int64_t(1) << 30;
+    void SetMemoryLimit(int64_t bytes);
 
 private:
     struct TImpl;

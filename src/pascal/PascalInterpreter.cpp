@@ -3,8 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "PascalMessage.h"
 #if defined(__GLIBC__)
+#include <malloc.h>
 #include <pthread.h>
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PASCAL_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PASCAL_ASAN 1
+#endif
+#if defined(PASCAL_ASAN)
+// The sanitizer's count of what its heap holds (not every compiler ships
+// the header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace pascal {
@@ -13,6 +29,32 @@ void Fail(TPos pos, const QString& text) { throw TRuntimeError{pos, text}; }
 
 void CheckLength(TPos pos, int64_t length) {
     if (length > kMaxStringLength) Fail(pos, QStringLiteral("Out of memory"));
+}
+
+int64_t HeapInUse() {
+#if defined(PASCAL_ASAN)
+    // The sanitizer keeps its own heap, which malloc's statistics do not see.
+    return int64_t(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return int64_t(m.uordblks + m.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+void TMemoryMeter::Start(int64_t limit) {
+    FBaseline = HeapInUse();
+    FLimit = FBaseline < 0 ? 0 : limit;
+    FUnmeasured = 0;
+    // Often enough that the heap passes the limit by little, seldom enough
+    // that measuring costs nothing.
+    FMeasureEvery = std::clamp<int64_t>(limit / 16, 1, int64_t(8) << 20);
+}
+
+void TMemoryMeter::Measure(TPos pos, int64_t bytes) {
+    FUnmeasured = 0;
+    if (HeapInUse() - FBaseline + bytes > FLimit) Fail(pos, QStringLiteral("Out of memory"));
 }
 
 namespace {
@@ -219,13 +261,19 @@ QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args
             out += QLatin1Char('%');
             continue;
         }
-        auto number = [&](int& value) {
+        bool leftAlign = false;
+        auto number = [&](int& value, bool width) {
             bool any = false;
             value = 0;
             if (i < n && fmt[i] == QLatin1Char('*')) {
                 if (next >= int(args.size()) || types[size_t(next)]->tag != TType::Tag::Integer)
                     bad();
-                const int64_t v = args[size_t(next++)].AsInteger();
+                int64_t v = args[size_t(next++)].AsInteger();
+                // A negative width is a width on the left, as with '-'.
+                if (width && v < 0 && v >= -kMaxFormatWidth) {
+                    leftAlign = true;
+                    v = -v;
+                }
                 if (v > kMaxFormatWidth) bad();
                 value = int(std::max<int64_t>(v, 0));
                 ++i;
@@ -249,17 +297,16 @@ QString FormatText(TPos pos, const QString& fmt, const std::vector<TValue>& args
             next = index;
             i = k + 1;
         }
-        bool leftAlign = false;
         if (i < n && fmt[i] == QLatin1Char('-')) {
             leftAlign = true;
             ++i;
         }
         int width = 0;
-        number(width);
+        number(width, true);
         int precision = -1;
         if (i < n && fmt[i] == QLatin1Char('.')) {
             ++i;
-            number(precision);
+            number(precision, false);
         }
         if (i >= n) bad();
         const QChar kind = fmt[i].toLower();
@@ -375,8 +422,7 @@ int64_t CompareOrdinal(const QString& a, const QString& b, bool ignoreCase) {
 
 // ---------------------------------------------------------------- stack
 
-TValue* TStack::Push(int count, Mark& mark) {
-    mark = {FChunk, FTop};
+TValue* TStack::PushChunk(int count) {
     if (FChunks.empty()) FChunks.push_back({std::make_unique<TValue[]>(kChunk), kChunk});
     if (FTop + count > FChunks[FChunk].size) {
         // The next chunk, or a bigger one in its place for a frame that
@@ -417,7 +463,8 @@ QString TExpr::EvalStr(TRun& r) {
 void TExpr::EvalSet(TRun&, TSetBits&) { Internal(this, "not a set"); }
 
 void TExpr::EvalValue(TRun& r, TValue& out) {
-    if (type->tag == TType::Tag::Record || type->tag == TType::Tag::Array)
+    if (type->tag == TType::Tag::Record || type->tag == TType::Tag::Array ||
+        type->tag == TType::Tag::DynArray)
         Internal(this, "no value");
     EvalInto(r, this, out);
 }
@@ -465,6 +512,9 @@ TValue TFieldAccess::Fetch(TRun& r) {
     return std::move(value.Item(index));
 }
 TValue* TFieldAccess::Ref(TRun& r) { return &whole->Ref(r)->Item(index); }
+TValue* TFieldAccess::PinnedRef(TRun& r, std::vector<TValue>& pins) {
+    return &whole->PinnedRef(r, pins)->Item(index);
+}
 
 int TArrayIndex::Position(TRun& r) {
     const int64_t i = index->EvalInt(r) - lo;
@@ -478,11 +528,80 @@ TValue TArrayIndex::Fetch(TRun& r) {
     return std::move(value.Item(i));
 }
 TValue* TArrayIndex::Ref(TRun& r) {
+    const int i = Position(r);
+    return &whole->Ref(r)->Item(i);
+}
+TValue* TArrayIndex::PinnedRef(TRun& r, std::vector<TValue>& pins) {
+    const int i = Position(r);
+    return &whole->PinnedRef(r, pins)->Item(i);
+}
+
+namespace {
+int CheckedElement(const TValue& a, int64_t i, TPos pos) {
+    if (i < 0 || i >= a.Count()) Fail(pos, QStringLiteral("Index out of range"));
+    return int(i);
+}
+}  // namespace
+
+TValue TDynIndex::Fetch(TRun& r) {
+    TValue value;
+    whole->EvalValue(r, value);
+    // A copy: the elements belong to every holder of the array.
+    return value.Item(CheckedElement(value, index->EvalInt(r), index->pos));
+}
+TValue* TDynIndex::Ref(TRun& r) {
+    const int64_t i = index->EvalInt(r);
     TValue* a = whole->Ref(r);
-    return &a->Item(Position(r));
+    return &a->Item(CheckedElement(*a, i, index->pos));
+}
+TValue* TDynIndex::PinnedRef(TRun& r, std::vector<TValue>& pins) {
+    const int64_t i = index->EvalInt(r);
+    TValue* a = whole->PinnedRef(r, pins);
+    const int at = CheckedElement(*a, i, index->pos);
+    pins.push_back(*a);
+    return &a->Item(at);
+}
+
+int64_t TArrayLength::EvalInt(TRun& r) {
+    int64_t n;
+    if (array->IsLValue()) {
+        n = array->Ref(r)->Count();
+    } else {
+        TValue v;
+        array->EvalValue(r, v);
+        n = v.Count();
+    }
+    return high ? n - 1 : n;
+}
+
+namespace {
+// Charges the heap that `count` items of `type` take.
+void ChargeItems(TRun& r, TPos pos, int64_t count, const TType* type) {
+    if (count > kMaxArrayCells || count * type->cells > kMaxArrayCells)
+        Fail(pos, QStringLiteral("Out of memory"));
+    r.memory.Charge(pos, count * type->cells * int64_t(sizeof(TValue)));
+}
+}  // namespace
+
+void TArrayConstructor::EvalValue(TRun& r, TValue& out) {
+    std::vector<TValue> values(items.size());
+    for (size_t i = 0; i < items.size(); ++i) EvalInto(r, items[i], values[i]);
+    out.SetArray(std::move(values));
+}
+
+void TArrayCopy::EvalValue(TRun& r, TValue& out) {
+    TValue whole;
+    e->EvalValue(r, whole);
+    const int n = whole.Count();
+    ChargeItems(r, pos, n, type->base);
+    std::vector<TValue> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) values[size_t(i)] = whole.Item(i);
+    out.SetArray(std::move(values));
 }
 
 int64_t TStrIndex::EvalInt(TRun& r) {
+    // The index first: a call in it could move the string's storage.
+    const int64_t i = index->EvalInt(r);
     QString temp;
     const QString* s;
     if (str->IsLValue()) {
@@ -491,7 +610,6 @@ int64_t TStrIndex::EvalInt(TRun& r) {
         temp = str->EvalStr(r);
         s = &temp;
     }
-    const int64_t i = index->EvalInt(r);
     if (i < 1 || i > s->size()) Fail(index->pos, QStringLiteral("Index out of range"));
     return (*s)[qsizetype(i - 1)].unicode();
 }
@@ -514,35 +632,56 @@ inline int64_t IntOp(TPos pos, const TType* type, int64_t a, int64_t b) {
             return op == TOp::Mod
                        ? 0
                        : (a == INT64_MIN ? (Fail(pos, QStringLiteral("Integer overflow")), 0) : -a);
-        v = op == TOp::Mod ? a % b : a / b;
+        // The 32-bit division is several times faster where both fit.
+        if (a == int32_t(a) && b == int32_t(b))
+            v = op == TOp::Mod ? int32_t(a) % int32_t(b) : int32_t(a) / int32_t(b);
+        else
+            v = op == TOp::Mod ? a % b : a / b;
     } else if constexpr (op == TOp::And) {
         v = a & b;
     } else if constexpr (op == TOp::Or) {
         v = a | b;
     } else if constexpr (op == TOp::Xor) {
         v = a ^ b;
-    } else if constexpr (op == TOp::Shl) {
-        v = b >= 64 || b < 0 ? 0 : int64_t(uint64_t(a) << b);
-        // Shifts act within the operand's size, as Pascal's do.
-        if (type->hi <= INT32_MAX && type->lo >= INT32_MIN) v = int64_t(int32_t(uint32_t(v)));
-    } else if constexpr (op == TOp::Shr) {
-        const uint64_t u =
-            type->hi <= INT32_MAX && type->lo >= INT32_MIN ? uint64_t(uint32_t(a)) : uint64_t(a);
-        v = b >= 64 || b < 0 ? 0 : int64_t(u >> b);
+    } else if constexpr (op == TOp::Shl || op == TOp::Shr) {
+        // Shifts act within the operand's size (Integer or Cardinal: 32 bits),
+        // and the count is taken modulo that size, as the processor and
+        // Free Pascal do.
+        if (type->hi <= UINT32_MAX && type->lo >= INT32_MIN) {
+            const uint32_t u = uint32_t(a);
+            const uint32_t x = op == TOp::Shl ? u << (b & 31) : u >> (b & 31);
+            v = type->lo < 0 ? int64_t(int32_t(x)) : int64_t(x);
+        } else {
+            const uint64_t u = uint64_t(a);
+            v = int64_t(op == TOp::Shl ? u << (b & 63) : u >> (b & 63));
+        }
     }
     return v;
 }
 
 template <TOp op>
 int64_t TIntBinary<op>::EvalInt(TRun& run) {
-    const int64_t a = l->EvalInt(run);
-    return IntOp<op>(pos, type, a, r->EvalInt(run));
+    const int64_t a = IntOf(l, run);
+    return IntOp<op>(pos, type, a, IntOf(r, run));
 }
 
 template <TOp op>
 int64_t TIntBinaryK<op>::EvalInt(TRun& run) {
-    return IntOp<op>(pos, type, l->EvalInt(run), k);
+    return IntOp<op>(pos, type, IntOf(l, run), k);
 }
+
+template <TOp op>
+int64_t TIntDivK<op>::EvalInt(TRun& run) {
+    const int64_t a = IntOf(l, run);
+    const uint64_t magnitude = a < 0 ? 0 - uint64_t(a) : uint64_t(a);
+    const uint64_t q =
+        magnitude >> 32 ? magnitude / k : uint64_t((unsigned __int128)magnitude * reciprocal >> 64);
+    // Pascal's div truncates, and mod has the sign of the dividend.
+    const uint64_t v = op == TOp::IntDiv ? q : magnitude - q * k;
+    return a < 0 ? -int64_t(v) : int64_t(v);
+}
+template struct TIntDivK<TOp::IntDiv>;
+template struct TIntDivK<TOp::Mod>;
 
 template <TOp op>
 inline int64_t IntCompareOp(int64_t a, int64_t b) {
@@ -557,25 +696,32 @@ inline int64_t IntCompareOp(int64_t a, int64_t b) {
 
 template <TOp op>
 int64_t TIntCompare<op>::EvalInt(TRun& run) {
-    const int64_t a = l->EvalInt(run);
-    return IntCompareOp<op>(a, r->EvalInt(run));
+    const int64_t a = IntOf(l, run);
+    return IntCompareOp<op>(a, IntOf(r, run));
 }
 
 template <TOp op>
 int64_t TIntCompareK<op>::EvalInt(TRun& run) {
-    return IntCompareOp<op>(l->EvalInt(run), k);
+    return IntCompareOp<op>(IntOf(l, run), k);
+}
+
+// A finite operation whose result is infinite, as Pascal's is an error.
+inline double CheckOverflow(TPos pos, double v, double a, double b) {
+    if (__builtin_expect(std::isinf(v), 0) && std::isfinite(a) && std::isfinite(b))
+        Fail(pos, QStringLiteral("Floating point overflow"));
+    return v;
 }
 
 template <TOp op>
 double TFloatBinary<op>::EvalFloat(TRun& run) {
     const double a = l->EvalFloat(run);
     const double b = r->EvalFloat(run);
-    if constexpr (op == TOp::Add) return a + b;
-    if constexpr (op == TOp::Sub) return a - b;
-    if constexpr (op == TOp::Mul) return a * b;
+    if constexpr (op == TOp::Add) return CheckOverflow(pos, a + b, a, b);
+    if constexpr (op == TOp::Sub) return CheckOverflow(pos, a - b, a, b);
+    if constexpr (op == TOp::Mul) return CheckOverflow(pos, a * b, a, b);
     if constexpr (op == TOp::Div) {
         if (b == 0) Fail(pos, QStringLiteral("Division by zero"));
-        return a / b;
+        return CheckOverflow(pos, a / b, a, b);
     }
     return 0;
 }
@@ -697,7 +843,7 @@ QString TUnary::EvalStr(TRun& run) {
 }
 
 int64_t TRangeCheck::EvalInt(TRun& run) {
-    const int64_t v = e->EvalInt(run);
+    const int64_t v = IntOf(e, run);
     if (v < lo || v > hi) Fail(pos, QStringLiteral("Range check error"));
     return v;
 }
@@ -744,7 +890,7 @@ QString TConcat::EvalStr(TRun& run) {
             s += QChar(char16_t(p->EvalInt(run)));
         } else {
             const QString more = p->EvalStr(run);
-            CheckLength(pos, s.size() + more.size());
+            run.GrowString(pos, s.size() + more.size(), s.size() + more.size());
             s += more;
         }
     }
@@ -775,8 +921,69 @@ int64_t TInConstSet::EvalInt(TRun& run) {
 
 // ---------------------------------------------------------------- calls
 
+template <class R>
+auto TCallExpr::InvokePlain(TRun& r, R read) {
+    TProc* p = proc;
+    if (r.depth >= kMaxCallDepth ||
+        static_cast<const char*>(__builtin_frame_address(0)) < r.stackLimit)
+        Fail(pos, QStringLiteral("Stack overflow"));
+    const int count = int(p->slotTypes.size());
+    TStack::Mark mark;
+    TValue* f = r.stack.Push(count, mark);
+    struct TPlainGuard {
+        TRun& r;
+        TValue* saved;
+        TStack::Mark mark;
+        ~TPlainGuard() {
+            r.frame = saved;
+            --r.depth;
+            r.stack.PopPlain(mark);
+        }
+    } guard{r, r.frame, mark};
+    ++r.depth;
+    TValue* link = r.globals;
+    if (linkLevels >= 0) {
+        link = r.frame;
+        for (int i = 0; i < linkLevels; ++i) link = link[kLinkSlot].RawRef();
+    }
+    f[kLinkSlot].SetPlainReference(link);
+    const int nargs = int(args.size());
+    const uint8_t* isFloat = p->slotFloat.data();
+    TExpr* const* arg = args.data();
+    for (int i = 0; i < nargs; ++i) {
+        if (p->refParams && p->params[size_t(i)].ByRef()) continue;
+        if (isFloat[kFirstParamSlot + i])
+            f[kFirstParamSlot + i].SetPlainFloat(arg[i]->EvalFloat(r));
+        else
+            f[kFirstParamSlot + i].SetPlainInteger(IntOf(arg[i], r));
+    }
+    if (p->refParams)
+        for (int i = 0; i < nargs; ++i)
+            if (p->params[size_t(i)].ByRef())
+                f[kFirstParamSlot + i].SetPlainReference(arg[i]->Ref(r));
+    // The result, then the locals.
+    f[kResultSlot].SetPlainInteger(0);
+    for (int i = kFirstParamSlot + nargs; i < count; ++i) {
+        if (isFloat[i])
+            f[i].SetPlainFloat(0);
+        else
+            f[i].SetPlainInteger(0);
+    }
+    if (isFloat[kResultSlot]) f[kResultSlot].SetPlainFloat(0);
+    r.frame = f;
+    p->body->Exec(r);
+    return read(f[kResultSlot]);
+}
+
 void TCallExpr::Invoke(TRun& r, TValue* result) {
     TProc* p = proc;
+    if (Plain()) {
+        InvokePlain(r, [result](TValue& v) {
+            if (result) *result = v;
+            return 0;
+        });
+        return;
+    }
     if (r.depth >= kMaxCallDepth ||
         static_cast<const char*>(__builtin_frame_address(0)) < r.stackLimit)
         Fail(pos, QStringLiteral("Stack overflow"));
@@ -791,29 +998,58 @@ void TCallExpr::Invoke(TRun& r, TValue* result) {
         for (int i = 0; i < linkLevels; ++i) link = link[kLinkSlot].RawRef();
     }
     f[kLinkSlot].SetReference(link);
+    if (p->frameBytes) r.memory.Charge(pos, p->frameBytes);
     const size_t nargs = args.size();
+    // Values first, then the variables: a call among the values cannot move
+    // what a var parameter refers to.
+    for (size_t i = 0; i < nargs; ++i)
+        if (!p->params[i].ByRef()) EvalInto(r, args[i], f[kFirstParamSlot + i]);
+    std::vector<TValue> pins;
+    // Static arrays passed to var open array parameters, and their copies.
+    std::vector<std::pair<TValue*, TValue>> copies;
+    copies.reserve(copyBack ? nargs : 0);
     for (size_t i = 0; i < nargs; ++i) {
-        TValue& slot = f[kFirstParamSlot + i];
-        if (p->params[i].ByRef())
-            slot.SetReference(args[i]->Ref(r));
-        else
-            EvalInto(r, args[i], slot);
+        const TParam& prm = p->params[i];
+        if (!prm.ByRef()) continue;
+        TValue* target = pinArgs ? args[i]->PinnedRef(r, pins) : args[i]->Ref(r);
+        if (prm.mode == TParamMode::Out) ClearManaged(*target, prm.type);
+        if (copyBack && (*copyBack)[i]) {
+            std::vector<TValue> items(static_cast<size_t>(target->Count()));
+            for (int k = 0; k < target->Count(); ++k) items[size_t(k)] = target->Item(k);
+            copies.emplace_back(target, TValue());
+            copies.back().second.SetArray(std::move(items));
+            target = &copies.back().second;
+        }
+        f[kFirstParamSlot + i].SetReference(target);
     }
     for (int i = kResultSlot; i < count; ++i)
         if (p->slotTypes[size_t(i)] && (i < kFirstParamSlot || i >= kFirstParamSlot + int(nargs)))
             InitValue(f[i], p->slotTypes[size_t(i)]);
     r.frame = f;
-    p->body->Exec(r);
+    const auto copyBackAll = [&copies]() {
+        for (auto& [target, copy] : copies)
+            for (int k = 0; k < std::min(target->Count(), copy.Count()); ++k)
+                target->Item(k) = copy.Item(k);
+    };
+    try {
+        p->body->Exec(r);
+    } catch (const TRuntimeError&) {
+        copyBackAll();
+        throw;
+    }
+    copyBackAll();
     if (result) *result = std::move(f[kResultSlot]);
 }
 
 int64_t TCallExpr::EvalInt(TRun& r) {
+    if (Plain()) return InvokePlain(r, [](TValue& v) { return v.RawInt(); });
     TValue v;
     Invoke(r, &v);
     return v.RawInt();
 }
 double TCallExpr::EvalFloat(TRun& r) {
     if (type->IsOrdinal()) return double(EvalInt(r));
+    if (Plain()) return InvokePlain(r, [](TValue& v) { return v.RawFloat(); });
     TValue v;
     Invoke(r, &v);
     return v.RawFloat();
@@ -848,6 +1084,11 @@ void CoerceValue(TValue& v, const TType* type) {
         case TType::Tag::Set:
             if (v.GetKind() != TValue::Kind::Set) v = TValue::FromSet(v.AsSet());
             break;
+        case TType::Tag::DynArray: {
+            if (v.GetKind() != TValue::Kind::Array) v = TValue::MakeArray(0);
+            for (int i = 0; i < v.Count(); ++i) CoerceValue(v.Item(i), type->base);
+            break;
+        }
         case TType::Tag::Record:
         case TType::Tag::Array: {
             const int n = type->tag == TType::Tag::Record ? int(type->fields.size())
@@ -882,11 +1123,14 @@ void THostCallExpr::Invoke(TRun& r, TValue& result) {
     TValue* refs[kInline];
     std::vector<TValue*> heapRefs(n > kInline ? n : 0);
     TValue** refv = n > kInline ? heapRefs.data() : refs;
+    // Values first, then the variables: a call among the values cannot move
+    // what a var parameter refers to.
+    for (size_t i = 0; i < n; ++i)
+        if (!proc->params[i].ByRef()) EvalInto(r, args[i], argv[i]);
     for (size_t i = 0; i < n; ++i) {
-        if (proc->params[i].ByRef())
-            refv[i] = args[i]->Ref(r);
-        else
-            EvalInto(r, args[i], argv[i]);
+        if (!proc->params[i].ByRef()) continue;
+        refv[i] = args[i]->Ref(r);
+        if (proc->params[i].mode == TParamMode::Out) ClearManaged(*refv[i], proc->params[i].type);
     }
     // A var argument's value is read when the routine is called, after the
     // arguments that follow it (a call among them may change it).
@@ -961,6 +1205,7 @@ int64_t TBuiltinCall::EvalInt(TRun& r) {
             return v;
         }
         case TBuiltin::Length:
+            if (args[0]->IsLValue()) return args[0]->Ref(r)->RawString().size();
             return args[0]->EvalStr(r).size();
         case TBuiltin::Pos: {
             const QString sub = args[0]->EvalStr(r);
@@ -1035,7 +1280,7 @@ double TBuiltinCall::EvalFloat(TRun& r) {
             return std::fabs(args[0]->EvalFloat(r));
         case TBuiltin::Sqr: {
             const double d = args[0]->EvalFloat(r);
-            return d * d;
+            return CheckOverflow(pos, d * d, d, d);
         }
         case TBuiltin::Sqrt: {
             const double d = args[0]->EvalFloat(r);
@@ -1081,9 +1326,54 @@ double TBuiltinCall::EvalFloat(TRun& r) {
 
 QString TBuiltinCall::EvalStr(TRun& r) {
     if (type->tag == TType::Tag::Char) return TExpr::EvalStr(r);
+    QString s = MakeStr(r);
+    // Made before it is charged: each is at most one string.
+    r.memory.Charge(pos, s.size() * int64_t(sizeof(char16_t)));
+    return s;
+}
+
+namespace {
+
+// StringReplace: every or the first occurrence of a non-empty `from`.
+QString ReplaceText(TRun& r, TPos pos, const QString& s, const QString& from, const QString& to,
+                    bool all, Qt::CaseSensitivity cs) {
+    if (from.isEmpty()) return s;
+    // Counted first, so that the result's size is checked before it is made.
+    int64_t found = 0;
+    for (qsizetype at = s.indexOf(from, 0, cs); at >= 0 && (all || found == 0);
+         at = s.indexOf(from, at + from.size(), cs))
+        ++found;
+    if (found == 0) return s;
+    const int64_t length = int64_t(s.size()) + found * (int64_t(to.size()) - int64_t(from.size()));
+    r.GrowString(pos, length, length);
+    QString out;
+    out.reserve(qsizetype(length));
+    qsizetype done = 0;
+    for (qsizetype at = s.indexOf(from, 0, cs); at >= 0 && found > 0;
+         at = s.indexOf(from, done, cs), --found) {
+        out += QStringView(s).mid(done, at - done);
+        out += to;
+        done = at + from.size();
+    }
+    out += QStringView(s).mid(done);
+    return out;
+}
+
+}  // namespace
+
+QString TBuiltinCall::MakeStr(TRun& r) {
     switch (id) {
         case TBuiltin::IntToStr:
             return QString::number(args[0]->EvalInt(r));
+        case TBuiltin::StringReplace: {
+            const QString s = args[0]->EvalStr(r);
+            const QString from = args[1]->EvalStr(r);
+            const QString to = args[2]->EvalStr(r);
+            TSetBits flags;
+            args[3]->EvalSet(r, flags);
+            return ReplaceText(r, pos, s, from, to, flags.test(kReplaceAll),
+                               flags.test(kIgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        }
         case TBuiltin::Copy: {
             const QString s = args[0]->EvalStr(r);
             int64_t index = args[1]->EvalInt(r);
@@ -1132,7 +1422,7 @@ QString TBuiltinCall::EvalStr(TRun& r) {
         case TBuiltin::StringOfChar: {
             const QChar c(char16_t(args[0]->EvalInt(r)));
             const int64_t n = args[1]->EvalInt(r);
-            CheckLength(pos, n);
+            r.GrowString(pos, n, n);
             return n <= 0 ? QString() : QString(qsizetype(n), c);
         }
         case TBuiltin::QuotedStr: {
@@ -1145,14 +1435,58 @@ QString TBuiltinCall::EvalStr(TRun& r) {
     }
 }
 
-void TBuiltinCall::EvalValue(TRun& r, TValue& out) { EvalInto(r, this, out); }
+void TBuiltinCall::EvalValue(TRun& r, TValue& out) {
+    if (id != TBuiltin::Copy || type->tag != TType::Tag::DynArray) return EvalInto(r, this, out);
+    // Copy(a, index, count) of a dynamic array: out of range, as few as there are.
+    TValue whole;
+    args[0]->EvalValue(r, whole);
+    const int64_t length = whole.Count();
+    int64_t index = args.size() > 1 ? args[1]->EvalInt(r) : 0;
+    int64_t count = args.size() > 2 ? args[2]->EvalInt(r) : length;
+    if (index < 0) {
+        count = count < INT64_MIN - index ? 0 : count + index;
+        index = 0;
+    }
+    count = std::clamp<int64_t>(count, 0, std::max<int64_t>(length - index, 0));
+    ChargeItems(r, pos, count, type->base);
+    std::vector<TValue> values(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) values[size_t(i)] = whole.Item(int(index + i));
+    out.SetArray(std::move(values));
+}
+
+// SetLength of a dynamic array: a shared one gets its own elements first,
+// as in Pascal; new elements are zero values.
+void TBuiltinCall::ResizeArray(TRun& r) {
+    const int64_t n = args[1]->EvalInt(r);
+    if (n < 0) Fail(pos, QStringLiteral("Range check error"));
+    const TType* element = args[0]->type->base;
+    TValue* v = args[0]->Ref(r);
+    const int64_t old = v->Count();
+    if (n > old) ChargeItems(r, pos, n, element);
+    if (n == 0) {
+        v->SetArray({});
+        return;
+    }
+    if (v->IsSharedArray() || old == 0) {
+        std::vector<TValue> items(static_cast<size_t>(n));
+        for (int64_t i = 0; i < std::min(n, old); ++i) items[size_t(i)] = v->Item(int(i));
+        for (int64_t i = old; i < n; ++i) InitValue(items[size_t(i)], element);
+        v->SetArray(std::move(items));
+        return;
+    }
+    std::vector<TValue>& items = *v->ArrayItems();
+    items.resize(size_t(n));
+    for (int64_t i = old; i < n; ++i) InitValue(items[size_t(i)], element);
+}
 
 void TBuiltinCall::Execute(TRun& r) {
+    // Each evaluates its values before it looks up the variable it changes:
+    // a call among them could move the variable's storage.
     switch (id) {
         case TBuiltin::Inc:
         case TBuiltin::Dec: {
-            TValue* v = args[0]->Ref(r);
             const int64_t by = args.size() > 1 ? args[1]->EvalInt(r) : 1;
+            TValue* v = args[0]->Ref(r);
             int64_t out;
             const bool overflow = id == TBuiltin::Inc
                                       ? __builtin_add_overflow(v->RawInt(), by, &out)
@@ -1164,30 +1498,31 @@ void TBuiltinCall::Execute(TRun& r) {
             break;
         }
         case TBuiltin::Delete: {
-            TValue* v = args[0]->Ref(r);
             const int64_t index = args[1]->EvalInt(r);
             const int64_t count = args[2]->EvalInt(r);
-            QString& s = v->RawString();
+            QString& s = args[0]->Ref(r)->RawString();
             if (index < 1 || index > s.size() || count <= 0) break;
             s.remove(qsizetype(index - 1), qsizetype(std::min<int64_t>(count, s.size())));
             break;
         }
         case TBuiltin::Insert: {
             const QString src = args[0]->EvalStr(r);
-            TValue* v = args[1]->Ref(r);
             int64_t index = args[2]->EvalInt(r);
-            QString& s = v->RawString();
+            QString& s = args[1]->Ref(r)->RawString();
             if (index < 1) index = 1;
             if (index > s.size()) index = s.size() + 1;
-            CheckLength(pos, s.size() + src.size());
+            r.GrowString(pos, s.size() + src.size(), s.size() + src.size());
             s.insert(qsizetype(index - 1), src);
             break;
         }
         case TBuiltin::SetLength: {
-            TValue* v = args[0]->Ref(r);
+            if (args[0]->type->tag == TType::Tag::DynArray) {
+                ResizeArray(r);
+                break;
+            }
             const int64_t n = args[1]->EvalInt(r);
-            CheckLength(pos, n);
-            QString& s = v->RawString();
+            QString& s = args[0]->Ref(r)->RawString();
+            r.GrowString(pos, n, std::max<int64_t>(n - s.size(), 0));
             const qsizetype old = s.size();
             s.resize(qsizetype(std::max<int64_t>(n, 0)));
             for (qsizetype i = old; i < s.size(); ++i) s[i] = QChar(u' ');
@@ -1195,10 +1530,9 @@ void TBuiltinCall::Execute(TRun& r) {
         }
         case TBuiltin::Include:
         case TBuiltin::Exclude: {
-            TValue* v = args[0]->Ref(r);
             const int64_t e = args[1]->EvalInt(r);
             if (e < 0 || e > 255) Fail(pos, QStringLiteral("Set element out of range"));
-            v->RawSet().set(size_t(e), id == TBuiltin::Include);
+            args[0]->Ref(r)->RawSet().set(size_t(e), id == TBuiltin::Include);
             break;
         }
         default: {
@@ -1227,13 +1561,15 @@ TFlow TAssignInt::Exec(TRun& r) {
 }
 
 TFlow TAssignLocalInt::Exec(TRun& r) {
-    const int64_t v = value->EvalInt(r);
+    const int64_t v = IntOf(value, r);
+    if (v < lo || v > hi) Fail(value->pos, QStringLiteral("Range check error"));
     r.frame[slot].RawInt() = v;
     return TFlow::Normal;
 }
 
 TFlow TAssignGlobalInt::Exec(TRun& r) {
-    const int64_t v = value->EvalInt(r);
+    const int64_t v = IntOf(value, r);
+    if (v < lo || v > hi) Fail(value->pos, QStringLiteral("Range check error"));
     r.globals[slot].RawInt() = v;
     return TFlow::Normal;
 }
@@ -1257,12 +1593,12 @@ TFlow TAppendStr::Exec(TRun& r) {
         if (p->type->tag == TType::Tag::Char) {
             const QChar c(char16_t(p->EvalInt(r)));
             QString& s = target->Ref(r)->RawString();
-            CheckLength(pos, s.size() + 1);
+            r.GrowString(pos, s.size() + 1, 1);
             s += c;
         } else {
             const QString tail = p->EvalStr(r);
             QString& s = target->Ref(r)->RawString();
-            CheckLength(pos, s.size() + tail.size());
+            r.GrowString(pos, s.size() + tail.size(), tail.size());
             s += tail;
         }
         return TFlow::Normal;
@@ -1275,7 +1611,7 @@ TFlow TAppendStr::Exec(TRun& r) {
             tail += p->EvalStr(r);
     }
     QString& s = target->Ref(r)->RawString();
-    CheckLength(pos, s.size() + tail.size());
+    r.GrowString(pos, s.size() + tail.size(), tail.size());
     s += tail;
     return TFlow::Normal;
 }
@@ -1327,7 +1663,7 @@ TFlow TIf::Exec(TRun& r) {
 
 TFlow TWhile::Exec(TRun& r) {
     while (cond->EvalInt(r)) {
-        r.CheckAbort();
+        if (!bodyChecks) r.CheckAbort();
         const TFlow f = body->Exec(r);
         if (f == TFlow::Break) break;
         if (f == TFlow::Exit) return f;
@@ -1356,7 +1692,7 @@ TFlow TFor::Exec(TRun& r) {
     TValue* v = var->Ref(r);
     for (int64_t i = a;; down ? --i : ++i) {
         v->RawInt() = i;
-        r.CheckAbort();
+        if (!bodyChecks) r.CheckAbort();
         const TFlow f = body->Exec(r);
         if (f == TFlow::Break) break;
         if (f == TFlow::Exit) return f;
@@ -1460,19 +1796,24 @@ void TRun::Idle() {
 bool RunProgram(TProgram& program, const TRunControl& control, QString& error, bool& aborted) {
     aborted = false;
     std::vector<TValue> globals(program.globals.size());
-    for (size_t i = 0; i < globals.size(); ++i)
-        if (program.globals[i]) InitValue(globals[i], program.globals[i]);
     TRun r;
     r.globals = r.frame = globals.data();
     r.abort = &control.abort;
     r.stepsLeft = control.stepLimit > 0 ? control.stepLimit : INT64_MAX;
     r.stackLimit = StackLimit();
+    r.memory.Start(control.memoryLimit);
     if (control.idle && *control.idle) {
         r.idle = control.idle;
         r.idleInterval = control.idleInterval;
         r.nextIdle = std::chrono::steady_clock::now() + control.idleInterval;
     }
     try {
+        int64_t cells = 0;
+        for (const TType* t : program.globals)
+            if (t) cells += t->cells;
+        r.memory.Charge(TPos{}, cells * int64_t(sizeof(TValue)));
+        for (size_t i = 0; i < globals.size(); ++i)
+            if (program.globals[i]) InitValue(globals[i], program.globals[i]);
         r.CheckAbort();
         program.main->Exec(r);
         return true;
@@ -1480,7 +1821,9 @@ bool RunProgram(TProgram& program, const TRunControl& control, QString& error, b
         QString place = QStringLiteral("(%1:%2)").arg(e.pos.line).arg(e.pos.col);
         if (e.pos.file > 0 && size_t(e.pos.file) < program.files.size())
             place = program.files[size_t(e.pos.file)] + place;
-        error = place + QStringLiteral(": ") + e.text;
+        // An exception raised with no message still says what it is.
+        error = place + QStringLiteral(": ") +
+                (e.text.isEmpty() ? QStringLiteral("Exception") : ShownText(e.text));
         return false;
     } catch (const TAbortSignal&) {
         if (r.stepsLeft < 0) {

@@ -27,6 +27,35 @@ struct TAbortSignal {};
 constexpr int64_t kMaxStringLength = int64_t(1) << 28;
 void CheckLength(TPos pos, int64_t length);
 
+// The most elements a dynamic array may hold, as a variable ("Out of memory").
+constexpr int64_t kMaxArrayCells = int64_t(1) << 24;
+
+// The heap that a run takes, beyond what the process held when it started,
+// kept under a limit. Where the run grows a string, an array or a frame, the
+// bytes are charged; every few MiB charged the heap in use is measured (the
+// growth charged since is an upper bound of what was taken meanwhile).
+class TMemoryMeter {
+public:
+    // 0: no limit.
+    void Start(int64_t limit);
+    // Fails with "Out of memory" when taking `bytes` more would pass the limit.
+    void Charge(TPos pos, int64_t bytes) {
+        if (FLimit <= 0) return;
+        FUnmeasured += bytes;
+        if (FUnmeasured >= FMeasureEvery) Measure(pos, bytes);
+    }
+
+private:
+    void Measure(TPos pos, int64_t bytes);
+    int64_t FLimit = 0;
+    int64_t FBaseline = 0;
+    int64_t FUnmeasured = 0;
+    int64_t FMeasureEvery = 0;
+};
+
+// The heap in use by the process, in bytes; -1 where it cannot be known.
+int64_t HeapInUse();
+
 // Frames live in chunks that never move, so that var parameters may point
 // into a caller's frame.
 class TStack {
@@ -35,8 +64,19 @@ public:
         size_t chunk;
         int top;
     };
-    TValue* Push(int count, Mark& mark);
+    TValue* Push(int count, Mark& mark) {
+        mark = {FChunk, FTop};
+        if (FChunks.empty() || FTop + count > FChunks[FChunk].size) return PushChunk(count);
+        TValue* frame = FChunks[FChunk].values.get() + FTop;
+        FTop += count;
+        return frame;
+    }
     void Pop(TValue* frame, int count, const Mark& mark);
+    // Pops a frame whose values hold nothing to release.
+    void PopPlain(const Mark& mark) {
+        FChunk = mark.chunk;
+        FTop = mark.top;
+    }
 
 private:
     static constexpr int kChunk = 1 << 14;
@@ -44,6 +84,7 @@ private:
         std::unique_ptr<TValue[]> values;
         int size;
     };
+    TValue* PushChunk(int count);
     std::vector<Chunk> FChunks;
     size_t FChunk = 0;
     int FTop = 0;
@@ -57,12 +98,19 @@ struct TRun {
     int64_t stepsLeft = INT64_MAX;  // below 0: the step limit was reached
     const char* stackLimit = nullptr;
     TStack stack;
+    TMemoryMeter memory;
     std::vector<TRuntimeError> handling;  // exceptions whose handler runs, innermost last
     // Called at least every idleInterval while the script runs; none: never.
     const std::function<void()>* idle = nullptr;
     std::chrono::milliseconds idleInterval{20};
     std::chrono::steady_clock::time_point nextIdle{};
     int stepsToClock = 0;
+
+    // A string about to reach `length` characters, `added` of them new.
+    void GrowString(TPos pos, int64_t length, int64_t added) {
+        CheckLength(pos, length);
+        memory.Charge(pos, added * int64_t(sizeof(char16_t)));
+    }
 
     // At every statement and loop turn.
     void CheckAbort() {
@@ -72,6 +120,17 @@ struct TRun {
     // The clock is read every few steps only: a step is far shorter than a read.
     void Idle();
 };
+
+inline int64_t IntOf(TExpr* e, TRun& r) {
+    switch (e->place) {
+        case TExpr::TVarPlace::Local:
+            return r.frame[e->placeSlot].RawInt();
+        case TExpr::TVarPlace::Global:
+            return r.globals[e->placeSlot].RawInt();
+        default:
+            return e->EvalInt(r);
+    }
+}
 
 // Deepest nesting of script calls before "Stack overflow"; a call also
 // fails so when the thread's stack is nearly used up.
@@ -83,6 +142,7 @@ constexpr int kMaxCallDepth = 2000;
 struct TRunControl {
     const std::atomic<bool>& abort;
     int64_t stepLimit = 0;
+    int64_t memoryLimit = 0;  // bytes; 0: no limit
     const std::function<void()>* idle = nullptr;
     std::chrono::milliseconds idleInterval{20};
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 #include "PascalMessage.h"
 
@@ -80,6 +81,19 @@ struct TCondition {
 
 }  // namespace
 
+QString ShownText(const QString& text) {
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(text.begin(), text.end(), control)) return text;
+    QString shown;
+    for (QChar c : text) {
+        if (control(c))
+            shown += QStringLiteral("#$%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString TMessage::ToString() const {
     QString kindText;
     switch (kind) {
@@ -93,10 +107,10 @@ QString TMessage::ToString() const {
             kindText = QStringLiteral("[Hint]");
             break;
     }
-    if (line <= 0) return kindText + QStringLiteral(": ") + text;
+    if (line <= 0) return kindText + QStringLiteral(": ") + ShownText(text);
     QString place = QStringLiteral("(%1:%2)").arg(line).arg(column);
-    if (!file.isEmpty()) place = file + place;
-    return kindText + QLatin1Char(' ') + place + QStringLiteral(": ") + text;
+    if (!file.isEmpty()) place = ShownText(file) + place;
+    return kindText + QLatin1Char(' ') + place + QStringLiteral(": ") + ShownText(text);
 }
 
 QString TokenName(TTok kind) {
@@ -194,6 +208,25 @@ std::vector<TToken> TLexer::Tokenize(const QString& text, const QString& fileNam
     return out;
 }
 
+QString TLexer::ReadInclude(const QString& path, const QString& shown, TPos pos) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw TCompileError{pos, QStringLiteral("Cannot open include file '%1'").arg(shown)};
+    if (!info.isFile())
+        throw TCompileError{pos, QStringLiteral("Include file '%1' is not a file").arg(shown)};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TCompileError{pos, QStringLiteral("Cannot open include file '%1'").arg(shown)};
+    // Read no more than the limit, whatever size the file claims.
+    const QByteArray bytes = file.read(kMaxIncludeBytes + 1);
+    if (bytes.size() > kMaxIncludeBytes)
+        throw TCompileError{pos, QStringLiteral("Include file '%1' is too large").arg(shown)};
+    FIncluded += bytes.size();
+    if (FIncluded > kMaxIncludedBytes)
+        throw TCompileError{pos, QStringLiteral("Included files are too large in all")};
+    return QString::fromUtf8(bytes);
+}
+
 void TLexer::Scan(const QString& text, int fileIndex, int depth, std::vector<TToken>& out) {
     const int n = int(text.size());
     int i = 0;
@@ -280,10 +313,7 @@ void TLexer::Scan(const QString& text, int fileIndex, int depth, std::vector<TTo
                 const QDir base =
                     including.isEmpty() ? QDir::current() : QFileInfo(including).absoluteDir();
                 const QString path = QDir::isAbsolutePath(arg) ? arg : base.filePath(arg);
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly))
-                    fail(pos, QStringLiteral("Cannot open include file '%1'").arg(arg));
-                const QString included = QString::fromUtf8(file.readAll());
+                const QString included = ReadInclude(path, arg, pos);
                 FFiles.push_back(QDir::cleanPath(path));
                 Scan(included, int(FFiles.size()) - 1, depth + 1, out);
             }

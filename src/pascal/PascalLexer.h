@@ -120,11 +120,20 @@ public:
     // Throws TCompileError.
     std::vector<TToken> Tokenize(const QString& text, const QString& fileName);
 
+    // An include file larger than this, or includes adding up to more
+    // than kMaxIncludedBytes, are refused: a script is text of a few pages.
+    static constexpr qint64 kMaxIncludeBytes = qint64(4) << 20;
+    static constexpr qint64 kMaxIncludedBytes = qint64(16) << 20;
+
 private:
     void Scan(const QString& text, int fileIndex, int depth, std::vector<TToken>& out);
+    // The text of an include file; only a regular file is read (a device or
+    // a pipe could block or never end).
+    QString ReadInclude(const QString& path, const QString& shown, TPos pos);
 
     std::vector<QString>& FFiles;
     QSet<QString>& FDefines;
+    qint64 FIncluded = 0;
 };
 
 }  // namespace pascal

@@ -5,6 +5,10 @@
 
 namespace pascal {
 
+// `text` with its control characters written as Pascal writes them in
+// source (#$01), so that a message never carries them raw.
+QString ShownText(const QString& text);
+
 // A message of the compiler, with the place of the token it is about.
 // Line and column count from 1; a message about no place in a script (a
 // registration that failed) has line 0. File is empty for the main script

@@ -223,9 +223,14 @@ std::vector<TParam> TParser::ParseParams() {
         }
         if (!Is(TTok::Colon)) Unexpected(TokenName(TTok::Colon));
         Next();
-        if (Is(TTok::kArray))
-            C.Error(Tok().pos, QStringLiteral("Open array parameters are not supported"));
-        const TType* t = ParseTypeName();
+        const TType* t;
+        if (Is(TTok::kArray)) {
+            Next();
+            Expect(TTok::kOf);
+            t = C.DynArrayType(ParseTypeName(), true);
+        } else {
+            t = ParseTypeName();
+        }
         TExpr* def = nullptr;
         if (Is(TTok::Eq)) {
             Next();
@@ -344,7 +349,10 @@ const TType* TParser::ParseType() {
         }
         case TTok::kArray: {
             Next();
-            if (Is(TTok::kOf)) C.Error(pos, QStringLiteral("Dynamic arrays are not supported"));
+            if (Is(TTok::kOf)) {
+                Next();
+                return C.DynArrayType(ParseType(), false);
+            }
             Expect(TTok::LBracket);
             std::vector<std::pair<const TType*, TPos>> indexes;
             for (;;) {
@@ -740,6 +748,9 @@ TExpr* TParser::ParseFactor() {
             Expect(TTok::RParen);
             return e;
         }
+        case TTok::kNil:
+            Next();
+            return C.MakeConst(TValue::MakeArray(0), C.types.nil, pos);
         case TTok::kNot:
             Next();
             return C.Not(ParseFactor(), pos);

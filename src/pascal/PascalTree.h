@@ -36,6 +36,11 @@ struct TExpr : TNode {
     bool sideEffects = false;  // calls a script or host routine
     bool readOnly = false;     // a const parameter, or part of one
     int depth = 0;             // operators chained below this one
+    // An ordinal variable of the current frame or of the globals, which the
+    // hot nodes read without a virtual call (IntOf).
+    enum class TVarPlace : uint8_t { None, Local, Global };
+    TVarPlace place = TVarPlace::None;
+    int placeSlot = 0;
 
     virtual int64_t EvalInt(TRun& r);
     virtual double EvalFloat(TRun& r);
@@ -44,8 +49,15 @@ struct TExpr : TNode {
     virtual void EvalValue(TRun& r, TValue& out);
     // The storage of a variable, field or element; null for other expressions.
     virtual TValue* Ref(TRun&) { return nullptr; }
+    // The same, adding to `pins` a holder of every dynamic array on the way,
+    // so that the storage outlives a SetLength while a var parameter refers
+    // to it.
+    virtual TValue* PinnedRef(TRun& r, std::vector<TValue>&) { return Ref(r); }
     virtual bool IsLValue() const { return false; }
 };
+
+// e->EvalInt(r), without the virtual call for the common operands.
+inline int64_t IntOf(TExpr* e, TRun& r);
 
 enum class TFlow : uint8_t { Normal, Break, Continue, Exit };
 
@@ -79,6 +91,14 @@ struct TProc {
     const TType* result = nullptr;        // null for procedures
     std::vector<const TType*> slotTypes;  // the type of every slot (null: link or ref)
     TStmt* body = nullptr;
+    // The heap that a call's records and arrays take, charged to the run's
+    // memory before the call.
+    int64_t frameBytes = 0;
+    // Every slot holds an ordinal, a float or a reference: a call needs no
+    // initialisation of values and no clearing (slotFloat: which are floats).
+    bool plain = false;
+    bool refParams = false;
+    std::vector<uint8_t> slotFloat;
     bool defined = false;
     bool host = false;
     THostFunction function;  // host routines
@@ -175,16 +195,48 @@ struct TPartAccess : TExpr {
 struct TFieldAccess : TPartAccess {
     int index = 0;
     TValue* Ref(TRun& r) override;
+    TValue* PinnedRef(TRun& r, std::vector<TValue>& pins) override;
     TValue Fetch(TRun& r) override;
 };
 
+// An element of a static array. The index is evaluated before the array's
+// storage is looked up, so that no call can move the storage in between.
 struct TArrayIndex : TPartAccess {
     TExpr* index = nullptr;
     int64_t lo = 0;
     int64_t count = 0;
     int Position(TRun& r);
     TValue* Ref(TRun& r) override;
+    TValue* PinnedRef(TRun& r, std::vector<TValue>& pins) override;
     TValue Fetch(TRun& r) override;
+};
+
+// An element of a dynamic array, from 0.
+struct TDynIndex : TPartAccess {
+    TExpr* index = nullptr;
+    TValue* Ref(TRun& r) override;
+    TValue* PinnedRef(TRun& r, std::vector<TValue>& pins) override;
+    TValue Fetch(TRun& r) override;
+};
+
+// Length(a) or High(a) of a dynamic array.
+struct TArrayLength : TExpr {
+    TExpr* array = nullptr;
+    bool high = false;
+    int64_t EvalInt(TRun& r) override;
+};
+
+// [a, b, c] as a dynamic array (or open array argument) of `type`.
+struct TArrayConstructor : TExpr {
+    std::vector<TExpr*> items;
+    void EvalValue(TRun& r, TValue& out) override;
+};
+
+// A static or dynamic array as a dynamic array of its own: an open array
+// parameter passed by value gets a copy, as in Pascal.
+struct TArrayCopy : TExpr {
+    TExpr* e = nullptr;
+    void EvalValue(TRun& r, TValue& out) override;
 };
 
 // s[i]: a Char, from 1.
@@ -232,6 +284,16 @@ template <TOp op>
 struct TIntBinaryK : TExpr {
     TExpr* l = nullptr;
     int64_t k = 0;
+    int64_t EvalInt(TRun& run) override;
+};
+// div and mod by a constant from 2 to 2^32 - 1: a multiplication by its
+// reciprocal where the dividend is below 2^32 (exact there), far faster than
+// a division.
+template <TOp op>
+struct TIntDivK : TExpr {
+    TExpr* l = nullptr;
+    uint64_t k = 0;
+    uint64_t reciprocal = 0;  // floor(2^64 / k) + 1
     int64_t EvalInt(TRun& run) override;
 };
 template <TOp op>
@@ -338,7 +400,18 @@ struct TCallExpr : TExpr {
     std::vector<TExpr*> args;
     int linkLevels =
         0;  // static links to follow from the caller to the callee's parent; -1: globals
+    bool pinArgs = false;   // a var argument is (in) an element of a dynamic array
+    bool plainArgs = true;  // no pins, no copies
+    bool Plain() const { return plainArgs && proc->plain; }
+    // Per argument, 1 where a static array goes to a var open array
+    // parameter: the routine works on a copy, copied back when it returns
+    // (null for none: most calls have none).
+    std::unique_ptr<std::vector<uint8_t>> copyBack;
     void Invoke(TRun& r, TValue* result);
+    // The call of a plain routine; the result stays in the frame's slot,
+    // read by `read` before the frame is popped.
+    template <class R>
+    auto InvokePlain(TRun& r, R read);
     int64_t EvalInt(TRun& r) override;
     double EvalFloat(TRun& r) override;
     QString EvalStr(TRun& r) override;
@@ -411,7 +484,12 @@ enum class TBuiltin : uint8_t {
     QuotedStr,
     Max,
     Min,
+    StringReplace,
 };
+
+// The values of TReplaceFlag, StringReplace's flags.
+constexpr int kReplaceAll = 0;
+constexpr int kIgnoreCase = 1;
 
 // A call of a built-in routine. `args` are the checked arguments; for
 // Format, the elements of its bracketed list follow the format string.
@@ -423,6 +501,10 @@ struct TBuiltinCall : TExpr {
     QString EvalStr(TRun& r) override;
     void EvalValue(TRun& r, TValue& out) override;
     void Execute(TRun& r);  // procedures: Inc, Dec, Delete, Insert, SetLength, Include, Exclude
+
+private:
+    QString MakeStr(TRun& r);
+    void ResizeArray(TRun& r);
 };
 
 // ---------------------------------------------------------------- statements
@@ -430,6 +512,11 @@ struct TBuiltinCall : TExpr {
 struct TBlock : TStmt {
     std::vector<TStmt*> stmts;
     TFlow Exec(TRun& r) override;
+    // Whether running `s` checks the abort flag first (a block that is not empty).
+    static bool ChecksFirst(const TStmt* s) {
+        auto* b = dynamic_cast<const TBlock*>(s);
+        return b && !b->stmts.empty();
+    }
 };
 
 struct TEmpty : TStmt {
@@ -442,14 +529,20 @@ struct TAssignInt : TStmt {
     TExpr* value = nullptr;
     TFlow Exec(TRun& r) override;
 };
+// The two common cases, with the range check of a narrower variable done
+// in place.
 struct TAssignLocalInt : TStmt {
     int slot = 0;
     TExpr* value = nullptr;
+    int64_t lo = INT64_MIN;
+    int64_t hi = INT64_MAX;
     TFlow Exec(TRun& r) override;
 };
 struct TAssignGlobalInt : TStmt {
     int slot = 0;
     TExpr* value = nullptr;
+    int64_t lo = INT64_MIN;
+    int64_t hi = INT64_MAX;
     TFlow Exec(TRun& r) override;
 };
 struct TAssignFloat : TStmt {
@@ -504,6 +597,7 @@ struct TIf : TStmt {
 struct TWhile : TStmt {
     TExpr* cond = nullptr;
     TStmt* body = nullptr;
+    bool bodyChecks = false;  // as TFor's
     TFlow Exec(TRun& r) override;
 };
 
@@ -519,6 +613,9 @@ struct TFor : TStmt {
     TExpr* to = nullptr;
     bool down = false;
     TStmt* body = nullptr;
+    // The body is a block that checks the abort flag before its first
+    // statement: the turn needs no check of its own.
+    bool bodyChecks = false;
     TFlow Exec(TRun& r) override;
 };
 

@@ -16,6 +16,7 @@ QString TType::Shown() const {
         case Tag::Set:
             return QStringLiteral("set of ") + (base ? base->Shown() : QStringLiteral("?"));
         case Tag::Array:
+        case Tag::DynArray:
             return QStringLiteral("array of ") + base->Shown();
         case Tag::Record:
             return QStringLiteral("record");
@@ -51,6 +52,7 @@ TTypeTable::TTypeTable() {
     TType* es = Make(TType::Tag::Set, QStringLiteral("set"));
     es->base = nullptr;
     emptySet = es;
+    nil = Make(TType::Tag::DynArray, QStringLiteral("nil"));
 }
 
 TType* TTypeTable::Make(TType::Tag tag, const QString& name) {
@@ -84,11 +86,49 @@ void InitValue(TValue& v, const TType* type) {
             for (int i = 0; i < n; ++i) InitValue(v.Item(i), type->base);
             break;
         }
+        case TType::Tag::DynArray:
+            v = TValue::MakeArray(0);
+            break;
         case TType::Tag::Void:
             v.Clear();
             break;
         default:
             v.SetInteger(0);
+            break;
+    }
+}
+
+bool HoldsManaged(const TType* type) {
+    switch (type->tag) {
+        case TType::Tag::String:
+        case TType::Tag::DynArray:
+            return true;
+        case TType::Tag::Record:
+            for (const TField& f : type->fields)
+                if (HoldsManaged(f.type)) return true;
+            return false;
+        case TType::Tag::Array:
+            return HoldsManaged(type->base);
+        default:
+            return false;
+    }
+}
+
+void ClearManaged(TValue& v, const TType* type) {
+    switch (type->tag) {
+        case TType::Tag::String:
+        case TType::Tag::DynArray:
+            InitValue(v, type);
+            break;
+        case TType::Tag::Record:
+            for (size_t i = 0; i < type->fields.size() && int(i) < v.Count(); ++i)
+                ClearManaged(v.Item(int(i)), type->fields[i].type);
+            break;
+        case TType::Tag::Array:
+            if (HoldsManaged(type->base))
+                for (int i = 0; i < v.Count(); ++i) ClearManaged(v.Item(i), type->base);
+            break;
+        default:
             break;
     }
 }

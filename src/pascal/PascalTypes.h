@@ -31,6 +31,7 @@ struct TType {
         Set,
         Record,
         Array,
+        DynArray,
         Void
     };
 
@@ -40,8 +41,12 @@ struct TType {
     int64_t lo = 0;
     int64_t hi = 0;
     // Enumerations and their subranges: the enumeration itself (for
-    // compatibility); sets: the element type; arrays: the element type.
+    // compatibility); sets: the element type; arrays (static and dynamic):
+    // the element type.
     const TType* base = nullptr;
+    // Dynamic arrays: an open array parameter (array of T in a heading),
+    // whose length the routine may not change.
+    bool open = false;
     // Arrays: the index type; the array holds hi - lo + 1 of index's range.
     const TType* index = nullptr;
     std::vector<TField> fields;  // records
@@ -78,13 +83,21 @@ public:
     const TType* voidType;
     const TType* exception;  // a record with the field Message
     const TType* emptySet;   // the type of [] (compatible with every set)
+    const TType* nil;        // the type of nil (an empty dynamic array of any type)
 
 private:
     std::vector<std::unique_ptr<TType>> FTypes;
 };
 
 // Sets `v` to the zero value of `type` (0, '', [], records and arrays of
-// zero values).
+// zero values, an empty dynamic array).
 void InitValue(TValue& v, const TType* type);
+
+// Empties the strings and dynamic arrays in `v`, as passing it to an out
+// parameter does; the other values stay as they were.
+void ClearManaged(TValue& v, const TType* type);
+
+// Whether values of `type` hold strings or dynamic arrays.
+bool HoldsManaged(const TType* type);
 
 }  // namespace pascal

@@ -11,6 +11,20 @@ TValue TValue::MakeAggregate(int count) {
     return r;
 }
 
+TValue TValue::MakeArray(int count) {
+    TValue r;
+    r.FKind = Kind::Array;
+    r.FShared = count > 0 ? new TSharedItems{1, std::vector<TValue>(size_t(count))} : nullptr;
+    return r;
+}
+
+void TValue::SetArray(std::vector<TValue>&& items) {
+    TSharedItems* fresh = items.empty() ? nullptr : new TSharedItems{1, std::move(items)};
+    Clear();
+    FKind = Kind::Array;
+    FShared = fresh;
+}
+
 void TValue::CopyFrom(const TValue& other) {
     switch (other.FKind) {
         case Kind::String:
@@ -21,6 +35,10 @@ void TValue::CopyFrom(const TValue& other) {
             break;
         case Kind::Aggregate:
             FItems = new std::vector<TValue>(*other.FItems);
+            break;
+        case Kind::Array:
+            FShared = other.FShared;
+            if (FShared) ++FShared->refs;
             break;
         case Kind::Float:
             FFloat = other.FFloat;
@@ -46,6 +64,9 @@ void TValue::MoveFrom(TValue& other) noexcept {
             break;
         case Kind::Aggregate:
             FItems = other.FItems;
+            break;
+        case Kind::Array:
+            FShared = other.FShared;
             break;
         case Kind::Float:
             FFloat = other.FFloat;

@@ -12,14 +12,25 @@ namespace pascal {
 // A set holds ordinal values 0..255, as Pascal sets do.
 using TSetBits = std::bitset<256>;
 
+class TValue;
+
+// The elements of a dynamic array, shared by every value that holds the
+// array, as Pascal's dynamic arrays are: counted references.
+struct TSharedItems {
+    int refs = 1;
+    std::vector<TValue> items;
+};
+
 // One value. Ordinals (integers, Boolean, Char, enumerations) are 64-bit
 // integers; Boolean is 0 or 1, Char a UTF-16 code unit, an enumeration its
 // ordinal number. All string types are QString. Records and static arrays
 // are aggregates of items (fields in declaration order, elements from the
-// lowest index) with value semantics: copying a value copies its items.
+// lowest index) with value semantics: copying a value copies its items. A
+// dynamic array (Kind::Array) shares its elements: copying it makes one
+// more holder of the same elements; an empty one holds none (nil).
 class TValue {
 public:
-    enum class Kind : uint8_t { Empty, Integer, Float, String, Set, Aggregate, Reference };
+    enum class Kind : uint8_t { Empty, Integer, Float, String, Set, Aggregate, Reference, Array };
 
     TValue() noexcept : FKind(Kind::Empty), FInt(0) {}
     TValue(const TValue& other) : FKind(Kind::Empty), FInt(0) { CopyFrom(other); }
@@ -79,6 +90,8 @@ public:
     }
     // A record or array of `count` empty items; fill them with Item(i) = ...
     static TValue MakeAggregate(int count);
+    // A dynamic array of `count` empty items (none: an empty array).
+    static TValue MakeArray(int count);
 
     Kind GetKind() const { return FKind; }
     bool IsEmpty() const { return FKind == Kind::Empty; }
@@ -91,10 +104,23 @@ public:
     QString AsString() const;
     const TSetBits& AsSet() const;
 
-    // Aggregates: number of items and access to one (no bounds check).
-    int Count() const { return FKind == Kind::Aggregate ? int(FItems->size()) : 0; }
-    TValue& Item(int i) { return (*FItems)[i]; }
-    const TValue& Item(int i) const { return (*FItems)[i]; }
+    // Aggregates and dynamic arrays: number of items and access to one (no
+    // bounds check). An item of a dynamic array is shared with every holder.
+    int Count() const {
+        return FKind == Kind::Aggregate          ? int(FItems->size())
+               : FKind == Kind::Array && FShared ? int(FShared->items.size())
+                                                 : 0;
+    }
+    TValue& Item(int i) { return FKind == Kind::Aggregate ? (*FItems)[i] : FShared->items[i]; }
+    const TValue& Item(int i) const {
+        return FKind == Kind::Aggregate ? (*FItems)[i] : FShared->items[i];
+    }
+    // Dynamic arrays: whether other values hold the same elements, and the
+    // elements themselves (null when empty).
+    bool IsSharedArray() const { return FKind == Kind::Array && FShared && FShared->refs > 1; }
+    std::vector<TValue>* ArrayItems() { return FShared ? &FShared->items : nullptr; }
+    // Makes this value hold `items` alone, as a new dynamic array.
+    void SetArray(std::vector<TValue>&& items);
 
     // Raw access for the interpreter, which knows the kind from the type.
     int64_t& RawInt() { return FInt; }
@@ -146,6 +172,20 @@ public:
         FKind = Kind::Reference;
         FRef = target;
     }
+    // The same for a value known to hold no string, set or aggregate
+    // (nothing to release).
+    void SetPlainInteger(int64_t v) {
+        FKind = Kind::Integer;
+        FInt = v;
+    }
+    void SetPlainFloat(double v) {
+        FKind = Kind::Float;
+        FFloat = v;
+    }
+    void SetPlainReference(TValue* target) {
+        FKind = Kind::Reference;
+        FRef = target;
+    }
     void Clear() noexcept {
         switch (FKind) {
             case Kind::String:
@@ -153,6 +193,9 @@ public:
                 break;
             case Kind::Aggregate:
                 delete FItems;
+                break;
+            case Kind::Array:
+                if (FShared && --FShared->refs == 0) delete FShared;
                 break;
             default:
                 break;
@@ -176,6 +219,7 @@ private:
         QString FStr;
         TSetBits FSet;
         std::vector<TValue>* FItems;
+        TSharedItems* FShared;
         TValue* FRef;
     };
 };

@@ -1,7 +1,6 @@
 #include "uVxAppliMan.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "DesktopServices.h"
 #include "uAbout.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
@@ -41,26 +41,6 @@ QFrame* MakePanel(QObject* Owner, const QString& Name) {
 QString Subject() { return QStringLiteral("About %1").arg(FullTitle); }
 
 }  // namespace
-
-void OpenUrl(const QString& Url) {
-    QString Address = Url;
-    if (Address.endsWith(QChar(0x00A9))) Address.chop(1);
-    if (Address.isEmpty()) return;
-    QDesktopServices::openUrl(QUrl(Address, QUrl::TolerantMode));
-}
-
-QUrl MailToUrl(const QString& Address, const QString& Subject, const QString& Body) {
-    // The address keeps its "@"; everything else that has a meaning in a
-    // mailto address (blanks, "?", "&", "=", "%", non-ASCII) is percent-encoded.
-    const QByteArray Encoded = "mailto:" + QUrl::toPercentEncoding(Address, "@") +
-                               "?subject=" + QUrl::toPercentEncoding(Subject) +
-                               "&body=" + QUrl::toPercentEncoding(Body);
-    return QUrl::fromEncoded(Encoded, QUrl::StrictMode);
-}
-
-void SendMail(const QString& Address, const QString& Subject, const QString& Body) {
-    QDesktopServices::openUrl(MailToUrl(Address, Subject, Body));
-}
 
 QString CloseLinkText(const QString& Key, const QString& LinkName) {
     return QStringLiteral("Type %1 to close this page or <link %2>click here</link>.")

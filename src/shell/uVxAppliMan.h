@@ -56,14 +56,6 @@ QString InstalledDocFolder(const QString& ProgramFolder);
 // The markup that names the manual pages and Folder; empty without a folder.
 QString InstalledDocText(const QString& Folder);
 
-// Opens a web address with the desktop's browser. A last character U+00A9 is
-// dropped; an empty address opens nothing.
-void OpenUrl(const QString& Url);
-// Opens a new mail in the desktop's mail program.
-void SendMail(const QString& Address, const QString& Subject, const QString& Body);
-// The mailto address of a new mail, encoded as such an address must be.
-QUrl MailToUrl(const QString& Address, const QString& Subject, const QString& Body);
-
 // The text of the close links: "Type F10 to close this page or ...".
 QString CloseLinkText(const QString& Key, const QString& LinkName);
 

@@ -9,6 +9,7 @@
 
 #include "AnalyseFile.h"
 #include "EbmlWriter.h"
+#include "FileReport.h"
 #include "Terminal.h"
 #include "uMatroska.h"
 
@@ -32,8 +33,7 @@ QByteArray Clip(int clusters, int jumpAt) {
 
 QByteArray Report(const QString& file, const QString& name, const CliOptions& options) {
     ProgressBar progress;
-    std::unique_ptr<TAnalyseFichierMKV> analyser;
-    return PlainReport(AnalyseFile(file, name, options, progress, analyser));
+    return PlainReport(AnalyseFile(file, name, options, progress)->Report());
 }
 
 TEST(ConsoleAnalysis, TwoFilesAtOnceReportWhatEachReportsAlone) {

@@ -97,19 +97,17 @@ protected:
                          File({Info(1000000, 11000), Tracks({Track(1, Video, 40'000'000)}),
                                VideoCluster(0, 1, 40, 960), VideoCluster(10000, 1, 40, 960)}));
     }
-    // A script standing in for mkvmerge: it answers --version, then runs Body.
+    // A stand-in for mkvmerge that runs body, each in a folder of its own.
     QString FakeMkvmerge(const QByteArray& body) const {
-        const QString path = root.filePath("mkvmerge");
-        EXPECT_TRUE(WriteText(
-            path,
-            "#!/bin/sh\n"
-            "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake')\"; exit 0; fi\n" +
-                body + "\n"));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString folder = root.filePath(QStringLiteral("bin%1").arg(++fakes));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/mkvmerge";
+        EXPECT_TRUE(WriteFakeMkvmerge(path, body));
         return path;
     }
 
     QTemporaryDir root;
+    mutable int fakes = 0;
 };
 
 // The real mkvmerge on files made once for the suite.
@@ -223,6 +221,11 @@ TEST_F(FixCommand, FailedRepairsExitWithTwo) {
     const Case cases[] = {
         {"mkvmerge reports an error", FakeMkvmerge("printf 'Error: no space left\\n'; exit 2")},
         {"mkvmerge only exits with its error status", FakeMkvmerge("exit 2")},
+        {"exit 0 without a file", FakeMkvmerge("exit 0")},
+        {"exit 1 without a file", FakeMkvmerge("printf 'Warning: odd\\n'; exit 1")},
+        {"killed part-way", FakeMkvmerge("head -c 100 \"$src\" > \"$out\"; kill -9 $$")},
+        {"exit 0 with a file that is not Matroska",
+         FakeMkvmerge("echo 'not a video' > \"$out\"; exit 0")},
         {"no mkvmerge there", root.filePath("nowhere/mkvmerge")},
     };
     for (const Case& c : cases) {

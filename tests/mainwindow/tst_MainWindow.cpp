@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -71,25 +74,14 @@ QByteArray AvFile(std::initializer_list<Run> Runs) {
                  RunsCluster(0, Runs)});
 }
 
-// A script that stands in for mkvmerge: it answers --version, notes its
-// process id, then runs Body with $out set to the file after --output.
 QString FakeMkvmerge(const QString& Folder, const QByteArray& Body) {
     QDir().mkpath(Folder);
     const QString Path = QDir(Folder).filePath("mkvmerge");
-    EXPECT_TRUE(WriteText(
-        Path,
-        "#!/bin/sh\n"
-        "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake') 64-bit\"; exit 0; "
-        "fi\n"
-        "echo $$ > \"$(dirname \"$0\")/pid\"\n"
-        "out=\"\"; prev=\"\"\n"
-        "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n" +
-            Body + "\n"));
-    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(WriteFakeMkvmerge(Path, Body));
     return Path;
 }
 
-const QByteArray WritesTheFile = "printf 'Progress: 100%%\\r'; : > \"$out\"; exit 0";
+const QByteArray WritesTheFile = "printf 'Progress: 100%%\\r'; cp \"$src\" \"$out\"; exit 0";
 
 QString Link(const QString& Name, const QString& Text) {
     return "<link " + Name + ">" + Text + "</link>";
@@ -342,6 +334,97 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
                             "while creating the file <b>" +
                             Videos() + "/film_fixed_001.mkv</b>."));
 }
+
+// A repair is done only when mkvmerge ended well and wrote a Matroska file;
+// otherwise the timestamp files stay for another try. Both repairs, each
+// through Fix.
+TEST_F(MainWindow, AFixWithoutAMatroskaFileIsAnError) {
+    const QString Gap = Video("gap.mkv", {0, 10000});
+    // Picture and sound stop at 1000 and come back at 4000: a jump to close.
+    const QString Jump = WriteFile(
+        Videos(), "jump.mkv",
+        AvFile({{1, 40, 0, 960}, {2, 20, 0, 980}, {1, 40, 4000, 4960}, {2, 20, 4000, 4980}}));
+    const struct {
+        const char* Name;
+        QByteArray Body;
+    } Cases[] = {
+        {"exit 0 without a file", "printf 'Progress: 100%%\\r'; exit 0"},
+        {"exit 1 without a file", "printf 'Warning: odd\\n'; exit 1"},
+        {"killed part-way",
+         "printf 'Progress: 10%%\\r'; head -c 100 \"$src\" > \"$out\"; kill -9 $$"},
+        {"exit 0 with a file that is not Matroska", "echo 'not a video' > \"$out\"; exit 0"},
+    };
+    bool Created = false;
+    QObject::connect(Form->leComment, &QTextEdit::textChanged, Form.get(), [&]() {
+        if (Report().contains("has been created")) Created = true;
+    });
+    for (const bool Precise : {false, true}) {
+        for (const auto& Case : Cases) {
+            SCOPED_TRACE(std::string(Case.Name) + (Precise ? ", precise" : ""));
+            Form->baPrecise->SetValue(Precise);
+            Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), Case.Body));
+            Form->waOpenFile->SetValue(Precise ? Jump : Gap);
+            ASSERT_EQ(MainCaption(), "Fix");
+            const QStringList Timestamps = QDir(Temp()).entryList({"*_track*.txt"}, QDir::Files);
+            ASSERT_FALSE(Timestamps.isEmpty());
+            Key(Qt::Key_F2);
+            EXPECT_TRUE(Report().startsWith(
+                "<br><br>An unexpected <color Maroon>error</color> occured while creating the "
+                "file <b>" +
+                Form->Destination() + "</b>."))
+                << Report().toStdString();
+            EXPECT_EQ(MainCaption(), "Quit");
+            EXPECT_FALSE(Created);
+            EXPECT_EQ(QDir(Temp()).entryList({"*_track*.txt"}, QDir::Files), Timestamps);
+        }
+    }
+}
+
+#ifdef VARNOCK_CLI
+// The window and the console take the same road: for a real file with a gap,
+// the same facts, and the same repair by the real mkvmerge.
+TEST_F(MainWindow, TheConsoleFindsWhatTheWindowFinds) {
+    const QString Film = Videos() + "/jump.mkv";
+    ASSERT_TRUE(MakeGapSample(Film, {"--at", "20000", "--by", "10000"}));
+    const QString Console = Root.filePath("console");
+    ASSERT_TRUE(QDir().mkpath(Console + "/temp"));
+    ASSERT_TRUE(QFile::copy(Film, Console + "/jump.mkv"));
+    QProcess Cli;
+    QProcessEnvironment Environment = IsolatedEnvironment(Root.filePath("home"));
+    Cli.setProcessEnvironment(Environment);
+    Cli.start(QStringLiteral(VARNOCK_CLI),
+              {"fix", "--json", "--temp-folder", Console + "/temp", Console + "/jump.mkv"});
+    ASSERT_TRUE(Cli.waitForFinished(120000));
+    EXPECT_EQ(Cli.exitCode(), 0);
+    const QJsonObject Json = QJsonDocument::fromJson(Cli.readAllStandardOutput())[0].toObject();
+
+    Form->waOpenFile->SetValue(Film);
+    Key(Qt::Key_F2);
+    ASSERT_NE(Form->Work(), nullptr);
+    const FileReport& Facts = Form->Work()->Report();
+    EXPECT_TRUE(Facts.ok());
+    EXPECT_EQ(Json["clusters"].toInt(), Facts.clusters);
+    const QJsonArray Gaps = Json["gaps"].toArray();
+    ASSERT_EQ(Gaps.size(), qsizetype(Facts.gaps.size()));
+    ASSERT_EQ(Gaps.size(), 1);
+    for (qsizetype I = 0; I < Gaps.size(); ++I) {
+        const QJsonObject Gap = Gaps[I].toObject();
+        EXPECT_EQ(Gap["start"].toString(), Facts.gaps[I].start);
+        EXPECT_EQ(Gap["end"].toString(), Facts.gaps[I].end);
+        EXPECT_EQ(Gap["marked"].toBool(), Facts.gaps[I].marked);
+    }
+    EXPECT_EQ(Json["split"].toString(), Facts.split);
+    EXPECT_EQ(Json["jumps"].toArray().size(), qsizetype(Facts.jumps.size()));
+    EXPECT_EQ(Json["dropouts"].toArray().size(), qsizetype(Facts.dropouts.size()));
+    // Both repaired, and both gave their timestamp files to the trash.
+    EXPECT_TRUE(Json["fixed"].toBool());
+    EXPECT_TRUE(Facts.fixed);
+    EXPECT_TRUE(Json["timestamp_files"].toArray().isEmpty());
+    EXPECT_TRUE(Facts.timestampFiles.isEmpty());
+    EXPECT_EQ(QFileInfo(Json["output"].toString()).fileName(), QFileInfo(Facts.output).fileName());
+    EXPECT_TRUE(Report().contains("has been created"));
+}
+#endif
 
 // Precise mode reports the jumps as its gaps and the drop-outs beside them; the
 // other mode reports the gaps as ever and offers precise mode when the frames

@@ -13,6 +13,7 @@
 #include "Jumps.h"
 #include "TestPrograms.h"
 #include "uMatroska.h"
+#include "uMatroskaRepair.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ TEST_P(MadeFile, JumpsDropoutsAndTheClosing) {
     if (check.Jumps.empty()) return;
 
     const QString fixed = dir.filePath("sample_fixed.mkv");
-    ASSERT_TRUE(CloseJumps(*before.analyser, check.Jumps, fixed, DefaultMkvmergePath()));
+    TRepairRun run;
+    ASSERT_TRUE(CloseJumps(*before.analyser, check.Jumps, fixed, DefaultMkvmergePath(), run));
     const Analysis after = Analyse(fixed, dir.path(), c.tolerance, true);
     ASSERT_TRUE(after.ok);
     const auto& tracksBefore = before.analyser->Tracks;

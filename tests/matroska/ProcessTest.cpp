@@ -30,9 +30,10 @@ struct ChildRun {
 
 // Runs a shell command; the receiver keeps every chunk and answers Accept(i)
 // for the i-th.
-ChildRun RunShell(const QString& script, const std::function<bool(int)>& accept = {}) {
+ChildRun RunShell(TProcessRunner& runner, const QString& script,
+                  const std::function<bool(int)>& accept = {}) {
     ChildRun run;
-    run.result = RunProcess(
+    run.result = runner.RunProcess(
         Shell, {QStringLiteral("-c"), script}, QDir::tempPath(),
         [&run, &accept](const QByteArray& chunk) {
             run.chunks.push_back(chunk);
@@ -56,16 +57,17 @@ protected:
         app = nullptr;
     }
     static QCoreApplication* app;
+    TProcessRunner runner;
 };
 QCoreApplication* ProcessRunner::app = nullptr;
 
 TEST_F(ProcessRunner, NoOutputIsASuccess) {
-    const ChildRun run = RunShell(QStringLiteral("exit 0"));
+    const ChildRun run = RunShell(runner, QStringLiteral("exit 0"));
     EXPECT_TRUE(run.result);
     EXPECT_TRUE(run.chunks.empty());
     EXPECT_TRUE(run.exit.Normal);
     EXPECT_EQ(run.exit.Code, 0);
-    EXPECT_EQ(RunningProcessId, 0);
+    EXPECT_EQ(runner.RunningProcessId(), 0);
 }
 
 TEST_F(ProcessRunner, OutputArrivesInOrderInSmallChunks) {
@@ -77,7 +79,8 @@ TEST_F(ProcessRunner, OutputArrivesInOrderInSmallChunks) {
     file.write(expected);
     file.close();
 
-    const ChildRun run = RunShell(QStringLiteral("cat '%1'; echo oops >&2").arg(file.fileName()));
+    const ChildRun run =
+        RunShell(runner, QStringLiteral("cat '%1'; echo oops >&2").arg(file.fileName()));
     EXPECT_TRUE(run.result);
     EXPECT_GE(run.chunks.size(), 3u);
     for (const QByteArray& chunk : run.chunks) {
@@ -89,7 +92,7 @@ TEST_F(ProcessRunner, OutputArrivesInOrderInSmallChunks) {
 }
 
 TEST_F(ProcessRunner, ARejectedChunkFailsTheRunButReadingGoesOn) {
-    const ChildRun run = RunShell(QStringLiteral("printf first; sleep 0.2; printf second"),
+    const ChildRun run = RunShell(runner, QStringLiteral("printf first; sleep 0.2; printf second"),
                                   [](int index) { return index != 0; });
     EXPECT_FALSE(run.result);
     EXPECT_EQ(run.Output(), "firstsecond");
@@ -97,7 +100,7 @@ TEST_F(ProcessRunner, ARejectedChunkFailsTheRunButReadingGoesOn) {
 }
 
 TEST_F(ProcessRunner, TheExitStatusReachesTheCaller) {
-    const ChildRun run = RunShell(QStringLiteral("printf fine; exit 3"));
+    const ChildRun run = RunShell(runner, QStringLiteral("printf fine; exit 3"));
     EXPECT_TRUE(run.result);  // the chunks decide the result, the status is the caller's
     EXPECT_TRUE(run.exit.Normal);
     EXPECT_EQ(run.exit.Code, 3);
@@ -107,22 +110,23 @@ TEST_F(ProcessRunner, WhatCannotBeStartedFailsAtOnce) {
     QTemporaryDir dir;
     bool called = false;
     const TOutputEvent receiver = [&called](const QByteArray&) { return called = true; };
-    EXPECT_FALSE(RunProcess(dir.filePath("no-such-program"), {}, dir.path(), receiver));
-    EXPECT_FALSE(RunProcess(dir.path(), {}, dir.path(), receiver));  // a folder
-    EXPECT_FALSE(RunProcess(Shell, {"-c", "echo hello"}, dir.filePath("gone"), receiver));
+    EXPECT_FALSE(runner.RunProcess(dir.filePath("no-such-program"), {}, dir.path(), receiver));
+    EXPECT_FALSE(runner.RunProcess(dir.path(), {}, dir.path(), receiver));  // a folder
+    EXPECT_FALSE(runner.RunProcess(Shell, {"-c", "echo hello"}, dir.filePath("gone"), receiver));
     EXPECT_FALSE(called);
-    EXPECT_EQ(RunningProcessId, 0);
+    EXPECT_EQ(runner.RunningProcessId(), 0);
 }
 
 TEST_F(ProcessRunner, ArgumentsReachTheChildAsTheyStand) {
     // No shell between: quotes, blanks and $ are plain characters.
     const QString odd = QStringLiteral("a \"b\" 'c' $(d); e*");
     QByteArray output;
-    EXPECT_TRUE(RunProcess(QStringLiteral("/usr/bin/printf"), {QStringLiteral("%s|"), odd, odd},
-                           QDir::tempPath(), [&output](const QByteArray& chunk) {
-                               output += chunk;
-                               return true;
-                           }));
+    EXPECT_TRUE(runner.RunProcess(QStringLiteral("/usr/bin/printf"),
+                                  {QStringLiteral("%s|"), odd, odd}, QDir::tempPath(),
+                                  [&output](const QByteArray& chunk) {
+                                      output += chunk;
+                                      return true;
+                                  }));
     EXPECT_EQ(QString::fromUtf8(output), odd + "|" + odd + "|");
 }
 
@@ -131,43 +135,47 @@ TEST_F(ProcessRunner, EventsAreProcessedWhileTheChildIsSilent) {
     QTimer timer;
     timer.callOnTimeout([&ticks] { ++ticks; });
     timer.start(20);
-    const ChildRun run = RunShell(QStringLiteral("sleep 0.6; printf done"));
+    const ChildRun run = RunShell(runner, QStringLiteral("sleep 0.6; printf done"));
     EXPECT_TRUE(run.result);
     EXPECT_EQ(run.Output(), "done");
     EXPECT_GE(ticks, 5);
 }
 
 TEST_F(ProcessRunner, KillProcessEndsTheRunUnderWayOnly) {
-    KillProcess();  // idle: nothing to do
-    EXPECT_EQ(RunningProcessId, 0);
+    runner.KillProcess();  // idle: nothing to do
+    EXPECT_EQ(runner.RunningProcessId(), 0);
 
     int32_t idDuringRun = 0;
     QTimer abort;
     abort.setSingleShot(true);
-    abort.callOnTimeout([&idDuringRun] {
-        idDuringRun = RunningProcessId;
-        KillProcess();
+    abort.callOnTimeout([this, &idDuringRun] {
+        idDuringRun = runner.RunningProcessId();
+        runner.KillProcess();
     });
     abort.start(200);
     QElapsedTimer clock;
     clock.start();
-    const ChildRun run = RunShell(QStringLiteral("printf started; exec sleep 30"));
+    const ChildRun run = RunShell(runner, QStringLiteral("printf started; exec sleep 30"));
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_GT(idDuringRun, 0);
-    EXPECT_EQ(RunningProcessId, 0);
+    EXPECT_EQ(runner.RunningProcessId(), 0);
     EXPECT_TRUE(run.result);  // the chunk verdict; the exit tells the kill
     EXPECT_EQ(run.Output(), "started");
     EXPECT_FALSE(run.exit.Normal);
 }
 
-TEST_F(ProcessRunner, OneRunAtATime) {
+TEST_F(ProcessRunner, OneRunAtATimeForEachRunner) {
     bool secondStarted = true;
-    const ChildRun run = RunShell(QStringLiteral("printf x; sleep 0.1"), [&secondStarted](int) {
-        secondStarted = RunProcess(Shell, {"-c", "exit 0"}, QDir::tempPath(), {});
+    bool otherRunnerStarted = false;
+    TProcessRunner other;
+    const ChildRun run = RunShell(runner, QStringLiteral("printf x; sleep 0.1"), [&](int) {
+        secondStarted = runner.RunProcess(Shell, {"-c", "exit 0"}, QDir::tempPath(), {});
+        otherRunnerStarted = other.RunProcess(Shell, {"-c", "exit 0"}, QDir::tempPath(), {});
         return true;
     });
     EXPECT_TRUE(run.result);
     EXPECT_FALSE(secondStarted);
+    EXPECT_TRUE(otherRunnerStarted);
 }
 
 }  // namespace

@@ -3,20 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "EbmlWriter.h"
 #include "Jumps.h"
 #include "MkvmergeOutput.h"
 #include "TestPrograms.h"
+#include "Trash.h"
 #include "uMatroska.h"
+#include "uMatroskaRepair.h"
 
 namespace {
 
@@ -205,6 +210,37 @@ TEST_F(Command, ArgumentsHoldFullPaths) {
     EXPECT_TRUE(command.CommandLine.endsWith("\"@movie.mkv\""));
 }
 
+TEST(RepairOutput, OnlyMatroskaFilesCount) {
+    using namespace ebml;
+    using namespace ebml::mkv;
+    QTemporaryDir dir;
+    const QByteArray segment = Segment({Info(), mkv::Tracks({Track(1, Video)})});
+    const QByteArray header = Master(id::EbmlHeader, {Unsigned(0x4286, 1)});
+    const auto withDocType = [](const QByteArray& docType) {
+        return Master(id::EbmlHeader, {Unsigned(0x4286, 1), Element(id::DocType, docType)});
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool matroska;
+    } cases[] = {
+        {"Matroska", File({Info(), mkv::Tracks({Track(1, Video)})}), true},
+        {"WebM", withDocType("webm") + segment, true},
+        {"DocType padded with zeros", withDocType(QByteArray("matroska\0\0", 10)) + segment, true},
+        {"another DocType", withDocType("mp4") + segment, false},
+        {"no DocType", header + segment, false},
+        {"text", "Error: no space left on device\n", false},
+        {"empty", "", false},
+        {"cut inside the header", withDocType("matroska").left(8), false},
+    };
+    for (const auto& c : cases) {
+        const QString path = WriteFile(dir.path(), QLatin1String(c.name), c.bytes);
+        EXPECT_EQ(IsMatroskaFile(path), c.matroska) << c.name;
+    }
+    EXPECT_FALSE(IsMatroskaFile(dir.filePath("missing")));
+    EXPECT_FALSE(IsMatroskaFile(dir.path()));
+}
+
 TEST_F(Command, DefaultMkvmergePlace) {
     const QString path = DefaultMkvmergePath();
     ASSERT_FALSE(path.isEmpty()) << "mkvmerge is installed on the machines we test on";
@@ -225,10 +261,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(root.filePath("temp")));
         ASSERT_TRUE(QDir().mkpath(root.filePath("videos")));
     }
-    void TearDown() override {
-        qputenv("XDG_DATA_HOME", oldDataHome);
-        OnMkvmergeOutput = nullptr;
-    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome); }
     QString TrashFiles() const { return root.filePath("data/Trash/files"); }
     void EmptyTrash() const {
         QDir(root.filePath("data/Trash")).removeRecursively();
@@ -266,19 +299,10 @@ protected:
     QByteArray oldDataHome;
 };
 
-// A script standing in for mkvmerge: it answers --version, keeps its
-// arguments and then does what Body says.
 QString FakeMkvmerge(const QString& folder, const QByteArray& body,
                      const QByteArray& version = "74.0.0") {
     const QString path = QDir(folder).filePath("mkvmerge");
-    EXPECT_TRUE(WriteText(path,
-                          "#!/bin/sh\n"
-                          "if [ \"$1\" = --version ]; then echo \"mkvmerge v" +
-                              version +
-                              " ('Fake') 64-bit\"; exit 0; fi\n"
-                              "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.txt\"\n" +
-                              body + "\n"));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(WriteFakeMkvmerge(path, body, version));
     return path;
 }
 
@@ -303,35 +327,121 @@ protected:
     std::unique_ptr<TAnalyseFichierMKV> analyser;
 };
 
-TEST_F(FakeRepair, TheOutcomeFollowsTheOutputAndTheExitStatus) {
+// Writes the repaired file as mkvmerge would: a Matroska file.
+const QByteArray WritesMatroska = "cp \"$src\" \"$out\"";
+
+// Both repairs, each on its own analysis of the fixture.
+enum class TRepairKind { Cut, Close };
+
+class EitherRepair : public FakeRepair {
+protected:
+    bool RepairWith(TRepairKind kind, const QString& mkvmerge, TRepairRun& run) {
+        if (kind == TRepairKind::Cut) return Repair(*analyser, Destination(), mkvmerge, run);
+        const std::vector<TTimeSpan> jumps = CheckFrames(analyser->Tracks, 500).Jumps;
+        EXPECT_EQ(jumps.size(), 1u);
+        return CloseJumps(*analyser, jumps, Destination(), mkvmerge, run);
+    }
+    TRepairRun TrashingRun() const {
+        TRepairObserver observer;
+        observer.Recycle = RecycleFile;
+        return TRepairRun(observer);
+    }
+};
+
+TEST_F(EitherRepair, TheOutcomeFollowsTheOutputTheExitStatusAndTheFileWritten) {
     struct Case {
         const char* name;
         QByteArray body;
-        bool repaired;
+        TRepairFailure failure;
     };
     const Case cases[] = {
-        {"done", "printf 'Progress: 100%%\\r'; exit 0", true},
-        {"warnings only", "printf 'Warning: odd track\\n'; exit 1", true},
+        {"done", WritesMatroska + "; printf 'Progress: 100%%\\r'; exit 0", TRepairFailure::None},
+        {"warnings only", "printf 'Warning: odd track\\n'; " + WritesMatroska + "; exit 1",
+         TRepairFailure::None},
+        {"exit 0 without a file", "printf 'Progress: 100%%\\r'; exit 0", TRepairFailure::NoOutput},
+        {"exit 1 without a file", "printf 'Warning: odd track\\n'; exit 1",
+         TRepairFailure::NoOutput},
+        {"killed part-way",
+         "printf 'Progress: 10%%\\r'; head -c 100 \"$src\" > \"$out\"; kill -9 $$",
+         TRepairFailure::MkvmergeFailed},
+        {"exit 0 with a file that is not Matroska",
+         "printf 'Progress: 100%%\\r'; echo 'not a video' > \"$out\"; exit 0",
+         TRepairFailure::NotMatroska},
         {"Error cut in two, status 2",
-         "printf 'Progress: 5%%\\rErr'; sleep 0.3; printf 'or: x\\n'; exit 2", false},
-        {"Error cut in two, status 0", "printf 'Err'; sleep 0.3; printf 'or: x\\n'; exit 0", false},
-        {"status 2 without a word", "printf 'Progress: 100%%\\r'; exit 2", false},
-        {"killed", "printf 'Progress: 10%%\\r'; kill -9 $$", false},
+         "printf 'Progress: 5%%\\rErr'; sleep 0.3; printf 'or: x\\n'; exit 2",
+         TRepairFailure::MkvmergeFailed},
+        {"Error cut in two, status 0, a file written",
+         WritesMatroska + "; printf 'Err'; sleep 0.3; printf 'or: x\\n'; exit 0",
+         TRepairFailure::MkvmergeFailed},
+        {"status 2 without a word, a file written",
+         WritesMatroska + "; printf 'Progress: 100%%\\r'; exit 2", TRepairFailure::MkvmergeFailed},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        analyser = Analyse(video);  // the timestamp files again
-        const QString mkvmerge = FakeMkvmerge(root.path(), c.body);
-        std::vector<QByteArray> chunks;
-        TMkvmergeOutputReader reader;
-        OnMkvmergeOutput = [&chunks, &reader](const QByteArray& chunk) {
-            chunks.push_back(chunk);
-            return !reader.Read(chunk).Error;
-        };
-        EXPECT_EQ(Repair(*analyser, Destination(), mkvmerge), c.repaired);
-        EXPECT_FALSE(chunks.empty());
-        ExpectTimecodeFilesTrashed(*analyser, c.repaired);
-        EmptyTrash();
+    for (const TRepairKind kind : {TRepairKind::Cut, TRepairKind::Close}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (kind == TRepairKind::Cut ? ", cut" : ", closed"));
+            analyser = Analyse(video);  // the timestamp files again
+            QFile::remove(Destination());
+            const QString mkvmerge = FakeMkvmerge(root.path(), c.body);
+            std::vector<QByteArray> chunks;
+            TRepairRun run = TrashingRun();
+            run.Observer.OnMkvmergeOutput = [&chunks](const QByteArray& chunk) {
+                chunks.push_back(chunk);
+                return true;
+            };
+            const bool repaired = RepairWith(kind, mkvmerge, run);
+            EXPECT_EQ(repaired, c.failure == TRepairFailure::None);
+            EXPECT_EQ(run.Failure, c.failure);
+            EXPECT_FALSE(run.AbortRepair());
+            EXPECT_FALSE(chunks.empty());
+            ExpectTimecodeFilesTrashed(*analyser, repaired);
+            EmptyTrash();
+        }
+    }
+}
+
+TEST_F(EitherRepair, ProgressAndRejectedChunksReachTheRun) {
+    for (const TRepairKind kind : {TRepairKind::Cut, TRepairKind::Close}) {
+        analyser = Analyse(video);
+        QFile::remove(Destination());
+        const QString mkvmerge = FakeMkvmerge(
+            root.path(), "printf 'Progress: 40%%\\r'; sleep 0.1; printf 'Progress: 100%%\\r'; " +
+                             WritesMatroska);
+        TRepairRun run;
+        std::vector<int> progress;
+        run.Observer.OnProgress = [&progress](int percent) { progress.push_back(percent); };
+        EXPECT_TRUE(RepairWith(kind, mkvmerge, run));
+        EXPECT_EQ(progress, (std::vector<int>{40, 100}));
+        // Without a trash of the caller's, the timestamp files stay.
+        ExpectTimecodeFilesTrashed(*analyser, false);
+
+        analyser = Analyse(video);
+        QFile::remove(Destination());
+        run.Observer.OnMkvmergeOutput = [](const QByteArray&) { return false; };
+        EXPECT_FALSE(RepairWith(kind, mkvmerge, run));
+        EXPECT_EQ(run.Failure, TRepairFailure::MkvmergeFailed);
+    }
+}
+
+TEST_F(EitherRepair, AbortEndsMkvmerge) {
+    QCoreApplication* app = QCoreApplication::instance();
+    static int argc = 1;
+    static char name[] = "RepairTest";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> own;
+    if (app == nullptr) own = std::make_unique<QCoreApplication>(argc, argv);
+    for (const TRepairKind kind : {TRepairKind::Cut, TRepairKind::Close}) {
+        analyser = Analyse(video);
+        const QString mkvmerge =
+            FakeMkvmerge(root.path(), "printf 'Progress: 10%%\\r'; exec sleep 60");
+        TRepairRun run = TrashingRun();
+        run.Observer.OnProgress = [&run](int) { QTimer::singleShot(0, [&run] { run.Abort(); }); };
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(RepairWith(kind, mkvmerge, run));
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_TRUE(run.AbortRepair());
+        EXPECT_EQ(run.Failure, TRepairFailure::Aborted);
+        ExpectTimecodeFilesTrashed(*analyser, false);
     }
 }
 
@@ -339,10 +449,11 @@ TEST_F(FakeRepair, MkvmergeGetsTheArgumentsAsTheyStand) {
     for (const auto& [version, option] :
          {std::pair{"16.0.0", "--timecodes"}, std::pair{"18.0.0", "--timestamps"}}) {
         analyser = Analyse(video);
-        const QString mkvmerge = FakeMkvmerge(root.path(), "exit 0", version);
+        const QString mkvmerge = FakeMkvmerge(root.path(), WritesMatroska, version);
         const QStringList expected =
             MkvmergeCommand(*analyser, Destination(), mkvmerge, QLatin1String(option)).Arguments;
-        ASSERT_TRUE(Repair(*analyser, Destination(), mkvmerge));
+        TRepairRun run;
+        ASSERT_TRUE(Repair(*analyser, Destination(), mkvmerge, run));
         QFile arguments(QDir(root.path()).filePath("arguments.txt"));
         ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
         // Its messages in English, whatever the user's language, so that they can be read.
@@ -350,20 +461,18 @@ TEST_F(FakeRepair, MkvmergeGetsTheArgumentsAsTheyStand) {
                   "--ui-language\nen_US\n" + expected.join('\n') + '\n');
         EXPECT_EQ(expected.first(), QLatin1String(option));
         EXPECT_EQ(expected.last(), video);
+        QFile::remove(Destination());
     }
 }
 
 TEST_F(FakeRepair, TheClosingGetsItsArgumentsInEnglishToo) {
     const std::vector<TTimeSpan> jumps = CheckFrames(analyser->Tracks, 500).Jumps;
     ASSERT_EQ(jumps.size(), 1u);
-    const QString mkvmerge = FakeMkvmerge(
-        root.path(),
-        "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n"
-        ": > \"$out\"");
-    // Before the run, which moves the timestamp files to the trash.
+    const QString mkvmerge = FakeMkvmerge(root.path(), WritesMatroska);
     const QStringList expected =
         ClosingCommand(*analyser, Destination(), mkvmerge, "--timestamps").Arguments;
-    ASSERT_TRUE(CloseJumps(*analyser, jumps, Destination(), mkvmerge));
+    TRepairRun run;
+    ASSERT_TRUE(CloseJumps(*analyser, jumps, Destination(), mkvmerge, run));
     QFile arguments(QDir(root.path()).filePath("arguments.txt"));
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
@@ -371,20 +480,27 @@ TEST_F(FakeRepair, TheClosingGetsItsArgumentsInEnglishToo) {
 }
 
 TEST_F(FakeRepair, NothingRunsWithoutGapsTracksOrProgram) {
-    const QString mkvmerge = FakeMkvmerge(root.path(), "exit 0");
+    const QString mkvmerge = FakeMkvmerge(root.path(), WritesMatroska);
     const QString arguments = QDir(root.path()).filePath("arguments.txt");
 
-    AbortRepair = true;
-    EXPECT_FALSE(Repair(*analyser, Destination(), QDir(root.path()).filePath("missing/mkvmerge")));
-    EXPECT_FALSE(AbortRepair);  // cleared by every repair
+    TRepairRun run;
+    run.Abort();
+    EXPECT_FALSE(
+        Repair(*analyser, Destination(), QDir(root.path()).filePath("missing/mkvmerge"), run));
+    EXPECT_FALSE(run.AbortRepair());  // cleared by every repair
+    EXPECT_EQ(run.Failure, TRepairFailure::NotStarted);
     ExpectTimecodeFilesTrashed(*analyser, false);
 
     std::vector<std::unique_ptr<TGap>> gaps = std::move(analyser->Gaps);
     analyser->Gaps.clear();
-    EXPECT_FALSE(Repair(*analyser, Destination(), mkvmerge));
+    EXPECT_FALSE(Repair(*analyser, Destination(), mkvmerge, run));
+    EXPECT_EQ(run.Failure, TRepairFailure::NothingToRepair);
+    EXPECT_FALSE(CloseJumps(*analyser, {}, Destination(), mkvmerge, run));
+    EXPECT_EQ(run.Failure, TRepairFailure::NothingToRepair);
     analyser->Gaps = std::move(gaps);
     analyser->Tracks.clear();
-    EXPECT_FALSE(Repair(*analyser, Destination(), mkvmerge));
+    EXPECT_FALSE(Repair(*analyser, Destination(), mkvmerge, run));
+    EXPECT_EQ(run.Failure, TRepairFailure::NothingToRepair);
     EXPECT_FALSE(QFileInfo::exists(arguments));
 }
 
@@ -470,14 +586,12 @@ protected:
         EXPECT_FALSE(analyser->Gaps.empty());
         const QString destination = QDir(Videos()).filePath("repaired.mkv");
         std::vector<int> progress;
-        TMkvmergeOutputReader reader;
-        OnMkvmergeOutput = [&](const QByteArray& chunk) {
-            const TMkvmergeNews news = reader.Read(chunk);
-            if (news.Progress) progress.push_back(*news.Progress);
-            return !news.Error;
-        };
-        EXPECT_TRUE(Repair(*analyser, destination, DefaultMkvmergePath()));
-        EXPECT_FALSE(AbortRepair);
+        TRepairObserver observer;
+        observer.OnProgress = [&progress](int percent) { progress.push_back(percent); };
+        observer.Recycle = RecycleFile;
+        TRepairRun run(observer);
+        EXPECT_TRUE(Repair(*analyser, destination, DefaultMkvmergePath(), run));
+        EXPECT_FALSE(run.AbortRepair());
         EXPECT_TRUE(QFileInfo(destination).isFile());
         EXPECT_EQ(Sha256(path), before);
         ExpectTimecodeFilesTrashed(*analyser, true);

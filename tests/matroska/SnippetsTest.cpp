@@ -25,10 +25,30 @@ TEST(Snippets, CountTexts) {
     EXPECT_EQ(CountText(-1234), "-1,234");
 }
 
-TEST(Snippets, FileBaseNames) {
-    EXPECT_EQ(FileBaseName("/a.b/clip.final.mkv"), "clip.final");
-    EXPECT_EQ(FileBaseName("/films/video"), "video");
-    EXPECT_EQ(FileBaseName("movie.mkv"), "movie");
+TEST(Snippets, FileNames) {
+    struct Case {
+        const char* path;
+        const char* base;
+        const char* extension;
+        const char* fixed;  // with "_fixed.mkv" in place of the extension
+    };
+    const Case cases[] = {
+        {"/a.b/clip.final.mkv", "clip.final", ".mkv", "/a.b/clip.final_fixed.mkv"},
+        {"/films/video", "video", "", "/films/video_fixed.mkv"},
+        {"movie.mkv", "movie", ".mkv", "movie_fixed.mkv"},
+        {"/films.old/video", "video", "", "/films.old/video_fixed.mkv"},
+        {"/films/.mkv", "", ".mkv", "/films/_fixed.mkv"},
+        {"/films/clip.", "clip", ".", "/films/clip_fixed.mkv"},
+        {"/films/CLIP.MKV", "CLIP", ".MKV", "/films/CLIP_fixed.mkv"},
+        {"", "", "", "_fixed.mkv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileBaseName(c.path), QLatin1String(c.base)) << c.path;
+        EXPECT_EQ(FileExtension(c.path), QLatin1String(c.extension)) << c.path;
+        EXPECT_EQ(WithExtension(c.path, "_fixed.mkv"), QLatin1String(c.fixed)) << c.path;
+        EXPECT_EQ(WithExtension(c.path, "") + FileExtension(c.path), QLatin1String(c.path))
+            << c.path;
+    }
 }
 
 TEST(Snippets, UniqueFileNamesSkipExistingFilesOnly) {
@@ -58,31 +78,6 @@ TEST(Snippets, VersionTexts) {
     EXPECT_EQ(VersionTextFromBanner("mkvmerge v74.0.0 ('You Oughta Know') 64-bit"), "74.0.0.0");
     EXPECT_EQ(VersionTextFromBanner("mkvmerge v9.18 ('x') 64bit"), "9.18.0.0");
     EXPECT_EQ(VersionTextFromBanner("no version here"), "");
-    EXPECT_EQ(FileVersionText("/nonexistent/mkvmerge"), "");
-    EXPECT_TRUE(FileVersionText("/usr/bin/mkvmerge").contains('.'));
-}
-
-TEST(Snippets, RecycleFileMovesToTheTrash) {
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir dir;
-    const QString name = dir.filePath("gone.txt");
-    QFile(name).open(QIODevice::WriteOnly);
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    EXPECT_FALSE(RecycleFile(dir.filePath("missing.txt")));
-    EXPECT_TRUE(RecycleFile(name));
-    QDir::setCurrent(before);
-    EXPECT_FALSE(QFile::exists(name));
-    // Nothing lands beside the working directory.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QDir trashFiles(trash + "/Trash/files");
-    const QStringList trashed = trashFiles.entryList({"gone.txt*"});
-    EXPECT_FALSE(trashed.isEmpty());
-    for (const QString& name : trashed) {
-        trashFiles.remove(name);
-        QFile::remove(trash + "/Trash/info/" + name + ".trashinfo");
-    }
 }
 
 }  // namespace

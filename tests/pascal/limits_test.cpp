@@ -2,13 +2,17 @@
 // routines that fail in every way, aborting from a signal handler, the
 // step limit. None may crash the program; each ends with a clear message.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <csignal>
 #include <stdexcept>
 
 #include "PascalEngine.h"
+#include "PascalLexer.h"
 
 namespace {
 
@@ -21,7 +25,8 @@ struct TScript {
     bool compiled = false;
     bool ran = false;
 
-    explicit TScript(const QString& text, int64_t steps = 0) {
+    explicit TScript(const QString& text, int64_t steps = 0,
+                     int64_t memory = TEngine::kDefaultMemoryLimit) {
         engine.SetCompileHook([this](TEngine& e) {
             e.RegisterFunction(QStringLiteral("procedure Print(const s: string);"),
                                [this](TCall& c) {
@@ -45,6 +50,7 @@ struct TScript {
                                });
         });
         engine.SetStepLimit(steps);
+        engine.SetMemoryLimit(memory);
         compiled = engine.Compile(text);
         if (compiled) ran = engine.Run();
     }
@@ -155,6 +161,114 @@ TEST(Limits, SizesBeyondMemoryAreRefused) {
         ASSERT_TRUE(s.compiled) << c.script << s.Messages();
         EXPECT_FALSE(s.ran) << c.script;
         EXPECT_EQ(s.Error(), c.error) << c.script;
+    }
+}
+
+// Whatever a script builds, the heap it takes stays under the run's limit:
+// the growth that would pass it fails with "Out of memory", which the
+// script may catch, and the script goes on.
+TEST(Limits, TheMemoryLimitStopsEveryKindOfGrowth) {
+    constexpr int64_t kLimit = int64_t(64) << 20;
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"a string doubled without end",
+         "var s: string; n: Integer; "
+         "begin s := 'x'; while True do begin s := s + s; Inc(n); end; end."},
+        {"a string appended to without end",
+         "var s: string; begin s := StringOfChar('x', 1000000); "
+         "while True do s := s + StringOfChar('y', 1000000); end."},
+        {"recursion with large locals",
+         "procedure Deep(n: Integer); var big: array[1..100000] of Integer; "
+         "begin big[1] := n; Deep(n + 1); end; begin Deep(1); end."},
+        {"recursion holding large strings",
+         "function Deep(n: Integer): string; "
+         "begin Result := StringOfChar('x', 4000000 + n) + Deep(n + 1); end; "
+         "begin Deep(1); end."},
+        {"many large strings",
+         "var a: array[1..64] of string; i: Integer; "
+         "begin for i := 1 to 64 do a[i] := UpperCase(StringOfChar('x', 4000000 + i)); end."},
+        {"copies of one string",
+         "var a: array[1..64] of string; s: string; i: Integer; "
+         "begin s := StringOfChar('x', 4000000); "
+         "for i := 1 to 64 do a[i] := Copy(s, 2, MaxInt); end."},
+        {"a dynamic array grown without end",
+         "var a: array of string; begin while True do SetLength(a, Length(a) + 100000); end."},
+        {"copies of a dynamic array",
+         "var a: array of Integer; b: array of array of Integer; i: Integer; "
+         "begin SetLength(a, 1000000); SetLength(b, 100); "
+         "for i := 0 to 99 do b[i] := Copy(a); end."},
+        {"a replaced text without end",
+         "var s: string; begin s := 'xx'; "
+         "while True do s := StringReplace(s, 'x', 'xx', [rfReplaceAll]); end."},
+    };
+    for (const auto& c : cases) {
+        TScript s(QString::fromLatin1(c.script), 0, kLimit);
+        ASSERT_TRUE(s.compiled) << c.what << s.Messages();
+        EXPECT_FALSE(s.ran) << c.what;
+        EXPECT_TRUE(s.engine.RunError().endsWith(QLatin1String(": Out of memory")))
+            << c.what << ": " << s.Error();
+    }
+}
+
+TEST(Limits, OutOfMemoryIsCaughtAndTheScriptGoesOn) {
+    TScript s(QStringLiteral("var s: string; "
+                             "begin s := 'x'; "
+                             "try while True do s := s + s; "
+                             "except on E: Exception do Print(E.Message); end; "
+                             "Print(IntToStr(Length(s))); s := ''; Print('done'); end."),
+              0, int64_t(64) << 20);
+    ASSERT_TRUE(s.ran) << s.Error();
+    ASSERT_EQ(s.out.size(), 3);
+    EXPECT_EQ(s.out[0], QLatin1String("Out of memory"));
+    // The longest string it reached, two bytes a character, fits under the limit.
+    EXPECT_LE(s.out[1].toLongLong() * 2, int64_t(64) << 20);
+    EXPECT_EQ(s.out[2], QLatin1String("done"));
+}
+
+TEST(Limits, RecursionWithLargeLocalsRunsOutOfMemoryBeforeTheStack) {
+    TScript s(QStringLiteral("var depth: Integer; "
+                             "procedure Deep; var big: array[1..100000] of Integer; "
+                             "begin Inc(depth); big[1] := depth; Deep; end; "
+                             "begin try Deep; except on E: Exception do Print(E.Message); end; "
+                             "Print(IntToStr(depth)); end."),
+              0, int64_t(64) << 20);
+    ASSERT_TRUE(s.ran) << s.Error();
+    ASSERT_EQ(s.out.size(), 2);
+    EXPECT_EQ(s.out[0], QLatin1String("Out of memory"));
+    // Each frame takes about 4 MB.
+    EXPECT_LT(s.out[1].toInt(), 20);
+}
+
+// {$I} reads regular files of a bounded size only: a pipe would block the
+// compiler, a device or a huge file would fill the memory.
+TEST(Limits, IncludesAreRegularFilesOfBoundedSize) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.inc")).constData(), 0600), 0);
+    QFile large(folder.filePath("large.inc"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(pascal::TLexer::kMaxIncludeBytes + 1));
+    large.close();
+    QFile small(folder.filePath("small.inc"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(small.write(QByteArray(pascal::TLexer::kMaxIncludeBytes / 2, ' ')) > 0);
+    small.close();
+    const struct {
+        QString script;
+        const char* message;
+    } cases[] = {
+        {"{$I pipe.inc} begin end.", "[Error] (1:1): Include file 'pipe.inc' is not a file"},
+        {"{$I /dev/zero} begin end.", "[Error] (1:1): Include file '/dev/zero' is not a file"},
+        {"{$I large.inc} begin end.", "[Error] (1:1): Include file 'large.inc' is too large"},
+        {QStringLiteral("{$I small.inc}").repeated(9) + " begin end.",
+         "[Error] (1:113): Included files are too large in all"},
+    };
+    for (const auto& c : cases) {
+        TEngine engine;
+        EXPECT_FALSE(engine.Compile(c.script, folder.filePath("main.pas"))) << c.message;
+        EXPECT_EQ(engine.MessageTexts().join(QLatin1Char('\n')).toStdString(), c.message);
     }
 }
 

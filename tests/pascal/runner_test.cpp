@@ -53,6 +53,20 @@ TEST(Runner, HintsGoToStandardError) {
     EXPECT_EQ(r.err, QStringLiteral("[Hint] (1:5): Variable 'x' is declared but never used\n"));
 }
 
+// The console runner keeps a run under the engine's default memory limit
+// (1 GiB): an array of 640 MB fits, a second does not.
+TEST(Runner, RunsUnderTheDefaultMemoryLimit) {
+    const TResult r = RunScript(
+        "var a, b: array of Integer;\n"
+        "begin\n"
+        "  SetLength(a, 16000000);\n"
+        "  try SetLength(b, 16000000); WriteLn('no limit');\n"
+        "  except on E: Exception do WriteLn(E.Message); end;\n"
+        "end.");
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("Out of memory\n"));
+}
+
 TEST(Runner, MissingScriptIsAnError) {
     QProcess p;
     p.start(QStringLiteral(PASCAL_RUNNER), {QStringLiteral("/nonexistent/script.pas")});

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "DesktopServices.h"
 #include "UrlOpener.h"
 #include "uAbout.h"
 #include "uHelpForm.h"

@@ -36,6 +36,22 @@ bool MakeGapSample(const QString& path, const QStringList& options) {
     return RunProgram(SourceDir() + "/samples/make-gap-sample", QStringList{path} + options);
 }
 
+bool WriteFakeMkvmerge(const QString& path, const QByteArray& body, const QByteArray& version) {
+    const QByteArray script =
+        "#!/bin/sh\n"
+        "if [ \"$1\" = --version ]; then echo \"mkvmerge v" +
+        version +
+        " ('Fake') 64-bit\"; exit 0; fi\n"
+        "here=$(dirname \"$0\")\n"
+        "echo $$ > \"$here/pid\"\n"
+        "printf '%s\\n' \"$@\" > \"$here/arguments.txt\"\n"
+        "out=; prev=; src=\n"
+        "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; src=$a; done\n" +
+        body + "\n";
+    return WriteText(path, script) &&
+           QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 bool MakeUnopenableFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     sockaddr_un address{};

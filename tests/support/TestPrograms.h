@@ -20,3 +20,11 @@ bool RunProgram(const QString& program, const QStringList& arguments);
 bool MakeGapSample(const QString& path, const QStringList& options = {});
 // Makes a file that exists and that nobody, root included, can open: a socket.
 bool MakeUnopenableFile(const QString& path);
+
+// Writes an executable script at path that stands in for mkvmerge: it answers
+// --version as mkvmerge of that version does, writes its process id to "pid"
+// and its arguments, one a line, to "arguments.txt" beside it, then runs body
+// with $out set to the file after --output and $src to the last argument, the
+// file repaired. False when it cannot be written.
+[[nodiscard]] bool WriteFakeMkvmerge(const QString& path, const QByteArray& body,
+                                     const QByteArray& version = "74.0.0");

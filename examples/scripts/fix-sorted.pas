@@ -1,0 +1,62 @@
+// Repairs the .mkv files of a folder one after the other in the order of
+// their names, leaving out the copies that an earlier repair wrote
+// (<name>_fixed.mkv).
+//
+//   varnock /run=fix-sorted.pas /quit
+//
+// Folder is where the films are; '.' is the folder varnock was started in.
+const
+  Folder = '.';
+
+type
+  TFileList = array of widestring;
+
+// Every file of Dir that matches Mask, except the repaired copies.
+function Collect(const Dir, Mask: widestring): TFileList;
+var
+  Film: widestring;
+begin
+  Film := findfirst(Dir, Mask);
+  while Film <> '' do
+  begin
+    if Pos('_fixed.', LowerCase(extractfilename(Film))) = 0 then
+    begin
+      SetLength(Result, Length(Result) + 1);
+      Result[High(Result)] := Film;
+    end;
+    Film := findnext;
+  end;
+  findclose;
+end;
+
+// Sorts by name, small and capital letters alike.
+procedure SortByName(var Films: array of widestring);
+var
+  i, j: Integer;
+  Film: widestring;
+begin
+  for i := 1 to High(Films) do
+  begin
+    Film := Films[i];
+    j := i - 1;
+    while (j >= 0) and (CompareText(Films[j], Film) > 0) do
+    begin
+      Films[j + 1] := Films[j];
+      Dec(j);
+    end;
+    Films[j + 1] := Film;
+  end;
+end;
+
+var
+  Films: TFileList;
+  i: Integer;
+begin
+  Films := Collect(Folder, '*.mkv');
+  SortByName(Films);
+  for i := 0 to High(Films) do
+  begin
+    OpenFile(Films[i]);
+    Fix;
+  end;
+end.

@@ -1,0 +1,163 @@
+#include "Workflow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+SpanReport Span(const TTimeSpan& Span) {
+    return {SpanTimeText(Span.Start), SpanTimeText(Span.End), Span.Start, Span.End};
+}
+
+GapReport Gap(const TGap& Gap) {
+    GapReport item;
+    item.start = Gap.StartText;
+    item.end = Gap.EndText;
+    item.startNs = Gap.StartTimecode * NsPerMs;
+    item.endNs = Gap.EndTimecode * NsPerMs;
+    item.marked = Gap.Marked;
+    return item;
+}
+
+// The cut keeps the file's start offset, so a first gap from 0 stays by design.
+bool KeptByDesign(const GapReport& Gap, bool Precise) { return !Precise && Gap.startNs == 0; }
+
+}  // namespace
+
+TFileWorkflow::TFileWorkflow(const QString& FileName, const TAnalysisOptions& Options)
+    : FOptions(Options) {
+    FReport.file = FileName;
+    FReport.precise = Options.Precise;
+    FReport.tempFolder = Options.TempFolder;
+}
+
+bool TFileWorkflow::Fail(FileReport::Failure Why) {
+    FReport.failure = Why;
+    return false;
+}
+
+bool TFileWorkflow::Open() {
+    FAnalyser = std::make_unique<TAnalyseFichierMKV>(FReport.file);
+    // A folder opens for reading on some systems, but holds no video.
+    if (FAnalyser->OpenFailed || QFileInfo(FReport.file).isDir()) {
+        FAnalyser.reset();
+        return Fail(FileReport::Failure::Open);
+    }
+    return true;
+}
+
+bool TFileWorkflow::Analyse(const TAnalysisObserver& Observer) {
+    TAnalyseFichierMKV& analyser = *FAnalyser;
+    // Precise: sound alone has a timeline frame by frame, not Clusters to compare.
+    TAnalysisRun run(FOptions, Observer);
+    const bool analysed = analyser.Analyse(run);
+    if (run.AbortAnalysis) return Fail(FileReport::Failure::Aborted);
+    if (!analysed) {
+        FReport.analysisFailure = analyser.Failure;
+        FReport.failurePosition = analyser.FailurePosition;
+        FReport.tempFolder = analyser.TempFolder;
+        return Fail(FileReport::Failure::Analysis);
+    }
+    return TakeAnalysis();
+}
+
+// The frame-level check runs in both modes; in precise mode its jumps are the
+// gaps, and the timestamp files hold the timestamps that close them.
+bool TFileWorkflow::TakeAnalysis() {
+    TAnalyseFichierMKV& analyser = *FAnalyser;
+    FReport.clusters = analyser.ClusterCount;
+    FCheck = CheckFrames(analyser.Tracks, FOptions.GapTolerance);
+    for (const TTimeSpan& jump : FCheck.Jumps) FReport.jumps.push_back(Span(jump));
+    for (const TDropout& dropout : FCheck.Dropouts) {
+        DropoutReport item;
+        static_cast<SpanReport&>(item) = Span(dropout.Span);
+        item.track = dropout.TrackNumber;
+        item.trackType = analyser.Tracks.at(dropout.TrackIndex)->TrackType;
+        FReport.dropouts.push_back(item);
+    }
+    if (FOptions.Precise) {
+        for (const TTimeSpan& jump : FCheck.Jumps)
+            FReport.gaps.push_back(Gap(JumpGap(jump, FOptions.GapTolerance)));
+        if (!FCheck.Jumps.empty() && !WriteClosedTimecodeFiles(analyser, FCheck.Jumps)) {
+            FReport.analysisFailure = TAnalyseFailure::TimestampFiles;
+            return Fail(FileReport::Failure::Analysis);
+        }
+    } else {
+        for (const auto& gap : analyser.Gaps) FReport.gaps.push_back(Gap(*gap));
+        FReport.split = SplitList(analyser.Gaps);
+        FReport.jumpsOutsideGaps = JumpsOutsideGaps(FCheck.Jumps, analyser.Gaps);
+    }
+    for (const auto& track : analyser.Tracks) {
+        if (!track->TimecodeFile.isEmpty()) FReport.timestampFiles << track->TimecodeFile;
+    }
+    FAnalysed = true;
+    return true;
+}
+
+int TFileWorkflow::FixableGapCount() const {
+    return FAnalysed ? static_cast<int>(FReport.gaps.size()) : 0;
+}
+
+void TFileWorkflow::ForgetRepair() {
+    if (FReport.failure == FileReport::Failure::Repair ||
+        FReport.failure == FileReport::Failure::Verification)
+        FReport.failure = FileReport::Failure::None;
+    FReport.fixed = false;
+    FReport.output.clear();
+    FReport.repairFailure = TRepairFailure::None;
+    FReport.mkvmergeMissing = false;
+    FReport.mkvmergePath.clear();
+    FReport.unfinishedOutput.clear();
+    FReport.verified = false;
+    FReport.left.clear();
+    FReport.verification.reset();
+}
+
+bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePath,
+                           TRepairRun& Run) {
+    ForgetRepair();
+    FReport.repairAsked = true;
+    if (FixableGapCount() == 0) {
+        FReport.repairFailure = TRepairFailure::NothingToRepair;
+        return Fail(FileReport::Failure::Repair);
+    }
+    const QFileInfo program(MkvmergePath);
+    if (!program.isExecutable() || program.isDir()) {
+        FReport.mkvmergeMissing = true;
+        FReport.mkvmergePath = MkvmergePath;
+        FReport.repairFailure = TRepairFailure::NotStarted;
+        return Fail(FileReport::Failure::Repair);
+    }
+    const bool repaired = FOptions.Precise
+                              ? CloseJumps(*FAnalyser, FCheck.Jumps, Destination, MkvmergePath, Run)
+                              : ::Repair(*FAnalyser, Destination, MkvmergePath, Run);
+    if (!repaired) {
+        FReport.repairFailure = Run.Failure;
+        if (QFileInfo::exists(Destination)) FReport.unfinishedOutput = Destination;
+        return Fail(FileReport::Failure::Repair);
+    }
+    FReport.fixed = true;
+    FReport.output = Destination;
+    // The repair moved them to the trash: only what is still there is listed.
+    FReport.timestampFiles.removeIf([](const QString& File) { return !QFileInfo::exists(File); });
+    return true;
+}
+
+bool TFileWorkflow::Verify(const TAnalysisObserver& Observer) {
+    TAnalysisOptions again = FOptions;
+    again.TimecodeBaseName.clear();
+    const QTemporaryDir folder(
+        QDir(FOptions.TempFolder).filePath(QStringLiteral("varnock-verify-XXXXXX")));
+    if (folder.isValid()) again.TempFolder = folder.path();
+    TFileWorkflow check(FReport.output, again);
+    if (!check.Open() || !check.Analyse(Observer)) {
+        FReport.verification = std::make_shared<FileReport>(check.Report());
+        return Fail(FileReport::Failure::Verification);
+    }
+    for (const GapReport& gap : check.Report().gaps) {
+        if (!KeptByDesign(gap, FOptions.Precise)) FReport.left.push_back(gap);
+    }
+    FReport.verified = FReport.left.empty();
+    return FReport.verified || Fail(FileReport::Failure::Verification);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// One file's road, the same for the window, the console and scripts: open,
+// analyse, check frame by frame, repair, verify what the repair wrote. The
+// facts found on the way make the report; each front end says them in its own
+// words.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Jumps.h"
+#include "uMatroska.h"
+#include "uMatroskaRepair.h"
+
+// A stretch of the timeline; its ends as time texts and in nanoseconds.
+struct SpanReport {
+    QString start;
+    QString end;
+    int64_t startNs = 0;
+    int64_t endNs = 0;
+};
+
+struct GapReport : SpanReport {
+    bool marked = false;  // longer than the tolerance
+};
+
+struct DropoutReport : SpanReport {
+    int32_t track = 0;  // the track number
+    uint8_t trackType = 0;
+};
+
+// What was found in one file, and what became of its repair.
+struct FileReport {
+    enum class Failure { None, Open, Analysis, Aborted, Repair, Verification };
+
+    QString file;  // as given
+    Failure failure = Failure::None;
+    // Aborted before its analysis began: the run was stopped on an earlier file.
+    bool skipped = false;
+    // Why the analysis failed (Analysis), where, and the timestamp files' folder.
+    TAnalyseFailure analysisFailure = TAnalyseFailure::None;
+    qint64 failurePosition = 0;
+    QString tempFolder;
+
+    int clusters = 0;
+    bool precise = false;
+    // The Cluster gaps, or in precise mode the jumps: what a repair closes.
+    std::vector<GapReport> gaps;
+    QString split;
+    std::vector<SpanReport> jumps;
+    std::vector<DropoutReport> dropouts;
+    // Outside precise mode: the jumps that no gap overlaps.
+    int jumpsOutsideGaps = 0;
+    QStringList timestampFiles;
+
+    // Repairs only.
+    bool repairAsked = false;
+    bool fixed = false;
+    QString output;
+    TRepairFailure repairFailure = TRepairFailure::None;
+    // mkvmerge cannot be run from the path given (Repair).
+    bool mkvmergeMissing = false;
+    QString mkvmergePath;
+    // What a failed repair left where the output was to go; empty when nothing.
+    QString unfinishedOutput;
+
+    // Once repaired: what the repaired file still has, in the same mode.
+    bool verified = false;
+    std::vector<GapReport> left;
+    // The analysis of the repaired file, when it failed (Verification).
+    std::shared_ptr<const FileReport> verification;
+
+    bool ok() const { return failure == Failure::None; }
+    // Whether the file is reported whole, analysis and repair, whatever failed later.
+    bool analysed() const {
+        return ok() || failure == Failure::Repair || failure == Failure::Verification;
+    }
+};
+
+// The road of one file, with the analysis' options; in precise mode the jumps
+// found frame by frame are closed instead of the Cluster gaps cut out. The
+// analyser lives as long as the workflow, so that the report, a later repair
+// and the front end's links can use it.
+//
+//     TFileWorkflow work(file, {.TempFolder = folder, .GapTolerance = 500});
+//     if (work.Open() && work.Analyse(observer) && work.FixableGapCount() > 0 &&
+//         work.Repair(destination, mkvmerge, run))
+//         work.Verify(observer);
+//     ... work.Report(): what each stage found, and why one failed ...
+class TFileWorkflow {
+public:
+    TFileWorkflow(const QString& FileName, const TAnalysisOptions& Options);
+    TFileWorkflow(const TFileWorkflow&) = delete;
+    TFileWorkflow& operator=(const TFileWorkflow&) = delete;
+
+    // Opens the file; false, with the report's failure Open, when it cannot
+    // be read (missing, no rights, a folder).
+    bool Open();
+    // Analyses the opened file and checks it frame by frame; the report then
+    // holds the gaps, the jumps, the drop-outs and the timestamp files. False
+    // with the report's failure Aborted or Analysis. Observer hears the
+    // analysis and may stop it.
+    bool Analyse(const TAnalysisObserver& Observer = {});
+    // Whether the analysis ran to its end: only then is there something to fix.
+    bool Analysed() const { return FAnalysed; }
+    // What a repair would close: the gaps, or the jumps in precise mode.
+    int FixableGapCount() const;
+
+    // Cuts the gaps out, or in precise mode closes the jumps, into Destination.
+    // False, with the report's failure Repair, when mkvmerge cannot be run or
+    // did not write a Matroska file.
+    bool Repair(const QString& Destination, const QString& MkvmergePath, TRepairRun& Run);
+    // Analyses the repaired file in the same mode, with its timestamp files in
+    // a folder of their own that goes with it; the report's failure becomes
+    // Verification when that fails or a gap is left.
+    bool Verify(const TAnalysisObserver& Observer = {});
+
+    TAnalyseFichierMKV* Analyser() const { return FAnalyser.get(); }
+    const TFrameCheck& FrameCheck() const { return FCheck; }
+    const TAnalysisOptions& Options() const { return FOptions; }
+    const FileReport& Report() const { return FReport; }
+    FileReport& Report() { return FReport; }
+
+private:
+    bool Fail(FileReport::Failure Why);
+    // A repair again starts from what the analysis found.
+    void ForgetRepair();
+    bool TakeAnalysis();
+
+    TAnalysisOptions FOptions;
+    std::unique_ptr<TAnalyseFichierMKV> FAnalyser;
+    TFrameCheck FCheck;
+    bool FAnalysed = false;
+    FileReport FReport;
+};

@@ -1,0 +1,120 @@
+#pragma once
+// The repairs through mkvmerge: cutting the gaps out (Repair) and closing the
+// jumps (CloseJumps). Both build a command and hand it to one run, which
+// starts mkvmerge, reads its output, judges its end and what it wrote, and
+// only then lets the timestamp files go.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "Jumps.h"
+#include "MkvmergeOutput.h"
+#include "uDos.h"
+#include "uMatroska.h"
+
+// mkvmerge's option for a timestamp file, by its version text ("18.0.0.0"):
+// "--timecodes" up to version 16 or when unreadable, "--timestamps" from 17 on.
+QString TimecodesOption(const QByteArray& VersionText);
+
+// One mkvmerge run: what is started, and the same command written as one line
+// (for display; it is never handed to a shell).
+struct TMkvmergeCommand {
+    QString Program;
+    QStringList Arguments;
+    QString CommandLine;
+};
+
+// The start of every mkvmerge run on the analysed file: the program and, for
+// each track that has one, its timestamp file given with Option.
+TMkvmergeCommand TimestampFilesCommand(const TAnalyseFichierMKV& Analyser,
+                                       const QString& MkvmergePath, const QString& Option);
+
+// Remuxes the analysed file into Destination with every track's timestamp file
+// and the split parts that cut the gaps out.
+TMkvmergeCommand MkvmergeCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                                 const QString& MkvmergePath, const QString& Option);
+
+// mkvmerge with every track's timestamp file and no split.
+TMkvmergeCommand ClosingCommand(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                                const QString& MkvmergePath, const QString& Option);
+
+// Given to mkvmerge before its arguments: it would otherwise speak the user's
+// language, and its output is read for the English words "Progress" and "Error".
+extern const QStringList EnglishMessages;
+
+// Whether the file begins with an EBML header whose DocType is Matroska's
+// ("matroska", or "webm", its subset).
+bool IsMatroskaFile(const QString& Path);
+
+// Why a repair failed.
+enum class TRepairFailure {
+    None,
+    NothingToRepair,  // no gap (no jump), or no track
+    TimestampFiles,   // the closed timestamps could not be written
+    NotStarted,       // mkvmerge could not be started
+    MkvmergeFailed,   // an error line, its error status, or it was killed
+    NoOutput,         // mkvmerge ended well but wrote no file
+    NotMatroska,      // what it wrote is no Matroska file
+    Aborted,          // the abort command
+};
+
+// What a repair tells its caller while it runs, and what it needs from it.
+struct TRepairObserver {
+    // Each chunk of mkvmerge's output as the runner reads it; false fails the run.
+    TOutputEvent OnMkvmergeOutput;
+    // mkvmerge's progress in percent, whenever it reports more.
+    std::function<void(int Percent)> OnProgress;
+    // Moves a timestamp file to the trash once the repair succeeded. The
+    // desktop's trash is the caller's to give; unset, the files stay.
+    std::function<bool(const QString& File)> Recycle;
+};
+
+// The repairs of one front end, one at a time, on the thread that owns it.
+class TRepairRun {
+public:
+    explicit TRepairRun(TRepairObserver Observer = {}) : Observer(std::move(Observer)) {}
+    TRepairRun(const TRepairRun&) = delete;
+    TRepairRun& operator=(const TRepairRun&) = delete;
+
+    // Clears the abort and the failure: the start of every repair.
+    void Start();
+    // mkvmerge runs the command that Build makes for its version's option, in
+    // the analysis' temporary folder. True when it ended well (status 0 or 1,
+    // no line beginning with "Error") and Destination is a Matroska file; the
+    // timestamp files of the analyser's tracks then go to the trash. Failure
+    // tells why it answered false.
+    bool RunMkvmerge(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                     const QString& MkvmergePath,
+                     const std::function<TMkvmergeCommand(const QString& Option)>& Build);
+    // The abort command: the repair under way stops and mkvmerge is killed.
+    void Abort();
+    // Set by Abort, cleared by Start: the caller tells an abort from an error.
+    bool AbortRepair() const { return FAbortRepair; }
+    // Records why the repair failed and answers false.
+    bool Fail(TRepairFailure Why);
+
+    TRepairObserver Observer;
+    TRepairFailure Failure = TRepairFailure::None;
+
+private:
+    QByteArray MkvmergeVersion(const QString& MkvmergePath);
+    bool ReadOutput(TMkvmergeOutputReader& Reader, const QByteArray& Chunk);
+    void RecycleTimecodeFiles(const TAnalyseFichierMKV& Analyser) const;
+
+    bool FAbortRepair = false;
+    TProcessRunner FRunner;
+};
+
+// Cuts the gaps out of the analysed file into Destination.
+bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath,
+            TRepairRun& Run);
+// Closes the jumps into Destination: writes the closed timestamp files, then
+// runs mkvmerge as Repair does.
+bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps,
+                const QString& Destination, const QString& MkvmergePath, TRepairRun& Run);
+
+// The first of mkvmerge's usual places that holds it; empty when none does.
+QString DefaultMkvmergePath();

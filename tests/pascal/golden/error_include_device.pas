@@ -1,0 +1,3 @@
+{$I /dev/zero}
+begin
+end.

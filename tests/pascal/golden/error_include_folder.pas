@@ -1,0 +1,4 @@
+// An include must be a file: a folder, a device or a pipe is refused.
+{$I inc}
+begin
+end.
