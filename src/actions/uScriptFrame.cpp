@@ -39,7 +39,10 @@ void SetUpButton(QPushButton* Button, int Left, int Top, int Width, int Height) 
                         DesignPixels(Height));
     Button->setFont(DesignFont(QStringLiteral("Arial"), 13));
     QPalette Palette = Button->palette();
-    Palette.setColor(QPalette::ButtonText, Qt::black);
+    // Black where the button can be pressed; a disabled one keeps the
+    // style's grey, so that it shows.
+    Palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    Palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     Button->setPalette(Palette);
 }
 
@@ -159,7 +162,6 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
 
     Panel = new QWidget(this);
     Panel->setObjectName(QStringLiteral("Panel"));
-    // Room under Execute for one more button.
     Panel->setGeometry(DesignPixels(616), DesignPixels(16), DesignPixels(121), DesignPixels(321));
 
     LoadBtn = new QPushButton(QStringLiteral("Load"), Panel);
@@ -168,16 +170,20 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     SetUpButton(SaveBtn, 22, 208, 80, 25);
     ExecuteBtn = new QPushButton(QStringLiteral("Execute"), Panel);
     SetUpButton(ExecuteBtn, 22, 240, 80, 25);
+    StopBtn = new QPushButton(QStringLiteral("Stop script"), Panel);
+    StopBtn->setObjectName(QStringLiteral("StopBtn"));
+    SetUpButton(StopBtn, 22, 272, 80, 25);
+    StopBtn->setToolTip(QStringLiteral("Stop the running script (Esc)"));
+    StopBtn->setEnabled(false);
     HelpBtn = new QPushButton(QStringLiteral("Help"), Panel);
     SetUpButton(HelpBtn, 22, 144, 80, 25);
 
-    od = new QFileDialog(this);
-    SetUpFileDialog(od, QStringLiteral("Open a script"), QFileDialog::AcceptOpen);
-    sd = new QFileDialog(this);
-    SetUpFileDialog(sd, QStringLiteral("Save the script"), QFileDialog::AcceptSave);
-
     VxScript = new TVxScript(this);
     VxScript->setObjectName(QStringLiteral("VxScript"));
+    connect(VxScript, &TVxScript::ExecutionStarted, StopBtn,
+            [this]() { StopBtn->setEnabled(true); });
+    connect(VxScript, &TVxScript::ExecutionEnded, StopBtn,
+            [this]() { StopBtn->setEnabled(false); });
 
     GroupBox1 = new QGroupBox(QStringLiteral("Macros"), Panel);
     GroupBox1->setGeometry(DesignPixels(4), 0, DesignPixels(113), DesignPixels(105));
@@ -195,6 +201,7 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     connect(LoadBtn, &QPushButton::clicked, this, &TScriptFrame::LoadBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, &TScriptFrame::SaveBtnClick);
     connect(ExecuteBtn, &QPushButton::clicked, this, &TScriptFrame::ExecuteBtnClick);
+    connect(StopBtn, &QPushButton::clicked, this, &TScriptFrame::StopBtnClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TScriptFrame::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TScriptFrame::BitBtn2Click);
     auto* Run = new QShortcut(QKeySequence(Qt::Key_F9), this);
@@ -287,7 +294,25 @@ bool TScriptFrame::SaveToFile(const QString& FileName) {
     return true;
 }
 
+QFileDialog* TScriptFrame::OpenDialog() {
+    // Built when first used: a file dialog is slow to make.
+    if (!FOpenDialog) {
+        FOpenDialog = new QFileDialog(this);
+        SetUpFileDialog(FOpenDialog, QStringLiteral("Open a script"), QFileDialog::AcceptOpen);
+    }
+    return FOpenDialog;
+}
+
+QFileDialog* TScriptFrame::SaveDialog() {
+    if (!FSaveDialog) {
+        FSaveDialog = new QFileDialog(this);
+        SetUpFileDialog(FSaveDialog, QStringLiteral("Save the script"), QFileDialog::AcceptSave);
+    }
+    return FSaveDialog;
+}
+
 void TScriptFrame::LoadBtnClick() {
+    QFileDialog* od = OpenDialog();
     od->setNameFilters(kFilters);
     if (!FFolder.isEmpty()) od->setDirectory(FFolder);
     if (od->exec() != QDialog::Accepted || od->selectedFiles().isEmpty()) return;
@@ -295,6 +320,7 @@ void TScriptFrame::LoadBtnClick() {
 }
 
 void TScriptFrame::SaveBtnClick() {
+    QFileDialog* sd = SaveDialog();
     sd->setNameFilters(kFilters);
     if (!FFolder.isEmpty()) sd->setDirectory(FFolder);
     // The script's own file is offered first.
@@ -323,6 +349,13 @@ void TScriptFrame::ExecuteBtnClick() {
     if (!Compiled) MarkError();
     VxScript->ExecuteScript();
     AppendMessages();
+}
+
+void TScriptFrame::StopBtnClick() {
+    if (OnStop)
+        OnStop();
+    else
+        VxScript->AbortScript();
 }
 
 void TScriptFrame::ClearError() {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "uVxScript.h"
 
@@ -39,11 +40,17 @@ public:
     QPushButton* LoadBtn;
     QPushButton* SaveBtn;
     QPushButton* ExecuteBtn;
+    // Stops the running script; enabled while one runs.
+    QPushButton* StopBtn;
     // No command of its own; the owner may bind one.
     QPushButton* HelpBtn;
-    QFileDialog* od;
-    QFileDialog* sd;
+    // The script's open and save dialogs, built when first asked for.
+    QFileDialog* OpenDialog();
+    QFileDialog* SaveDialog();
     TVxScript* VxScript;
+    // What Stop does; unset, it stops the page's engine. A window sets its
+    // abort command, which also ends the analysis or repair the script waits for.
+    std::function<void()> OnStop;
     QGroupBox* GroupBox1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
@@ -68,6 +75,7 @@ public:
     void LoadBtnClick();
     void SaveBtnClick();
     void ExecuteBtnClick();
+    void StopBtnClick();
     void BitBtn1Click();
     void BitBtn2Click();
     void FrameResize();
@@ -98,6 +106,8 @@ private:
     bool MayReplaceScript();
 
     TEditorLines FEditorLines{this};
+    QFileDialog* FOpenDialog = nullptr;
+    QFileDialog* FSaveDialog = nullptr;
     int FErrorLine = 0;
     QString FFolder;
 };

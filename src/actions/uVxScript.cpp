@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 
 #include "ScriptLanguageHelp.h"
@@ -194,6 +196,9 @@ TVxScript::TVxScript(QObject* Owner) : QObject(Owner) {
     FEngine.SetCompileHook([this](pascal::TEngine&) {
         if (CompileHandler) CompileHandler(*this);
     });
+    // A script runs on the window's thread: the window goes on answering, and
+    // its abort command can reach the script.
+    FEngine.SetIdleHandler([] { QCoreApplication::processEvents(); });
 }
 
 TVxScript::~TVxScript() = default;
@@ -296,7 +301,9 @@ bool TVxScript::ExecuteScript() {
         FMessages << QStringLiteral("### Compilation not Ready");
         return false;
     }
+    emit ExecutionStarted();
     const bool Ok = FEngine.Run();
+    emit ExecutionEnded();
     if (Ok) {
         if (!Aborted) FMessages << QStringLiteral("*** Succesfully Executed ***");
     } else {
@@ -349,7 +356,14 @@ bool TVxScript::ShowMessage(pascal::TCall& Call) {
 }
 
 bool TVxScript::Sleep(pascal::TCall& Call) {
-    QThread::msleep(static_cast<unsigned long>(Call.Arg(0).AsInteger()));
+    // In short slices with the window answering in between, so that an abort
+    // ends a long sleep at once.
+    constexpr qint64 SliceMs = 10;
+    QDeadlineTimer Deadline(std::max<qint64>(Call.Arg(0).AsInteger(), 0));
+    while (!Deadline.hasExpired() && !FEngine.AbortRequested()) {
+        QThread::msleep(static_cast<unsigned long>(std::min(Deadline.remainingTime(), SliceMs)));
+        QCoreApplication::processEvents();
+    }
     return true;
 }
 

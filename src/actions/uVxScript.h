@@ -88,6 +88,12 @@ public:
     void AbortScript();
     bool Running() const { return FEngine.IsRunning(); }
 
+signals:
+    // Around the run of ExecuteScript, so that a window can offer its stop.
+    void ExecutionStarted();
+    void ExecutionEnded();
+
+public:
     // The recorder: Start empties Lines and writes the header and "begin";
     // every action applied meanwhile appends its line; Stop writes "end.".
     static void StartMacro(TMacroLines* Lines);

@@ -220,13 +220,18 @@ void TLinkEdit::SetRichText(const QString& markup) {
     const bool updatesWereEnabled = updatesEnabled();
     setUpdatesEnabled(false);
     FRichText = markup;
-    ReplaceText(PlainTextOf(markup));
+    // One edit: the document is laid out once at its end, not after every
+    // run formatted, which made long reports slow out of proportion.
+    document()->setPlainText(PlainTextOf(markup));
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    AlignParagraphs();
     ApplyFormatting();
+    edit.endEditBlock();
     setUpdatesEnabled(updatesWereEnabled);
 }
 
-void TLinkEdit::ReplaceText(const QString& plainText) {
-    document()->setPlainText(plainText);
+void TLinkEdit::AlignParagraphs() {
     QTextCursor all(document());
     all.select(QTextCursor::Document);
     QTextBlockFormat paragraph;

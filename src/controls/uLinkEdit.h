@@ -96,7 +96,8 @@ private:
 
     // Name, size and styles of the text without tags, from the font.
     void TakeFontAttributes();
-    void ReplaceText(const QString& plainText);
+    // Every paragraph of the text just set takes the control's alignment.
+    void AlignParagraphs();
     void ApplyFormatting();
     void FormatRun(int from, int to);
     void ApplyTag(const QString& tagText, int position, TLinkSlot& slot);

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <memory>
 
+#include "QuitSignals.h"
 #include "uAbout.h"
 #include "uMain.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
 
     auto Form1 = std::make_unique<TForm1>();
     Form1->show();
+    const TQuitSignals Signals([&Form1]() { Form1->QuitWithoutQuestion(); });
     int Code = App.exec();
     // A script given with /run that failed is the run's failure.
     if (Code == 0 && Form1->ScriptFailed()) Code = 1;

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "BesideEventLoop.h"
 #include "DesktopServices.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
@@ -411,8 +412,13 @@ void TForm1::CreateComponents() {
     // The application manager takes it as its Settings page.
     OptionsFrame = new TOptionsFrame(this);
     OptionsFrame->hide();
+}
 
-    od = new QFileDialog(this, QStringLiteral("Load a MKV file"), DefaultVideoFolder());
+QFileDialog* TForm1::OpenDialog() {
+    // Built when first used: a file dialog is slow to make, and the window
+    // should appear at once.
+    if (FOpenDialog) return FOpenDialog;
+    auto* od = new QFileDialog(this, QStringLiteral("Load a MKV file"), DefaultVideoFolder());
     od->setObjectName(QStringLiteral("od"));
     od->setFileMode(QFileDialog::ExistingFile);
     od->setAcceptMode(QFileDialog::AcceptOpen);
@@ -420,6 +426,8 @@ void TForm1::CreateComponents() {
     od->setNameFilters({QStringLiteral("mkv Files (*.mkv)"), QStringLiteral("all Files (*.*)")});
     od->selectNameFilter(QStringLiteral("mkv Files (*.mkv)"));
     od->setSizeGripEnabled(true);
+    FOpenDialog = od;
+    return od;
 }
 
 void TForm1::CreateActions() {
@@ -588,10 +596,10 @@ void TForm1::BindToolButton(QToolButton* Button, QAction* Action) {
 }
 
 void TForm1::FormCreate(TVxScript* ScriptEngine) {
-    FScriptEngine = ScriptEngine;
     if (ScriptEngine) {
         // Rectangles (the saved window bounds) are declared before any list
-        // chains its actions in front, so that every declaration can use them.
+        // chains its actions in front, so that every declaration can use them;
+        // the page's engine has them of its own.
         TVxScript::TCompileEvent Previous = ScriptEngine->CompileHandler;
         ScriptEngine->CompileHandler = [Previous](TVxScript& Sender) {
             if (Previous) Previous(Sender);
@@ -610,6 +618,18 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     am->Images = ilmain;
     am->Loaded();
     if (ScriptEngine) am->SetPascalScript(ScriptEngine);
+    // The page's engine unless one is given (tests); the abort command
+    // reaches it either way.
+    FScriptEngine = ScriptEngine ? ScriptEngine : am->ScriptEngine();
+    if (FScriptEngine) {
+        // While a script runs, the main button stops it.
+        connect(FScriptEngine, &TVxScript::ExecutionStarted, this,
+                [this]() { BindMainButton(true); });
+        connect(FScriptEngine, &TVxScript::ExecutionEnded, this,
+                [this]() { BindMainButton(false); });
+    }
+    // The page's Stop ends also the analysis or repair the script waits for.
+    if (am->ScriptPage) am->ScriptPage->OnStop = [this]() { naAbortApply(); };
     ConfigureManager();
     am->SetOptionsFrame(OptionsFrame);
     am->SetTitreUses({QStringLiteral("mkvmerge")});
@@ -622,11 +642,6 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     setWindowTitle(FullTitle);
 
     AnalysisObserver.OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
-    // The abort command runs among the pending events.
-    AnalysisObserver.AbortAsked = [this] {
-        FMessages.Process();
-        return FAbortAnalysis;
-    };
     FRepairRun.Observer.OnProgress = [this](int Percent) { MkvmergeProgress(Percent); };
     FRepairRun.Observer.OnMkvmergeOutput = [this](const QByteArray& Chunk) {
         FErrorLines.Read(Chunk);
@@ -832,6 +847,15 @@ bool TForm1::event(QEvent* Event) {
     return QMainWindow::event(Event);
 }
 
+void TForm1::QuitWithoutQuestion() {
+    FQuitting = true;
+    gp->AskWhereToKeep = false;
+    close();
+    // Also over a modal dialog or beside other windows that would keep the
+    // event loop going.
+    QCoreApplication::quit();
+}
+
 void TForm1::closeEvent(QCloseEvent* Event) {
     naAbortApply();
     // Nothing new starts once the window goes.
@@ -956,9 +980,16 @@ void TForm1::gpChangeMode(TSavePreferences Mode) { OptionsFrame->gpChangeMode(Mo
 // ---------------------------------------------------------------------------
 // Display states
 
+void TForm1::BindMainButton(bool ScriptRunning) {
+    FMainBtnLink->Bind(ScriptRunning ? naAbort : FStateAction.data());
+}
+
+void TForm1::BindMainButton() { BindMainButton(FScriptEngine && FScriptEngine->Running()); }
+
 void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown) {
     leComment->SetRichText(Text);
-    FMainBtnLink->Bind(ButtonAction);
+    FStateAction = ButtonAction;
+    BindMainButton();
     // An abort hides the button until the run it stopped has returned.
     MainBtn->show();
     if (GaugeShown) {
@@ -1102,6 +1133,7 @@ void TForm1::ShowFixAborted() {
 
 bool TForm1::waOpenFilePrepare(QString& FileName) {
     // Where the last file came from, also the last run's (its value is kept).
+    QFileDialog* od = OpenDialog();
     const QFileInfo Last(waOpenFile->Value);
     if (!waOpenFile->Value.isEmpty() && Last.absoluteDir().exists())
         od->setDirectory(Last.absolutePath());
@@ -1137,10 +1169,26 @@ void TForm1::waOpenFileApply(const QString& FileName) {
 void TForm1::RunAnalysis() {
     FRunning = true;
     FAbortAnalysis = false;
+    // The analysis and the frame check run beside the event loop: the window
+    // answers and Esc is taken at once, also while the file is read slowly.
+    // Their progress comes back to this thread, for the gauge.
+    TLatestValueRelay Progress(this, [this](float Percent) {
+        if (AnalysisObserver.OnAnalyseProgress) AnalysisObserver.OnAnalyseProgress(Percent);
+    });
+    TAnalysisObserver Observer;
+    Observer.OnAnalyseProgress = [&Progress](float Percent) { Progress.Post(Percent); };
+    Observer.AbortAsked = [this]() { return FAbortAnalysis.load(); };
     ShowAnalysing();
-    const bool Analysed = FWork->Analyse(AnalysisObserver);
+    bool Analysed = false;
+    RunBesideEventLoop(this, [&]() { Analysed = FWork->Analyse(Observer); });
     FRunning = false;
-    const bool Aborted = FWork->Report().failure == FileReport::Failure::Aborted;
+    // An abort that came while the last progress was shown counts too: the
+    // analysis it stopped too late is dropped, so that nothing of it is fixed.
+    const bool Aborted = FAbortAnalysis || FWork->Report().failure == FileReport::Failure::Aborted;
+    if (Aborted && Analysed) {
+        FWork.reset();
+        Analysed = false;
+    }
     if (Aborted)
         ShowAnalysisAborted();
     else if (Analysed)
@@ -1188,13 +1236,26 @@ void TForm1::RunFix() {
     ShowCreating();
     const bool Repaired = FWork->Repair(FDestination, waFichiermkvmerge->Value, FRepairRun);
     FRunning = false;
-    if (FWork->Report().repairFailure == TRepairFailure::Aborted)
+    if (FWork->Report().repairFailure == TRepairFailure::Aborted) {
+        DiscardAbortedRepair();
         ShowFixAborted();
-    else if (Repaired)
+    } else if (Repaired) {
         ShowCreated();
-    else
+    } else {
         ShowFixError();
+    }
     OpenPendingFile();
+}
+
+void TForm1::DiscardAbortedRepair() {
+    // What mkvmerge had written when it was stopped looks like a result.
+    const QString Unfinished = FWork->Report().unfinishedOutput;
+    if (!Unfinished.isEmpty() && QFile::remove(Unfinished))
+        FWork->Report().unfinishedOutput.clear();
+    // A quit from outside leaves nothing behind; otherwise the timestamp
+    // files stay for another repair of the same analysis.
+    if (FQuitting)
+        for (const QString& File : FWork->Report().timestampFiles) QFile::remove(File);
 }
 
 void TForm1::OpenPendingFile() {
@@ -1218,7 +1279,7 @@ void TForm1::naAbortApply() {
     // With nothing running there is nothing to wait for: the button stays.
     if (FRunning) MainBtn->hide();
     FAbortAnalysis = true;
-    if (FScriptEngine) FScriptEngine->Engine().Abort();
+    if (FScriptEngine) FScriptEngine->AbortScript();
     FRepairRun.Abort();
 }
 

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "FailureReasons.h"
@@ -102,7 +103,6 @@ public:
     QPushButton* MainBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusText = nullptr;
-    QFileDialog* od = nullptr;
     TVxActionList* al = nullptr;
     TOrvanePreferences* gp = nullptr;
     TVxAppliMan* am = nullptr;
@@ -139,8 +139,10 @@ public:
     // A file given during a run, opened when the run ends.
     const QString& PendingFile() const { return FPendingFile; }
     QAction* MainAction() const { return FMainBtnLink->Action(); }
-    // What the window's analyses report to (the gauge; the window's events
-    // and its abort between elements); a test may wrap it.
+    // The open dialog, built when first asked for.
+    QFileDialog* OpenDialog();
+    // What the window's analyses report their progress to, on the window's
+    // thread (the gauge); a test may wrap it.
     TAnalysisObserver AnalysisObserver;
 
     // Handlers
@@ -190,6 +192,10 @@ public:
 
     void RunAnalysis();
     void RunFix();
+    // Quit as a signal asks it: no question about the preferences, the run
+    // under way aborted and its files removed, and the program ends whatever
+    // other windows are open.
+    void QuitWithoutQuestion();
     // The gaps a repair would close (the jumps in precise mode); none before
     // an analysis.
     int FixableGapCount() const;
@@ -238,24 +244,32 @@ private:
     // Sets the report's text, binds the main button and hides the gauge or
     // shows it at 0.
     void ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown);
+    // The state's action on the main button, or the abort while a script runs.
+    void BindMainButton(bool ScriptRunning);
+    void BindMainButton();
     void MissingMkvmergeText(QString& Text) const;
     // After a run: the file given meanwhile, if any, is opened now.
     void OpenPendingFile();
+    // An aborted repair leaves no unfinished file; after a quit from outside,
+    // no timestamp files either.
+    void DiscardAbortedRepair();
 
     std::unique_ptr<TFileWorkflow> FWork;
     const TFrameCheck FNoCheck;
     QString FDestination;
     bool FMkvmergeFound = false;
     bool FRunning = false;
-    // The abort command came during the analysis under way.
-    bool FAbortAnalysis = false;
-    // The window's events run between the analysis' elements and mkvmerge's output.
-    TMessagePump FMessages;
+    // The abort command came during the analysis under way, which reads it
+    // on its own thread.
+    std::atomic<bool> FAbortAnalysis{false};
+    bool FQuitting = false;
     QString FPendingFile;
     // What mkvmerge said of the failure, for the repair error state.
     TMkvmergeErrorLines FErrorLines;
     TRepairRun FRepairRun;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
+    QPointer<QAction> FStateAction;
+    QFileDialog* FOpenDialog = nullptr;
     QPointer<TVxScript> FScriptEngine;
     bool FShown = false;
     bool FScriptFailed = false;

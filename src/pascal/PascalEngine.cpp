@@ -24,6 +24,7 @@ struct TEngine::TImpl {
     int64_t stepLimit = 0;
     int64_t memoryLimit = kDefaultMemoryLimit;
     bool aborted = false;
+    std::function<void()> idle;
 
     void RegistrationFailed(const QString& what, const QString& error) {
         QString shown = what;
@@ -137,8 +138,8 @@ bool TEngine::Run() {
             d->abort = false;
         }
     } done{d.get()};
-    return RunProgram(*d->program, TRunControl{d->abort, d->stepLimit, d->memoryLimit}, d->runError,
-                      d->aborted);
+    return RunProgram(*d->program, TRunControl{d->abort, d->stepLimit, d->memoryLimit, &d->idle},
+                      d->runError, d->aborted);
 }
 
 const QString& TEngine::RunError() const { return d->runError; }
@@ -154,5 +155,9 @@ void TEngine::SetStepLimit(int64_t steps) { d->stepLimit = std::max<int64_t>(ste
 void TEngine::SetMemoryLimit(int64_t bytes) { d->memoryLimit = std::max<int64_t>(bytes, 0); }
 
 bool TEngine::WasAborted() const { return d->aborted; }
+
+bool TEngine::AbortRequested() const { return d->running.load() && d->abort.load(); }
+
+void TEngine::SetIdleHandler(std::function<void()> handler) { d->idle = std::move(handler); }
 
 }  // namespace pascal

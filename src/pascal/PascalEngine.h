@@ -93,6 +93,13 @@ public:
     void Abort();
     // The last run was stopped by Abort.
     bool WasAborted() const;
+    // Abort was asked and the run under way has not ended yet: for a host
+    // routine that waits, so that it returns at once.
+    bool AbortRequested() const;
+    // Called on the running thread at least every 20 ms of a run, between
+    // statements (a host routine that runs longer calls it itself): the place
+    // for an event loop's turn, in which an abort can come. None by default.
+    void SetIdleHandler(std::function<void()> handler);
     // The most statements and loop turns a run may take before it fails
     // with a run-time error that the script cannot catch; 0 (the default)
     // for no limit. For running scripts from untrusted places unattended.

@@ -1783,6 +1783,16 @@ const char* StackLimit() {
 
 }  // namespace
 
+void TRun::Idle() {
+    constexpr int kStepsPerClockRead = 64;
+    stepsToClock = kStepsPerClockRead;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextIdle) return;
+    (*idle)();
+    nextIdle = std::chrono::steady_clock::now() + idleInterval;
+    if (abort->load(std::memory_order_relaxed)) throw TAbortSignal{};
+}
+
 bool RunProgram(TProgram& program, const TRunControl& control, QString& error, bool& aborted) {
     aborted = false;
     std::vector<TValue> globals(program.globals.size());
@@ -1792,6 +1802,11 @@ bool RunProgram(TProgram& program, const TRunControl& control, QString& error, b
     r.stepsLeft = control.stepLimit > 0 ? control.stepLimit : INT64_MAX;
     r.stackLimit = StackLimit();
     r.memory.Start(control.memoryLimit);
+    if (control.idle && *control.idle) {
+        r.idle = control.idle;
+        r.idleInterval = control.idleInterval;
+        r.nextIdle = std::chrono::steady_clock::now() + control.idleInterval;
+    }
     try {
         int64_t cells = 0;
         for (const TType* t : program.globals)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +100,11 @@ struct TRun {
     TStack stack;
     TMemoryMeter memory;
     std::vector<TRuntimeError> handling;  // exceptions whose handler runs, innermost last
+    // Called at least every idleInterval while the script runs; none: never.
+    const std::function<void()>* idle = nullptr;
+    std::chrono::milliseconds idleInterval{20};
+    std::chrono::steady_clock::time_point nextIdle{};
+    int stepsToClock = 0;
 
     // A string about to reach `length` characters, `added` of them new.
     void GrowString(TPos pos, int64_t length, int64_t added) {
@@ -108,7 +115,10 @@ struct TRun {
     // At every statement and loop turn.
     void CheckAbort() {
         if (abort->load(std::memory_order_relaxed) || --stepsLeft < 0) throw TAbortSignal{};
+        if (idle && --stepsToClock <= 0) Idle();
     }
+    // The clock is read every few steps only: a step is far shorter than a read.
+    void Idle();
 };
 
 inline int64_t IntOf(TExpr* e, TRun& r) {
@@ -127,11 +137,14 @@ inline int64_t IntOf(TExpr* e, TRun& r) {
 constexpr int kMaxCallDepth = 2000;
 
 // What a run watches: the abort flag, and the most statements and loop
-// turns it may take (0: no limit).
+// turns it may take (0: no limit); what it calls every idleInterval (an
+// event loop's turn, in which the abort may come), if anything.
 struct TRunControl {
     const std::atomic<bool>& abort;
     int64_t stepLimit = 0;
     int64_t memoryLimit = 0;  // bytes; 0: no limit
+    const std::function<void()>* idle = nullptr;
+    std::chrono::milliseconds idleInterval{20};
 };
 
 // Runs the main block of `program` with fresh globals. Returns true when

@@ -772,7 +772,7 @@ bool TOrvanePreferences::OwnerCloseQuery(QEvent* Event) {
     if (!Event->isAccepted()) return true;
 
     FSaveDialog->setWindowTitle(QStringLiteral("Saving the preferences of %1").arg(titre));
-    if (FMode == spNone && !PrefsNoneChosen) {
+    if (FMode == spNone && !PrefsNoneChosen && AskWhereToKeep) {
         FSaveDialog->exec();
         if (!FSaveDialog->Chosen) {
             Event->ignore();

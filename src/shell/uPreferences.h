@@ -187,6 +187,9 @@ public:
     QString titre;
     // The full name with version and author, written at every save.
     QString version;
+    // Closing asks where to keep the preferences when no place was chosen;
+    // off for a quit that nobody is there to answer (a signal).
+    bool AskWhereToKeep = true;
 
     TSavePreferences Mode() const { return FMode; }
     void SetMode(TSavePreferences NewMode);

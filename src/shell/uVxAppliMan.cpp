@@ -85,6 +85,9 @@ TVxAppliMan::TVxAppliMan(QObject* Owner) : TVxActionComponent(Owner) {
     HelpForm = new THelpForm(nullptr);
     HelpForm->setObjectName(QStringLiteral("HelpForm"));
     HelpForm->installEventFilter(this);
+    // The main window's end is the program's, whether Help is open or not.
+    HelpForm->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(qApp, &QGuiApplication::lastWindowClosed, HelpForm, &QWidget::hide);
     connect(this, &QObject::destroyed, HelpForm, [Form = HelpForm]() { delete Form; });
     SetDocFolder(InstalledDocFolder(QCoreApplication::applicationDirPath()));
 

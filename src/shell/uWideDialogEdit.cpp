@@ -122,12 +122,18 @@ QStringList FilterToNameFilters(const QString& Filter) {
 
 // ---------------------------------------------------------------------------
 
-TWideFileEdit::TWideFileEdit(QWidget* Parent) : TWideDialogEdit(Parent) {
-    TnTopenDialog = new QFileDialog(this);
-    TnTopenDialog->setObjectName(QStringLiteral("TnTopenDialog"));
-    TnTopenDialog->setFileMode(QFileDialog::ExistingFile);
-    TnTopenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    TnTopenDialog->setSizeGripEnabled(true);
+TWideFileEdit::TWideFileEdit(QWidget* Parent) : TWideDialogEdit(Parent) {}
+
+QFileDialog* TWideFileEdit::OpenDialog() {
+    // Built when first used: a file dialog is slow to make, and most runs
+    // never open one.
+    if (FOpenDialog) return FOpenDialog;
+    FOpenDialog = new QFileDialog(this);
+    FOpenDialog->setObjectName(QStringLiteral("TnTopenDialog"));
+    FOpenDialog->setFileMode(QFileDialog::ExistingFile);
+    FOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    FOpenDialog->setSizeGripEnabled(true);
+    return FOpenDialog;
 }
 
 void TWideFileEdit::SetFileName(const QString& Value) {
@@ -137,7 +143,7 @@ void TWideFileEdit::SetFileName(const QString& Value) {
 }
 
 void TWideFileEdit::BrowseFile() {
-    QFileDialog* Dialog = TnTopenDialog;
+    QFileDialog* Dialog = OpenDialog();
     if (!InitialDir.isEmpty()) Dialog->setDirectory(InitialDir);
     Dialog->setWindowTitle(DialogTitle);
     Dialog->setOptions(DialogOptions);

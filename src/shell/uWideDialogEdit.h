@@ -55,7 +55,8 @@ class TWideFileEdit : public TWideDialogEdit {
 public:
     explicit TWideFileEdit(QWidget* Parent = nullptr);
 
-    QFileDialog* TnTopenDialog = nullptr;
+    // The open dialog, built when first asked for.
+    QFileDialog* OpenDialog();
 
     QString DefaultExt;
     // Options of the open dialog; it is always resizable.
@@ -76,6 +77,7 @@ protected:
     void Browse() override { BrowseFile(); }
 
 private:
+    QFileDialog* FOpenDialog = nullptr;
     QString FFileName;
     // What the dialog returned last, as it gave it.
     QString FLastChosen;

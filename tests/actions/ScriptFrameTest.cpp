@@ -68,8 +68,8 @@ TEST_F(ScriptFrame, StartsHiddenWithItsSixLinesAndButtons) {
     EXPECT_EQ(Frame->GroupBox1->title(), "Macros");
     EXPECT_EQ(Frame->BitBtn1->text(), "Start");
     EXPECT_EQ(Frame->BitBtn2->text(), "Stop");
-    EXPECT_EQ(Frame->od->windowTitle(), "Open a script");
-    EXPECT_EQ(Frame->sd->windowTitle(), "Save the script");
+    EXPECT_EQ(Frame->OpenDialog()->windowTitle(), "Open a script");
+    EXPECT_EQ(Frame->SaveDialog()->windowTitle(), "Save the script");
     Window.show();
     Frame->ShowFrame();
     EXPECT_TRUE(Frame->isVisible());
@@ -159,6 +159,23 @@ TEST_F(ScriptFrame, ExecuteWhileAScriptRunsIsRefusedInTheMemo) {
               QStringList({"*** Compilation succeeded ***",
                            "### A script is already running: wait for its end or abort it",
                            "*** Succesfully Executed ***"}));
+}
+
+// Its own Stop, enabled only while a script runs, stops a loop that calls
+// nothing: the page answers while the script runs.
+TEST_F(ScriptFrame, StopScriptEndsALoopAndIsEnabledOnlyMeanwhile) {
+    EXPECT_FALSE(Frame->StopBtn->isEnabled());
+    bool EnabledWhileRunning = false;
+    QTimer::singleShot(100, Frame->StopBtn, [this, &EnabledWhileRunning]() {
+        EnabledWhileRunning = Frame->StopBtn->isEnabled();
+        Frame->StopBtn->click();
+    });
+    Frame->SetLines({"begin", "  while True do ;", "end."});
+    Frame->ExecuteBtn->click();
+    EXPECT_TRUE(EnabledWhileRunning);
+    EXPECT_FALSE(Frame->StopBtn->isEnabled());
+    EXPECT_EQ(MemoLines(*Frame),
+              QStringList({"*** Compilation succeeded ***", "*** Execution Aborted by user ***"}));
 }
 
 TEST_F(ScriptFrame, RecordedMacroInTheEditorRunsAgain) {

@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "uLinkEdit.h"
 
@@ -449,3 +453,48 @@ TEST_F(LinkEditMouse, ReassigningTheTextKeepsFocusAndSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A report as the window writes it: a line of three gaps after another,
+// every gap in its own size, with links before and after.
+QString ReportOfGaps(int Count) {
+    QString Text =
+        QStringLiteral("<color red><B>=> There are %1 gaps</B></color>:<size 8>").arg(Count);
+    for (int I = 0; I < Count; ++I) {
+        Text += I % 3 == 0 ? QStringLiteral("<br>") : QStringLiteral("    ");
+        Text += QStringLiteral("<b>%1</b> at 00:%2:%3.000 (<i>+12.5 s</i>)")
+                    .arg(I + 1)
+                    .arg(I / 60 % 60, 2, 10, QLatin1Char('0'))
+                    .arg(I % 60, 2, 10, QLatin1Char('0'));
+    }
+    return Text + QStringLiteral("<br></size><br>Click on <link fix>Repair</link> to fix it.");
+}
+
+qint64 ShowingTakesMs(TLinkEdit& Edit, const QString& Markup) {
+    QElapsedTimer Clock;
+    Clock.start();
+    Edit.SetRichText(Markup);
+    // Laid out, as the window shows it.
+    Edit.document()->documentLayout()->documentSize();
+    QCoreApplication::processEvents();
+    return Clock.elapsed();
+}
+
+}  // namespace
+
+// Ten times the gaps take about ten times as long, not a hundred, and
+// every gap is there.
+TEST(LinkEditLongText, TenTimesTheGapsTakeLessThanTwentyTimesAsLong) {
+    TLinkEdit Edit;
+    Edit.resize(560, 300);
+    Edit.show();
+    ShowingTakesMs(Edit, ReportOfGaps(50));  // fonts and caches warmed up
+    const qint64 Small = std::max<qint64>(ShowingTakesMs(Edit, ReportOfGaps(200)), 5);
+    const qint64 Large = ShowingTakesMs(Edit, ReportOfGaps(2000));
+    EXPECT_LT(Large, 20 * Small) << "200 gaps: " << Small << " ms, 2000 gaps: " << Large << " ms";
+    const QString Shown = Edit.toPlainText();
+    EXPECT_TRUE(Shown.contains(QStringLiteral("2000 at 00:33:19.000")));
+    EXPECT_EQ(Shown.count(QStringLiteral(" at 00:")), 2000);
+    EXPECT_TRUE(BoldAt(Edit, int(Shown.indexOf(QStringLiteral("2000 at")))));
+}

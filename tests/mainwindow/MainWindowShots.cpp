@@ -13,7 +13,8 @@
 // end), about.png, settings-small-1.png to settings-large-4.png (each tab of
 // the Settings page at the window's smallest size and at a large one),
 // settings-notfound.png (a path that names no mkvmerge),
-// script.png, script-error.png (a compile error marked), help-main.png,
+// script.png, script-error.png (a compile error marked), script-running.png
+// and script-stopped.png (a script running, then stopped), help-main.png,
 // help-actions.png and help-language.png (the Help window's tabs) and, under
 // Xvfb, help-beside.png; exits with 1 when a state was not reached.
 #include <Qsci/qsciscintilla.h>
@@ -205,6 +206,19 @@ int main(int argc, char** argv) {
                                    "  OpenFile('/films/evening.mkv')", "  Fix;", "end."});
     Form.am->ScriptPage->ExecuteBtn->click();
     Ok = Form.am->ScriptPage->ErrorLine() == 4 && Save(Form, Out + "/script-error.png") && Ok;
+    // A script that runs until it is stopped: its Stop button while it runs,
+    // then the page after Stop.
+    Form.am->ScriptPage->SetLines({"// Waits for ever, until stopped", "begin", "  while True do",
+                                   "    Sleep(100);", "end."});
+    bool RunningShown = false;
+    QTimer::singleShot(500, &Form, [&]() {
+        RunningShown =
+            Form.am->ScriptPage->StopBtn->isEnabled() && Save(Form, Out + "/script-running.png");
+        QTest::mouseClick(Form.am->ScriptPage->StopBtn, Qt::LeftButton);
+    });
+    Form.am->ScriptPage->ExecuteBtn->click();
+    Ok = RunningShown && !Form.am->ScriptPage->StopBtn->isEnabled() &&
+         Save(Form, Out + "/script-stopped.png") && Ok;
     Form.am->caScript->trigger();
     // At the screen's left, so that the Help window finds room beside it.
     Form.move(0, 0);

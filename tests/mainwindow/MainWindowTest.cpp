@@ -859,8 +859,8 @@ TEST_F(MainWindow, TheOpenDialogStartsWhereTheLastFileCameFrom) {
     Form->waOpenFile->SetValue(Film);
     QString Shown;
     QTimer::singleShot(0, [&] {
-        Shown = Form->od->directory().absolutePath();
-        Form->od->reject();
+        Shown = Form->OpenDialog()->directory().absolutePath();
+        Form->OpenDialog()->reject();
     });
     Form->waOpenFile->trigger();
     EXPECT_EQ(Shown, QDir(Videos()).absolutePath());

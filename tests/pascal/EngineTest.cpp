@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "PascalEngine.h"
 
@@ -85,6 +86,32 @@ TEST(Engine, AbortFromAnotherThreadStopsALoopWithoutCalls) {
     EXPECT_TRUE(f.engine.Run());
     stopper.join();
     EXPECT_TRUE(f.engine.WasAborted());
+}
+
+// The idle handler is where a window runs its event loop: it comes often,
+// even in a loop without calls, and an abort made in it stops the run there.
+TEST(Engine, TheIdleHandlerComesDuringAPureLoopAndCanStopIt) {
+    TFixture f;
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> calls;
+    bool abortSeenRequested = false;
+    f.engine.SetIdleHandler([&]() {
+        calls.push_back(Clock::now());
+        if (calls.size() == 10) {
+            f.engine.Abort();
+            abortSeenRequested = f.engine.AbortRequested();
+        }
+    });
+    ASSERT_TRUE(f.Compile("begin while True do ; Print('not reached'); end."));
+    const Clock::time_point start = Clock::now();
+    EXPECT_TRUE(f.engine.Run());
+    EXPECT_TRUE(f.engine.WasAborted());
+    EXPECT_TRUE(abortSeenRequested);
+    EXPECT_FALSE(f.engine.AbortRequested());
+    ASSERT_EQ(calls.size(), 10u);
+    EXPECT_TRUE(f.out.isEmpty());
+    // Ten calls at 20 ms apart; generous for a loaded machine.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(Engine, AbortWhenNothingRunsChangesNothing) {

@@ -122,7 +122,7 @@ TEST(WideDialogEdit, FileChosenIsShownReportedAndOfferedAgain) {
     EXPECT_EQ(Field.FileName(), First);
     EXPECT_EQ(Field.TntEdit->text(), First);
     EXPECT_EQ(After, QStringList{First});
-    EXPECT_EQ(Field.TnTopenDialog->selectedNameFilter(), "All files (*)");
+    EXPECT_EQ(Field.OpenDialog()->selectedNameFilter(), "All files (*)");
 
     // The second time the dialog shows the name chosen first; a cancel
     // changes nothing.
