@@ -58,9 +58,10 @@ QString MissingMkvmergeMessage(const QString& path) {
     return QStringLiteral("mkvmerge cannot be run from '%1'.").arg(path);
 }
 
-// mkvmerge's part-written output is left where it is, but the user must know.
+// A failed repair deletes what mkvmerge wrote; only a stop after the repaired
+// file got its name leaves it, and the user must know.
 QString UnfinishedFileNote(const FileReport& report) {
-    if (report.unfinishedOutput.isEmpty()) return {};
+    if (report.unfinishedOutput.isEmpty()) return QStringLiteral(" No file was written.");
     return QStringLiteral(" Its unfinished output was left at %1.").arg(report.unfinishedOutput);
 }
 
@@ -72,6 +73,14 @@ QString RepairFailureMessage(const FileReport& report) {
                    UnfinishedFileNote(report);
         case TRepairFailure::NoOutput:
             return QStringLiteral("mkvmerge ended without writing the repaired file.");
+        case TRepairFailure::SourceChanged:
+            return QStringLiteral("The file changed since it was analysed: analyse it again.") +
+                   UnfinishedFileNote(report);
+        case TRepairFailure::OutputFolder:
+            return QStringLiteral("No file can be written in the output folder.");
+        case TRepairFailure::OutputName:
+            return QStringLiteral("The repaired file could not be given its name.") +
+                   UnfinishedFileNote(report);
         case TRepairFailure::NotMatroska:
             return QStringLiteral("mkvmerge ended, but what it wrote is not a Matroska file.") +
                    UnfinishedFileNote(report);

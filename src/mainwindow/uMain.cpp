@@ -262,20 +262,6 @@ void TStaticText::ShowCaption() {
     setToolTip(Shown == FCaption ? QString() : FCaption);
 }
 
-QString MkvmergeProgramName() {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("mkvmerge.exe");
-#else
-    return QStringLiteral("mkvmerge");
-#endif
-}
-
-bool IsMkvmergeProgram(const QString& Path) {
-    const QFileInfo Program(Path);
-    return !Path.isEmpty() && Program.isFile() &&
-           Program.fileName().toLower() == MkvmergeProgramName();
-}
-
 // ---------------------------------------------------------------------------
 // Creation and teardown
 
@@ -1088,7 +1074,10 @@ void TForm1::ShowFixError() {
                   PlainTextMarkup(FDestination) +
                   QStringLiteral("</b>.<br><br>Check if you have a correct and recent version of "
                                  "mkvmerge.") +
-                  ReasonParagraph(FErrorLines.Lines().join(u'\n')),
+                  ReasonParagraph(FErrorLines.Lines().join(u'\n')) +
+                  ReasonParagraph(RepairFailureReason(FWork->Report().repairFailure)) +
+                  // What mkvmerge wrote went with the failure.
+                  ReasonParagraph(QStringLiteral("No file was written.")),
               am->naQuit, false);
 }
 
@@ -1187,6 +1176,8 @@ void TForm1::RunFix() {
     FErrorLines = TMkvmergeErrorLines();
     ShowCreating();
     const bool Repaired = FWork->Repair(FDestination, waFichiermkvmerge->Value, FRepairRun);
+    // Another run may have taken the name meanwhile.
+    if (Repaired) FDestination = FWork->Report().output;
     FRunning = false;
     if (FWork->Report().repairFailure == TRepairFailure::Aborted)
         ShowFixAborted();

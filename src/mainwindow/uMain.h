@@ -72,11 +72,6 @@ private:
     QString FCaption;
 };
 
-// The platform's name of the mkvmerge program file.
-QString MkvmergeProgramName();
-// Path names an existing file of that name (compared lower-cased).
-bool IsMkvmergeProgram(const QString& Path);
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:

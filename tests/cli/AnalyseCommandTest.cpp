@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,8 +107,12 @@ TEST_F(AnalyseCommand, JsonContractForAGap) {
     EXPECT_EQ(jump["end_ms"].toInteger(), 9000);
     EXPECT_TRUE(report["dropouts"].toArray().isEmpty());
     // The audio track has no block: one file only, for track 0.
-    EXPECT_EQ(report["timestamp_files"].toArray().toVariantList(),
-              QVariantList{QDir(temp.path()).filePath("gap_track0.txt")});
+    // In the analysis' own folder inside the temporary folder.
+    const QJsonArray files = report["timestamp_files"].toArray();
+    ASSERT_EQ(files.size(), 1);
+    const QFileInfo written(files[0].toString());
+    EXPECT_EQ(written.fileName(), "gap_track0.txt");
+    EXPECT_EQ(QFileInfo(written.path()).path(), temp.path());
     // Key order as documented, for readers that compare text.
     EXPECT_TRUE(result.out.startsWith("[{\"file\": "));
 }
@@ -136,7 +141,8 @@ TEST_F(AnalyseCommand, PlainReportAndTolerance) {
     const Result plain = RunCli({"analyse", "--temp-folder", temp.path(), gap});
     EXPECT_TRUE(plain.out.contains("3 clusters analysed")) << plain.out.constData();
     EXPECT_TRUE(plain.out.contains("00:00:01.000 - 00:00:09.000")) << plain.out.constData();
-    EXPECT_TRUE(plain.out.contains(QDir(temp.path()).filePath("gap_track0.txt").toUtf8()));
+    EXPECT_TRUE(plain.out.contains(QDir(temp.path()).filePath("varnock-").toUtf8()));
+    EXPECT_TRUE(plain.out.contains("/gap_track0.txt"));
     EXPECT_TRUE(plain.err.isEmpty());  // no progress bar off a terminal
     // The Cluster at 9000 comes 7000 ms after the end of the frame at 1960.
     EXPECT_EQ(RunCli({"analyse", "--tolerance", "7000", gap}).status, 1);

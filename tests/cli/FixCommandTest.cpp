@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -205,7 +206,8 @@ TEST_F(RealFix, FilesOfTheSameNameKeepTheirOwnTimestampFiles) {
             seen << file.toString();
         }
     }
-    EXPECT_EQ(QDir(Temp()).entryList({"*.txt"}).size(), 6);
+    EXPECT_EQ(seen.size(), 6);
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), 6);
     // The gap is in a/clip.mkv: its video track's timestamps jump, b's do not.
     QFile jumped(seen[0]), clean(seen[2]);
     ASSERT_TRUE(jumped.open(QIODevice::ReadOnly) && clean.open(QIODevice::ReadOnly));
