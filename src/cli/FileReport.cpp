@@ -2,17 +2,32 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "Jumps.h"
 #include "VxSnippets.h"
 
 namespace {
 
-QString OpenErrorMessage(const QString& file) {
-    const QFileInfo info(file);
-    if (!info.exists()) return QStringLiteral("The file does not exist.");
+// By the system's own reason, so that a file that exists is never said missing.
+QString OpenErrorMessage(const FileReport& report) {
+    const QFileInfo info(report.file);
     if (info.isDir()) return QStringLiteral("This is a folder, not a file.");
-    return QStringLiteral("The file cannot be read (no permission, or locked by another program).");
+    switch (report.openError) {
+        case ENOENT:
+            return QStringLiteral("The file does not exist.");
+        case EINVAL:
+            return QStringLiteral("This is not a regular file (a pipe, a socket or a device).");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("The file cannot be read: no permission.");
+        case 0:
+            return QStringLiteral("The file cannot be read.");
+        default:
+            return QStringLiteral("The file cannot be opened: %1.")
+                .arg(QString::fromLocal8Bit(std::strerror(report.openError)));
+    }
 }
 
 QString AnalysisFailureMessage(const FileReport& report) {
@@ -242,7 +257,7 @@ QByteArray ReportJson(const FileReport& report) {
 QString FailureMessage(const FileReport& report) {
     switch (report.failure) {
         case FileReport::Failure::Open:
-            return OpenErrorMessage(report.file);
+            return OpenErrorMessage(report);
         case FileReport::Failure::Analysis:
             return AnalysisFailureMessage(report);
         case FileReport::Failure::Aborted:
