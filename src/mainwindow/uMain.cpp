@@ -1061,10 +1061,32 @@ void TForm1::ShowCreating() {
               naAbort, true);
 }
 
+namespace {
+
+// What the analysis of the repaired file found, as the console reports it.
+QString VerificationLine(const FileReport& Report) {
+    if (Report.verified)
+        return QStringLiteral("<br><br>The new file was checked: it has no gap left.");
+    if (!Report.left.empty())
+        return QStringLiteral(
+                   "<br><br><color Maroon>The new file was checked: it still has %1 "
+                   "%2.</color>")
+            .arg(Report.left.size())
+            .arg(Report.left.size() == 1 ? QStringLiteral("gap") : QStringLiteral("gaps"));
+    if (Report.verification && Report.verification->failure == FileReport::Failure::Aborted)
+        return QStringLiteral("<br><br>The check of the new file was stopped.");
+    return QStringLiteral(
+        "<br><br><color Maroon>The new file could not be checked: it could not "
+        "be analysed.</color>");
+}
+
+}  // namespace
+
 void TForm1::ShowCreated() {
     ShowState(QStringLiteral("<br><br>The file <link dest>") + PlainTextMarkup(FDestination) +
                   QStringLiteral("</link> has been created.<br><br>You may click on the link to "
-                                 "reach it."),
+                                 "reach it.") +
+                  VerificationLine(FWork->Report()),
               am->naQuit, false);
 }
 
@@ -1176,8 +1198,16 @@ void TForm1::RunFix() {
     FErrorLines = TMkvmergeErrorLines();
     ShowCreating();
     const bool Repaired = FWork->Repair(FDestination, waFichiermkvmerge->Value, FRepairRun);
-    // Another run may have taken the name meanwhile.
-    if (Repaired) FDestination = FWork->Report().output;
+    if (Repaired) {
+        // Another run may have taken the name meanwhile.
+        FDestination = FWork->Report().output;
+        // Checked as the console checks it: the repaired file has no gap left.
+        // The gauge keeps the repair's end; Esc still stops the check.
+        FAbortAnalysis = false;
+        TAnalysisObserver Check = AnalysisObserver;
+        Check.OnAnalyseProgress = nullptr;
+        FWork->Verify(Check);
+    }
     FRunning = false;
     if (FWork->Report().repairFailure == TRepairFailure::Aborted)
         ShowFixAborted();
