@@ -1103,6 +1103,19 @@ void TForm1::ShowFixError() {
               am->naQuit, false);
 }
 
+void TForm1::ShowSaveFolderError(const QString& Folder) {
+    FileReport& Report = FWork->Report();
+    Report.repairAsked = true;
+    Report.failure = FileReport::Failure::Repair;
+    Report.repairFailure = TRepairFailure::OutputFolder;
+    ShowState(QStringLiteral("<br><br>The file cannot be fixed: the folder where to save it ") +
+                  (Folder.isEmpty() ? QStringLiteral("is not set.")
+                                    : QStringLiteral("<b>") + PlainTextMarkup(Folder) +
+                                          QStringLiteral("</b> does not exist.")) +
+                  QStringLiteral("<br><br>No file was written."),
+              am->naQuit, false);
+}
+
 void TForm1::ShowFixAborted() {
     ShowState(QStringLiteral("Fixing has been aborted by the user."), am->naQuit, false);
     MainBtn->show();
@@ -1176,6 +1189,11 @@ void TForm1::naFixApply() {
         FDestination = WithExtension(FileName, QStringLiteral("_fixed.mkv"));
     } else {
         QString Folder = waSaveFolder->Value;
+        // An empty folder would be the root folder: the user chose nothing.
+        if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
+            ShowSaveFolderError(Folder);
+            return;
+        }
         if (!Folder.endsWith(u'/')) Folder += u'/';
         FDestination = Folder + QFileInfo(FileName).fileName();
     }

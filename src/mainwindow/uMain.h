@@ -205,6 +205,7 @@ public:
     void ShowOpenError(const QString& FileName);
     void ShowCreating();
     void ShowCreated();
+    void ShowSaveFolderError(const QString& Folder);
     void ShowFixError();
     void ShowFixAborted();
 

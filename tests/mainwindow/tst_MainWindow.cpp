@@ -327,6 +327,19 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
     EXPECT_EQ(Opener.Opened, QList<QUrl>{QUrl::fromLocalFile(Out)});
     QDesktopServices::unsetUrlHandler("file");
 
+    // A save folder not set, or gone: an error, never the root folder.
+    for (const QString& Folder : {QString(), Root.filePath("gone")}) {
+        SCOPED_TRACE(Folder.toStdString());
+        Form->waSaveFolder->SetValue(Folder);
+        Form->waOpenFile->SetValue(Film);
+        Key(Qt::Key_F2);
+        EXPECT_TRUE(Report().contains("the folder where to save it")) << Report().toStdString();
+        EXPECT_TRUE(Report().contains("No file was written."));
+        EXPECT_EQ(Form->Work()->Report().failure, FileReport::Failure::Repair);
+        EXPECT_FALSE(QFileInfo::exists("/film.mkv"));
+    }
+    Form->waSaveFolder->SetValue(Out);
+
     // Move on: the repair follows the analysis, beside the file.
     Form->baSameFolder->SetValue(true);
     Form->baEnchainer->SetValue(true);
