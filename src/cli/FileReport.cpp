@@ -2,17 +2,32 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "Jumps.h"
 #include "VxSnippets.h"
 
 namespace {
 
-QString OpenErrorMessage(const QString& file) {
-    const QFileInfo info(file);
-    if (!info.exists()) return QStringLiteral("The file does not exist.");
+// By the system's own reason, so that a file that exists is never said missing.
+QString OpenErrorMessage(const FileReport& report) {
+    const QFileInfo info(report.file);
     if (info.isDir()) return QStringLiteral("This is a folder, not a file.");
-    return QStringLiteral("The file cannot be read (no permission, or locked by another program).");
+    switch (report.openError) {
+        case ENOENT:
+            return QStringLiteral("The file does not exist.");
+        case EINVAL:
+            return QStringLiteral("This is not a regular file (a pipe, a socket or a device).");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("The file cannot be read: no permission.");
+        case 0:
+            return QStringLiteral("The file cannot be read.");
+        default:
+            return QStringLiteral("The file cannot be opened: %1.")
+                .arg(QString::fromLocal8Bit(std::strerror(report.openError)));
+    }
 }
 
 QString AnalysisFailureMessage(const FileReport& report) {
@@ -58,9 +73,10 @@ QString MissingMkvmergeMessage(const QString& path) {
     return QStringLiteral("mkvmerge cannot be run from '%1'.").arg(path);
 }
 
-// mkvmerge's part-written output is left where it is, but the user must know.
+// A failed repair deletes what mkvmerge wrote; only a stop after the repaired
+// file got its name leaves it, and the user must know.
 QString UnfinishedFileNote(const FileReport& report) {
-    if (report.unfinishedOutput.isEmpty()) return {};
+    if (report.unfinishedOutput.isEmpty()) return QStringLiteral(" No file was written.");
     return QStringLiteral(" Its unfinished output was left at %1.").arg(report.unfinishedOutput);
 }
 
@@ -72,6 +88,14 @@ QString RepairFailureMessage(const FileReport& report) {
                    UnfinishedFileNote(report);
         case TRepairFailure::NoOutput:
             return QStringLiteral("mkvmerge ended without writing the repaired file.");
+        case TRepairFailure::SourceChanged:
+            return QStringLiteral("The file changed since it was analysed: analyse it again.") +
+                   UnfinishedFileNote(report);
+        case TRepairFailure::OutputFolder:
+            return QStringLiteral("No file can be written in the output folder.");
+        case TRepairFailure::OutputName:
+            return QStringLiteral("The repaired file could not be given its name.") +
+                   UnfinishedFileNote(report);
         case TRepairFailure::NotMatroska:
             return QStringLiteral("mkvmerge ended, but what it wrote is not a Matroska file.") +
                    UnfinishedFileNote(report);
@@ -233,7 +257,7 @@ QByteArray ReportJson(const FileReport& report) {
 QString FailureMessage(const FileReport& report) {
     switch (report.failure) {
         case FileReport::Failure::Open:
-            return OpenErrorMessage(report.file);
+            return OpenErrorMessage(report);
         case FileReport::Failure::Analysis:
             return AnalysisFailureMessage(report);
         case FileReport::Failure::Aborted:

@@ -46,12 +46,12 @@ void RunRepair(TFileWorkflow& work, const QString& destination, const QString& m
 }
 
 // Ctrl+C at the very end still stops the run: what was written is not vouched for.
-void Interrupt(FileReport& report, const QString& destination) {
+void Interrupt(FileReport& report) {
+    if (report.fixed) report.unfinishedOutput = report.output;
     report.failure = FileReport::Failure::Repair;
     report.repairFailure = TRepairFailure::Aborted;
     report.fixed = false;
     report.output.clear();
-    if (QFileInfo::exists(destination)) report.unfinishedOutput = destination;
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void FixFile(TFileWorkflow& work, const CliOptions& options, ProgressBar& progre
     if (work.FixableGapCount() == 0) return;
     const QString destination = FixDestination(work.Analyser()->FileName, options.outputFolder);
     RunRepair(work, destination, MkvmergePath(options), progress);
-    if (Interrupted) Interrupt(report, destination);
+    if (Interrupted) Interrupt(report);
     if (!report.fixed) return;
     progress.Start(QFileInfo(report.output).fileName());
     work.Verify(ConsoleObserver(progress));

@@ -11,9 +11,17 @@
 
 namespace {
 
-void Print(FILE* stream, const QByteArray& text) {
-    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stream);
-    std::fflush(stream);
+// False when the text did not all reach the stream (a full disk, a closed pipe).
+bool Print(FILE* stream, const QByteArray& text) {
+    const size_t size = static_cast<size_t>(text.size());
+    const bool written = std::fwrite(text.constData(), 1, size, stream) == size;
+    return std::fflush(stream) == 0 && written;
+}
+
+// A report that could not be written is a failure, whatever it says.
+int ReportNotWritten() {
+    Print(stderr, "varnock-cli: the report could not be written.\n");
+    return 2;
 }
 
 // analyse: 0 no gap, 1 gaps, 2 a file not analysed. fix: 0 every file analysed
@@ -48,14 +56,14 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (options->help) {
-        Print(stdout, UsageText().toUtf8());
-        return 0;
+        return Print(stdout, UsageText().toUtf8()) ? 0 : ReportNotWritten();
     }
     InstallInterruptHandler();
 
     const bool fix = options->command == QLatin1String("fix");
     ProgressBar progress;
     std::vector<FileReport> reports;
+    bool reported = true;
     const QStringList timestampNames = TimestampNames(options->files);
     for (qsizetype i = 0; i < options->files.size(); ++i) {
         const QString& file = options->files[i];
@@ -66,8 +74,9 @@ int main(int argc, char* argv[]) {
         const auto work = AnalyseFile(file, timestampNames[i], *options, progress);
         if (fix && work->Report().ok()) FixFile(*work, *options, progress);
         reports.push_back(work->Report());
-        if (!options->json) Print(stdout, PlainReport(reports.back()));
+        if (!options->json) reported = Print(stdout, PlainReport(reports.back())) && reported;
     }
-    if (options->json) Print(stdout, JsonReports(reports));
+    if (options->json) reported = Print(stdout, JsonReports(reports));
+    if (!reported) return ReportNotWritten();
     return Interrupted ? 2 : ExitStatus(reports, fix);
 }

@@ -4,6 +4,23 @@
 
 #include "VxSnippets.h"
 
+QString RepairFailureReason(TRepairFailure Failure) {
+    switch (Failure) {
+        case TRepairFailure::SourceChanged:
+            return QStringLiteral("The file changed since it was analysed: analyse it again.");
+        case TRepairFailure::OutputFolder:
+            return QStringLiteral("No file can be written in the destination folder.");
+        case TRepairFailure::OutputName:
+            return QStringLiteral("The repaired file could not be given its name.");
+        case TRepairFailure::NoOutput:
+            return QStringLiteral("mkvmerge ended without writing the file.");
+        case TRepairFailure::NotMatroska:
+            return QStringLiteral("What mkvmerge wrote is not a Matroska file.");
+        default:
+            return {};
+    }
+}
+
 QString AnalysisFailureReason(TAnalyseFailure Failure, qint64 Position, const QString& TempFolder) {
     const QString At = QString::fromLatin1(CountText(Position));
     switch (Failure) {

@@ -263,20 +263,6 @@ void TStaticText::ShowCaption() {
     setToolTip(Shown == FCaption ? QString() : FCaption);
 }
 
-QString MkvmergeProgramName() {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("mkvmerge.exe");
-#else
-    return QStringLiteral("mkvmerge");
-#endif
-}
-
-bool IsMkvmergeProgram(const QString& Path) {
-    const QFileInfo Program(Path);
-    return !Path.isEmpty() && Program.isFile() &&
-           Program.fileName().toLower() == MkvmergeProgramName();
-}
-
 // ---------------------------------------------------------------------------
 // Creation and teardown
 
@@ -1106,10 +1092,32 @@ void TForm1::ShowCreating() {
               naAbort, true);
 }
 
+namespace {
+
+// What the analysis of the repaired file found, as the console reports it.
+QString VerificationLine(const FileReport& Report) {
+    if (Report.verified)
+        return QStringLiteral("<br><br>The new file was checked: it has no gap left.");
+    if (!Report.left.empty())
+        return QStringLiteral(
+                   "<br><br><color Maroon>The new file was checked: it still has %1 "
+                   "%2.</color>")
+            .arg(Report.left.size())
+            .arg(Report.left.size() == 1 ? QStringLiteral("gap") : QStringLiteral("gaps"));
+    if (Report.verification && Report.verification->failure == FileReport::Failure::Aborted)
+        return QStringLiteral("<br><br>The check of the new file was stopped.");
+    return QStringLiteral(
+        "<br><br><color Maroon>The new file could not be checked: it could not "
+        "be analysed.</color>");
+}
+
+}  // namespace
+
 void TForm1::ShowCreated() {
     ShowState(QStringLiteral("<br><br>The file <link dest>") + PlainTextMarkup(FDestination) +
                   QStringLiteral("</link> has been created.<br><br>You may click on the link to "
-                                 "reach it."),
+                                 "reach it.") +
+                  VerificationLine(FWork->Report()),
               am->naQuit, false);
 }
 
@@ -1119,7 +1127,23 @@ void TForm1::ShowFixError() {
                   PlainTextMarkup(FDestination) +
                   QStringLiteral("</b>.<br><br>Check if you have a correct and recent version of "
                                  "mkvmerge.") +
-                  ReasonParagraph(FErrorLines.Lines().join(u'\n')),
+                  ReasonParagraph(FErrorLines.Lines().join(u'\n')) +
+                  ReasonParagraph(RepairFailureReason(FWork->Report().repairFailure)) +
+                  // What mkvmerge wrote went with the failure.
+                  ReasonParagraph(QStringLiteral("No file was written.")),
+              am->naQuit, false);
+}
+
+void TForm1::ShowSaveFolderError(const QString& Folder) {
+    FileReport& Report = FWork->Report();
+    Report.repairAsked = true;
+    Report.failure = FileReport::Failure::Repair;
+    Report.repairFailure = TRepairFailure::OutputFolder;
+    ShowState(QStringLiteral("<br><br>The file cannot be fixed: the folder where to save it ") +
+                  (Folder.isEmpty() ? QStringLiteral("is not set.")
+                                    : QStringLiteral("<b>") + PlainTextMarkup(Folder) +
+                                          QStringLiteral("</b> does not exist.")) +
+                  QStringLiteral("<br><br>No file was written."),
               am->naQuit, false);
 }
 
@@ -1213,6 +1237,11 @@ void TForm1::naFixApply() {
         FDestination = WithExtension(FileName, QStringLiteral("_fixed.mkv"));
     } else {
         QString Folder = waSaveFolder->Value;
+        // An empty folder would be the root folder: the user chose nothing.
+        if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
+            ShowSaveFolderError(Folder);
+            return;
+        }
         if (!Folder.endsWith(u'/')) Folder += u'/';
         FDestination = Folder + QFileInfo(FileName).fileName();
     }
@@ -1235,6 +1264,16 @@ void TForm1::RunFix() {
     FErrorLines = TMkvmergeErrorLines();
     ShowCreating();
     const bool Repaired = FWork->Repair(FDestination, waFichiermkvmerge->Value, FRepairRun);
+    if (Repaired) {
+        // Another run may have taken the name meanwhile.
+        FDestination = FWork->Report().output;
+        // Checked as the console checks it: the repaired file has no gap left.
+        // The gauge keeps the repair's end; Esc still stops the check.
+        FAbortAnalysis = false;
+        TAnalysisObserver Check = AnalysisObserver;
+        Check.OnAnalyseProgress = nullptr;
+        FWork->Verify(Check);
+    }
     FRunning = false;
     if (FWork->Report().repairFailure == TRepairFailure::Aborted) {
         DiscardAbortedRepair();

@@ -73,11 +73,6 @@ private:
     QString FCaption;
 };
 
-// The platform's name of the mkvmerge program file.
-QString MkvmergeProgramName();
-// Path names an existing file of that name (compared lower-cased).
-bool IsMkvmergeProgram(const QString& Path);
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -216,6 +211,7 @@ public:
     void ShowOpenError(const QString& FileName);
     void ShowCreating();
     void ShowCreated();
+    void ShowSaveFolderError(const QString& Folder);
     void ShowFixError();
     void ShowFixAborted();
 

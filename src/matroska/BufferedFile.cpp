@@ -1,6 +1,7 @@
 #include "BufferedFile.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "SystemReads.h"
 
@@ -9,7 +10,16 @@ BufferedFile::BufferedFile(qint64 bufferSize, qint64 jumpReadSize)
 
 bool BufferedFile::open(const QString& fileName) {
     FFile.setFileName(fileName);
-    if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    const int handle = SystemReads::OpenRegularFile(QFile::encodeName(fileName).constData());
+    if (handle < 0) {
+        FOpenError = errno;
+        return false;
+    }
+    if (!FFile.open(handle, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                    QFileDevice::AutoCloseHandle)) {
+        SystemReads::Close(handle);
+        return false;
+    }
     FSize = FFile.size();
     return true;
 }

@@ -15,7 +15,11 @@ class BufferedFile {
 public:
     explicit BufferedFile(qint64 bufferSize = 64 * 1024, qint64 jumpReadSize = 4 * 1024);
 
+    // Opens a regular file; anything else is refused at once.
     bool open(const QString& fileName);
+    // Why the last open by name failed: the system's error number (EINVAL for
+    // a file that is no regular file).
+    int openError() const { return FOpenError; }
     // Reads through a handle already open on the file, which stays open.
     bool open(int handle);
     bool isOpen() const { return FFile.isOpen(); }
@@ -50,4 +54,5 @@ private:
     qint64 FBufferStart = 0;
     qint64 FBufferLength = 0;
     qint64 FPos = 0;
+    int FOpenError = 0;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "SystemWrites.h"
 #include "VxSnippets.h"
 
 namespace {
@@ -187,9 +188,11 @@ bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TT
     for (size_t i = 0; i < Analyser.Tracks.size(); ++i) {
         TTrack& track = *Analyser.Tracks[i];
         if (track.Timecodes.Count() <= 1) continue;
-        if (track.TimecodeFile.isEmpty()) track.TimecodeFile = Analyser.TimecodeFileName(i);
-        QFile file(track.TimecodeFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        const bool fresh = track.TimecodeFile.isEmpty();
+        if (fresh && !Analyser.MakeTimecodeFolder()) return false;
+        if (fresh) track.TimecodeFile = Analyser.TimecodeFileName(i);
+        QFile file;
+        if (!SystemWrites::OpenForWriting(file, track.TimecodeFile, fresh)) return false;
         QByteArray text = QByteArray(TimecodeFileHeader) + "\r\n";
         // Sorted timestamps, and closing keeps their order: one pass with the
         // shift of the jumps passed so far.

@@ -35,6 +35,24 @@ qint64 ReadAt(int Handle, void* Buffer, qint64 Length, qint64 Position) {
 #endif
 }
 
+int OpenRegularFile(const char* Name) {
+    // Non-blocking: a FIFO's open would wait for a writer.
+    const int handle = ::open(Name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0) {
+        // A socket cannot be opened at all: it is no regular file either.
+        if (errno == ENXIO) errno = EINVAL;
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(handle);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    return handle;
+}
+
 int Reopen(int Handle, bool Direct) {
 #if defined(Q_OS_LINUX) && defined(O_DIRECT)
     // The handle's own entry in /proc names the open file, whatever its name

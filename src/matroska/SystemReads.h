@@ -17,6 +17,11 @@ namespace SystemReads {
 // the end of the file, -1 on an error.
 qint64 ReadAt(int Handle, void* Buffer, qint64 Length, qint64 Position);
 
+// A reading handle on the regular file Name; -1 with errno set when it cannot
+// be opened, and with EINVAL for anything else (a FIFO, a socket, a device, a
+// folder), told at once without waiting for a writer. Closed with Close.
+int OpenRegularFile(const char* Name);
+
 // A handle of its own on the very file Handle is open on, never opened by name
 // again: a file renamed over it meanwhile is not read. With Direct its reads go
 // past the system's cache and must start, end and land on the device's blocks

@@ -53,13 +53,16 @@ QString DefaultVideoFolder() {
 
 QString UniqueFileName(const QString& Name) {
     const auto isFile = [](const QString& name) { return QFileInfo(name).isFile(); };
-    if (!isFile(Name)) return Name;
-    const QString ext = FileExtension(Name);
-    const QString base = WithExtension(Name, QString());
-    for (int n = 1;; ++n) {
-        const QString candidate = base + QString::asprintf("_%.3d", n) + ext;
+    for (int n = 0;; ++n) {
+        const QString candidate = NumberedFileName(Name, n);
         if (!isFile(candidate)) return candidate;
     }
+}
+
+QString NumberedFileName(const QString& Name, int Number) {
+    if (Number == 0) return Name;
+    return WithExtension(Name, QString()) + QString::asprintf("_%.3d", Number) +
+           FileExtension(Name);
 }
 
 QString SystemTempFolder() { return WithTrailingSeparator(QDir::tempPath()); }

@@ -26,6 +26,8 @@ QString DefaultVideoFolder();
 QString DefaultDocumentsFolder();
 // Name itself when no file of that name exists, else Base_001.ext, Base_002.ext, ...
 QString UniqueFileName(const QString& Name);
+// The Number-th of those names: Name itself for 0, Base_001.ext for 1, ...
+QString NumberedFileName(const QString& Name, int Number);
 // The system's temporary folder, with a trailing separator.
 QString SystemTempFolder();
 

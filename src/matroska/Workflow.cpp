@@ -40,10 +40,12 @@ bool TFileWorkflow::Fail(FileReport::Failure Why) {
 bool TFileWorkflow::Open() {
     FAnalyser = std::make_unique<TAnalyseFichierMKV>(FReport.file);
     // A folder opens for reading on some systems, but holds no video.
-    if (FAnalyser->OpenFailed || QFileInfo(FReport.file).isDir()) {
+    if (FAnalyser->OpenFailed) {
+        FReport.openError = FAnalyser->OpenError();
         FAnalyser.reset();
         return Fail(FileReport::Failure::Open);
     }
+    FIdentity = SystemWrites::IdentityOf(FAnalyser->FileHandle());
     return true;
 }
 
@@ -122,11 +124,15 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
         FReport.repairFailure = TRepairFailure::NothingToRepair;
         return Fail(FileReport::Failure::Repair);
     }
-    const QFileInfo program(MkvmergePath);
-    if (!program.isExecutable() || program.isDir()) {
+    // However the path was set, only mkvmerge runs.
+    if (!IsMkvmergeProgram(MkvmergePath) || !QFileInfo(MkvmergePath).isExecutable()) {
         FReport.mkvmergeMissing = true;
         FReport.mkvmergePath = MkvmergePath;
         FReport.repairFailure = TRepairFailure::NotStarted;
+        return Fail(FileReport::Failure::Repair);
+    }
+    if (!FIdentity || SystemWrites::IdentityOf(FReport.file) != FIdentity) {
+        FReport.repairFailure = TRepairFailure::SourceChanged;
         return Fail(FileReport::Failure::Repair);
     }
     const bool repaired = FOptions.Precise
@@ -134,11 +140,10 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
                               : ::Repair(*FAnalyser, Destination, MkvmergePath, Run);
     if (!repaired) {
         FReport.repairFailure = Run.Failure;
-        if (QFileInfo::exists(Destination)) FReport.unfinishedOutput = Destination;
         return Fail(FileReport::Failure::Repair);
     }
     FReport.fixed = true;
-    FReport.output = Destination;
+    FReport.output = Run.Output;
     // The repair moved them to the trash: only what is still there is listed.
     FReport.timestampFiles.removeIf([](const QString& File) { return !QFileInfo::exists(File); });
     return true;

@@ -8,9 +8,11 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Jumps.h"
+#include "SystemWrites.h"
 #include "uMatroska.h"
 #include "uMatroskaRepair.h"
 
@@ -37,6 +39,9 @@ struct FileReport {
 
     QString file;  // as given
     Failure failure = Failure::None;
+    // Why the file could not be opened (Open): the system's error number,
+    // EINVAL for anything but a regular file.
+    int openError = 0;
     // Aborted before its analysis began: the run was stopped on an earlier file.
     bool skipped = false;
     // Why the analysis failed (Analysis), where, and the timestamp files' folder.
@@ -64,6 +69,8 @@ struct FileReport {
     bool mkvmergeMissing = false;
     QString mkvmergePath;
     // What a failed repair left where the output was to go; empty when nothing.
+    // A repair writes under a name of its own until it succeeded, so only an
+    // interruption after that leaves a file.
     QString unfinishedOutput;
 
     // Once repaired: what the repaired file still has, in the same mode.
@@ -108,9 +115,12 @@ public:
     // What a repair would close: the gaps, or the jumps in precise mode.
     int FixableGapCount() const;
 
-    // Cuts the gaps out, or in precise mode closes the jumps, into Destination.
-    // False, with the report's failure Repair, when mkvmerge cannot be run or
-    // did not write a Matroska file.
+    // Cuts the gaps out, or in precise mode closes the jumps, into Destination
+    // or, when another file took that name meanwhile, the next free numbered
+    // one (the report's output). False, with the report's failure Repair, when
+    // the file changed since its analysis, MkvmergePath is not mkvmerge,
+    // mkvmerge cannot be run or did not write a Matroska file; nothing is then
+    // left in the destination's folder.
     bool Repair(const QString& Destination, const QString& MkvmergePath, TRepairRun& Run);
     // Analyses the repaired file in the same mode, with its timestamp files in
     // a folder of their own that goes with it; the report's failure becomes
@@ -133,5 +143,7 @@ private:
     std::unique_ptr<TAnalyseFichierMKV> FAnalyser;
     TFrameCheck FCheck;
     bool FAnalysed = false;
+    // The file as opened: a repair runs on it only while it is still that file.
+    std::optional<SystemWrites::TFileIdentity> FIdentity;
     FileReport FReport;
 };

@@ -14,6 +14,7 @@
 #include "ClusterHints.h"
 #include "ClusterReaders.h"
 #include "ReadPlan.h"
+#include "SystemWrites.h"
 #include "VxSnippets.h"
 
 namespace {
@@ -275,6 +276,7 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
     const QString& folder = Run.Options.TempFolder;
     TempFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     TimecodeBaseName = Run.Options.TimecodeBaseName;
+    TimecodeFolder.clear();
     ClearTracksAndGaps();
     CurrentTrack = nullptr;
     LastTimecode = 0;
@@ -580,12 +582,27 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
 // ---------------------------------------------------------------------------
 // Timestamp files
 
+bool TAnalyseFichierMKV::MakeTimecodeFolder() {
+    if (TimecodeFolder.isEmpty()) {
+        const QString folder =
+            SystemWrites::MakePrivateFolder(TempFolder, QStringLiteral("varnock-"));
+        if (!folder.isEmpty()) TimecodeFolder = folder + QLatin1Char('/');
+    }
+    return !TimecodeFolder.isEmpty();
+}
+
 QString TAnalyseFichierMKV::TimecodeFileName(size_t TrackIndex) const {
     const QString baseName = TimecodeBaseName.isEmpty() ? FileBaseName(FileName) : TimecodeBaseName;
-    return TempFolder + baseName + QStringLiteral("_track%1.txt").arg(TrackIndex);
+    return TimecodeFolder +
+           SystemWrites::FittingName(TimecodeFolder, baseName,
+                                     QStringLiteral("_track%1.txt").arg(TrackIndex));
 }
 
 bool TAnalyseFichierMKV::WriteTimecodeFiles(const TAnalysisOptions& Options) {
+    const bool anyFile = std::any_of(Tracks.begin(), Tracks.end(), [](const auto& track) {
+        return track->Timecodes.Count() > 1;
+    });
+    if (anyFile && !MakeTimecodeFolder()) return false;
     std::atomic<bool> written{true};
     // Each track's file is sorted and written on its own: with a few big
     // tracks, that is most of what follows the scan.
@@ -608,8 +625,8 @@ bool TAnalyseFichierMKV::WriteTimecodeFiles(const TAnalysisOptions& Options) {
 }
 
 bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QFile file;
+    if (!SystemWrites::OpenForWriting(file, FileName, true)) return false;
     // Room for every line, up to 256 KB: a track of a few frames takes little.
     // Not cleared first: every byte written out is printed before.
     constexpr size_t lineRoom = TTimecodeList::MaxLineLength + 2;

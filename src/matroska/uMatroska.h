@@ -315,6 +315,9 @@ public:
 
     QString FileName;
     bool OpenFailed = false;
+    // Why the open failed: the system's error number, EINVAL for anything but
+    // a regular file.
+    int OpenError() const { return FStream.openError(); }
     float Duration = 0;
     int64_t TimecodeScale = 0;
     std::vector<std::unique_ptr<TTrack>> Tracks;
@@ -329,7 +332,8 @@ protected:
 
 // Orders a track's lines: the header first, then by numeric value.
 int CompareTimecodes(const TTimecodeList& List, int Index1, int Index2);
-// The lines of the list, each ended by CR LF.
+// The lines of the list, each ended by CR LF, into the new file FileName:
+// false when anything is already there.
 bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName);
 
 // Appends a gap to the file's Gaps: the ends as time texts, marked when the gap
@@ -377,8 +381,15 @@ public:
     // what they are named after: set by Analyse.
     QString TempFolder;
     QString TimecodeBaseName;
+    // The analysis' own folder inside TempFolder for its timestamp files, made
+    // at the first one; empty before. No other run, nor another user, can
+    // reach a name in it.
+    QString TimecodeFolder;
+    // Makes TimecodeFolder unless it is there; false when it cannot be made.
+    bool MakeTimecodeFolder();
     // Where the timestamp file of the track of that index in Tracks goes:
-    // TempFolder + base name + "_track" + index + ".txt".
+    // TimecodeFolder + base name + "_track" + index + ".txt", the base name
+    // shortened where the file system's limit asks.
     QString TimecodeFileName(size_t TrackIndex) const;
     TTrack* CurrentTrack = nullptr;
     int64_t LastTimecode = 0;

@@ -2,9 +2,11 @@
 
 #include "uMatroskaRepair.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "SystemWrites.h"
 #include "VxSnippets.h"
 
 const QStringList EnglishMessages = {QStringLiteral("--ui-language"), QStringLiteral("en_US")};
@@ -15,6 +17,8 @@ constexpr int FirstTimestampsVersion = 17;
 // "matroska" and "webm" are short; a longer DocType is none of them.
 constexpr uint64_t MaxDocTypeSize = 64;
 constexpr qsizetype MaxBannerSize = 4096;
+// Enough numbered names for any folder a user keeps; past them, a fault.
+constexpr int MaxNumberedNames = 10000;
 
 int MajorVersion(const QByteArray& VersionText) {
     bool ok = false;
@@ -147,18 +151,37 @@ bool TRepairRun::ReadOutput(TMkvmergeOutputReader& Reader, const QByteArray& Chu
 }
 
 void TRepairRun::RecycleTimecodeFiles(const TAnalyseFichierMKV& Analyser) const {
-    if (!Observer.Recycle) return;
-    for (const auto& track : Analyser.Tracks) {
-        if (!track->TimecodeFile.isEmpty()) Observer.Recycle(track->TimecodeFile);
-    }
+    const QString& folder = Analyser.TimecodeFolder;
+    if (folder.isEmpty() || !Observer.Recycle) return;
+    const QString name = QDir::cleanPath(folder);
+    // The files go with their folder, whose short name the trash takes; a
+    // trash that refuses it once is not asked again.
+    if (!Observer.Recycle(name)) QDir(name).removeRecursively();
 }
 
-bool TRepairRun::RunMkvmerge(const TAnalyseFichierMKV& Analyser, const QString& Destination,
-                             const QString& MkvmergePath,
-                             const std::function<TMkvmergeCommand(const QString&)>& Build) {
+bool TRepairRun::RunMkvmerge(
+    const TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath,
+    const std::function<TMkvmergeCommand(const QString&, const QString&)>& Build) {
+    Output.clear();
+    const QString temporary = SystemWrites::CreateTemporaryFile(
+        QFileInfo(Destination).absolutePath(), FileExtension(Destination));
+    if (temporary.isEmpty()) return Fail(TRepairFailure::OutputFolder);
+    const bool repaired =
+        RunInto(Analyser, temporary, MkvmergePath, Build) && ClaimName(temporary, Destination);
+    if (!repaired) {
+        QFile::remove(temporary);
+        return false;
+    }
+    RecycleTimecodeFiles(Analyser);
+    return true;
+}
+
+bool TRepairRun::RunInto(
+    const TAnalyseFichierMKV& Analyser, const QString& Temporary, const QString& MkvmergePath,
+    const std::function<TMkvmergeCommand(const QString&, const QString&)>& Build) {
     const QString option = TimecodesOption(MkvmergeVersion(MkvmergePath));
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
-    const TMkvmergeCommand command = Build(option);
+    const TMkvmergeCommand command = Build(option, Temporary);
     TMkvmergeOutputReader reader;
     TProcessExit exit;
     // A message cut between two chunks can slip past a receiver; mkvmerge's
@@ -169,10 +192,28 @@ bool TRepairRun::RunMkvmerge(const TAnalyseFichierMKV& Analyser, const QString& 
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
     if (!exit.Started) return Fail(TRepairFailure::NotStarted);
     if (!accepted || !MkvmergeSucceeded(exit)) return Fail(TRepairFailure::MkvmergeFailed);
-    if (!QFileInfo(Destination).isFile()) return Fail(TRepairFailure::NoOutput);
-    if (!IsMatroskaFile(Destination)) return Fail(TRepairFailure::NotMatroska);
-    RecycleTimecodeFiles(Analyser);
+    // Made empty before mkvmerge ran: empty, it wrote nothing.
+    const QFileInfo written(Temporary);
+    if (!written.isFile() || written.size() == 0) return Fail(TRepairFailure::NoOutput);
+    if (!IsMatroskaFile(Temporary)) return Fail(TRepairFailure::NotMatroska);
     return true;
+}
+
+bool TRepairRun::ClaimName(const QString& Temporary, const QString& Destination) {
+    // Another run may take the name meanwhile: the next free one is ours.
+    for (int n = 0; n < MaxNumberedNames; ++n) {
+        const QString name = NumberedFileName(Destination, n);
+        switch (SystemWrites::MoveWithoutReplacing(Temporary, name)) {
+            case SystemWrites::TMove::Done:
+                Output = name;
+                return true;
+            case SystemWrites::TMove::Taken:
+                continue;
+            case SystemWrites::TMove::Failed:
+                return Fail(TRepairFailure::OutputName);
+        }
+    }
+    return Fail(TRepairFailure::OutputName);
 }
 
 bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath,
@@ -180,9 +221,10 @@ bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QStr
     Run.Start();
     if (Analyser.Gaps.empty() || Analyser.Tracks.empty())
         return Run.Fail(TRepairFailure::NothingToRepair);
-    return Run.RunMkvmerge(Analyser, Destination, MkvmergePath, [&](const QString& Option) {
-        return MkvmergeCommand(Analyser, Destination, MkvmergePath, Option);
-    });
+    return Run.RunMkvmerge(Analyser, Destination, MkvmergePath,
+                           [&](const QString& Option, const QString& Output) {
+                               return MkvmergeCommand(Analyser, Output, MkvmergePath, Option);
+                           });
 }
 
 bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps,
@@ -190,9 +232,24 @@ bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jump
     Run.Start();
     if (Jumps.empty() || Analyser.Tracks.empty()) return Run.Fail(TRepairFailure::NothingToRepair);
     if (!WriteClosedTimecodeFiles(Analyser, Jumps)) return Run.Fail(TRepairFailure::TimestampFiles);
-    return Run.RunMkvmerge(Analyser, Destination, MkvmergePath, [&](const QString& Option) {
-        return ClosingCommand(Analyser, Destination, MkvmergePath, Option);
-    });
+    return Run.RunMkvmerge(Analyser, Destination, MkvmergePath,
+                           [&](const QString& Option, const QString& Output) {
+                               return ClosingCommand(Analyser, Output, MkvmergePath, Option);
+                           });
+}
+
+QString MkvmergeProgramName() {
+#if defined(Q_OS_WIN)
+    return QStringLiteral("mkvmerge.exe");
+#else
+    return QStringLiteral("mkvmerge");
+#endif
+}
+
+bool IsMkvmergeProgram(const QString& Path) {
+    const QFileInfo program(Path);
+    return !Path.isEmpty() && program.isFile() &&
+           program.fileName().toLower() == MkvmergeProgramName();
 }
 
 QString DefaultMkvmergePath() {

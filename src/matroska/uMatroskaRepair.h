@@ -59,6 +59,9 @@ enum class TRepairFailure {
     NoOutput,         // mkvmerge ended well but wrote no file
     NotMatroska,      // what it wrote is no Matroska file
     Aborted,          // the abort command
+    OutputFolder,     // no file can be made in the destination's folder
+    OutputName,       // the repaired file could not be given its name
+    SourceChanged,    // the file is no longer the one analysed
 };
 
 // What a repair tells its caller while it runs, and what it needs from it.
@@ -67,8 +70,8 @@ struct TRepairObserver {
     TOutputEvent OnMkvmergeOutput;
     // mkvmerge's progress in percent, whenever it reports more.
     std::function<void(int Percent)> OnProgress;
-    // Moves a timestamp file to the trash once the repair succeeded. The
-    // desktop's trash is the caller's to give; unset, the files stay.
+    // Moves the timestamp files' folder to the trash once the repair
+    // succeeded; when it cannot, the folder is deleted. Unset, it stays.
     std::function<bool(const QString& File)> Recycle;
 };
 
@@ -81,14 +84,17 @@ public:
 
     // Clears the abort and the failure: the start of every repair.
     void Start();
-    // mkvmerge runs the command that Build makes for its version's option, in
-    // the analysis' temporary folder. True when it ended well (status 0 or 1,
-    // no line beginning with "Error") and Destination is a Matroska file; the
-    // timestamp files of the analyser's tracks then go to the trash. Failure
-    // tells why it answered false.
-    bool RunMkvmerge(const TAnalyseFichierMKV& Analyser, const QString& Destination,
-                     const QString& MkvmergePath,
-                     const std::function<TMkvmergeCommand(const QString& Option)>& Build);
+    // mkvmerge runs the command that Build makes for its version's option and
+    // an output file, in the analysis' temporary folder. The output is a new
+    // hidden file beside Destination; only when mkvmerge ended well (status 0
+    // or 1, no line beginning with "Error") and wrote a Matroska file is it
+    // given Destination's name, or the next free "_NNN" one, never replacing
+    // a file: Output then holds that name, and the timestamp files' folder
+    // goes. Otherwise the output is deleted, and Failure tells why it
+    // answered false.
+    bool RunMkvmerge(
+        const TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath,
+        const std::function<TMkvmergeCommand(const QString& Option, const QString& Output)>& Build);
     // The abort command: the repair under way stops and mkvmerge is killed.
     void Abort();
     // Set by Abort, cleared by Start: the caller tells an abort from an error.
@@ -98,10 +104,16 @@ public:
 
     TRepairObserver Observer;
     TRepairFailure Failure = TRepairFailure::None;
+    // The repaired file's name, once it has one.
+    QString Output;
 
 private:
     QByteArray MkvmergeVersion(const QString& MkvmergePath);
     bool ReadOutput(TMkvmergeOutputReader& Reader, const QByteArray& Chunk);
+    bool RunInto(const TAnalyseFichierMKV& Analyser, const QString& Temporary,
+                 const QString& MkvmergePath,
+                 const std::function<TMkvmergeCommand(const QString&, const QString&)>& Build);
+    bool ClaimName(const QString& Temporary, const QString& Destination);
     void RecycleTimecodeFiles(const TAnalyseFichierMKV& Analyser) const;
 
     bool FAbortRepair = false;
@@ -115,6 +127,12 @@ bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QStr
 // runs mkvmerge as Repair does.
 bool CloseJumps(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps,
                 const QString& Destination, const QString& MkvmergePath, TRepairRun& Run);
+
+// "mkvmerge", with the system's ending for programs.
+QString MkvmergeProgramName();
+// Whether Path names an existing file of that name (compared lower-cased):
+// the only program a repair runs.
+bool IsMkvmergeProgram(const QString& Path);
 
 // The first of mkvmerge's usual places that holds it; empty when none does.
 QString DefaultMkvmergePath();

@@ -1,9 +1,12 @@
 // varnock-cli analyse as scripts use it: a real process, its output and its exit status.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,8 +109,12 @@ TEST_F(AnalyseCommand, JsonContractForAGap) {
     EXPECT_EQ(jump["end_ms"].toInteger(), 9000);
     EXPECT_TRUE(report["dropouts"].toArray().isEmpty());
     // The audio track has no block: one file only, for track 0.
-    EXPECT_EQ(report["timestamp_files"].toArray().toVariantList(),
-              QVariantList{QDir(temp.path()).filePath("gap_track0.txt")});
+    // In the analysis' own folder inside the temporary folder.
+    const QJsonArray files = report["timestamp_files"].toArray();
+    ASSERT_EQ(files.size(), 1);
+    const QFileInfo written(files[0].toString());
+    EXPECT_EQ(written.fileName(), "gap_track0.txt");
+    EXPECT_EQ(QFileInfo(written.path()).path(), temp.path());
     // Key order as documented, for readers that compare text.
     EXPECT_TRUE(result.out.startsWith("[{\"file\": "));
 }
@@ -136,7 +143,8 @@ TEST_F(AnalyseCommand, PlainReportAndTolerance) {
     const Result plain = RunCli({"analyse", "--temp-folder", temp.path(), gap});
     EXPECT_TRUE(plain.out.contains("3 clusters analysed")) << plain.out.constData();
     EXPECT_TRUE(plain.out.contains("00:00:01.000 - 00:00:09.000")) << plain.out.constData();
-    EXPECT_TRUE(plain.out.contains(QDir(temp.path()).filePath("gap_track0.txt").toUtf8()));
+    EXPECT_TRUE(plain.out.contains(QDir(temp.path()).filePath("varnock-").toUtf8()));
+    EXPECT_TRUE(plain.out.contains("/gap_track0.txt"));
     EXPECT_TRUE(plain.err.isEmpty());  // no progress bar off a terminal
     // The Cluster at 9000 comes 7000 ms after the end of the frame at 1960.
     EXPECT_EQ(RunCli({"analyse", "--tolerance", "7000", gap}).status, 1);
@@ -219,6 +227,56 @@ TEST_F(AnalyseCommand, FailedAnalysesSayWhy) {
         EXPECT_EQ(report["error"].toString(), "analysis") << c.name;
         EXPECT_TRUE(report["message"].toString().startsWith(c.message))
             << c.name << ": " << report["message"].toString().toStdString();
+    }
+}
+
+TEST_F(AnalyseCommand, AReportThatCannotBeWrittenIsAFailure) {
+    const QString gap = Fixture("gap.mkv", GapFile());
+    const QString clean = Fixture("clean.mkv", CleanFile());
+    const struct {
+        const char* name;
+        QStringList arguments;
+    } cases[] = {
+        {"json", {"analyse", "--json", "--temp-folder", temp.path(), gap}},
+        {"plain, no gap", {"analyse", "--temp-folder", temp.path(), clean}},
+        {"help", {"--help"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(VARNOCK_CLI), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardError().contains("the report could not be written"));
+    }
+}
+
+TEST_F(AnalyseCommand, WhatIsNoRegularFileIsRefusedAtOnceAndSaysWhy) {
+    const QString fifo = files.filePath("fifo.mkv");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString locked = Fixture("locked.mkv", CleanFile());
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    const bool root = geteuid() == 0;  // root reads whatever the rights say
+    const struct {
+        const char* name;
+        QString file;
+        QString message;
+    } cases[] = {
+        {"a FIFO", fifo, "This is not a regular file"},
+        {"a file without the right to read it", locked,
+         root ? "" : "The file cannot be read: no permission."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = RunCli({"analyse", "--json", "--temp-folder", temp.path(), c.file});
+        if (c.message.isEmpty()) continue;
+        EXPECT_EQ(result.status, 2);
+        const QJsonObject report = Json(result)[0].toObject();
+        EXPECT_EQ(report["error"].toString(), "open");
+        EXPECT_TRUE(report["message"].toString().startsWith(c.message))
+            << report["message"].toString().toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -33,7 +34,10 @@ QByteArray Clip(int clusters, int jumpAt) {
 
 QByteArray Report(const QString& file, const QString& name, const CliOptions& options) {
     ProgressBar progress;
-    return PlainReport(AnalyseFile(file, name, options, progress)->Report());
+    // Each analysis has a timestamp folder of its own.
+    return QString::fromUtf8(PlainReport(AnalyseFile(file, name, options, progress)->Report()))
+        .replace(QRegularExpression("varnock-\\w{6}"), "varnock-folder")
+        .toUtf8();
 }
 
 TEST(ConsoleAnalysis, TwoFilesAtOnceReportWhatEachReportsAlone) {

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -168,6 +169,29 @@ TEST_F(RealFix, OutputFolderAndPlainReport) {
     EXPECT_TRUE(QFile::exists(Out() + "/jump_001.mkv"));
 }
 
+TEST_F(RealFix, TwoRunsAtOnceIntoOneFolderKeepBothRepairs) {
+    ASSERT_TRUE(QDir().mkpath(Videos() + "/a") && QDir().mkpath(Videos() + "/b"));
+    ASSERT_TRUE(QFile::copy(made->filePath("jump.mkv"), Videos() + "/a/clip.mkv"));
+    ASSERT_TRUE(QFile::copy(made->filePath("jump.mkv"), Videos() + "/b/clip.mkv"));
+    QProcess first, second;
+    Start(first, {"fix", "--json", "--temp-folder", Temp(), "--output-folder", Out(),
+                  Videos() + "/a/clip.mkv"});
+    Start(second, {"fix", "--json", "--temp-folder", Temp(), "--output-folder", Out(),
+                   Videos() + "/b/clip.mkv"});
+    const Result results[] = {Finish(first), Finish(second)};
+    QStringList outputs;
+    for (const Result& result : results) {
+        EXPECT_EQ(result.status, 0) << result.out.constData();
+        const QJsonObject report = result.reports[0].toObject();
+        EXPECT_TRUE(report["verified"].toBool());
+        outputs << report["output"].toString();
+    }
+    outputs.sort();
+    EXPECT_EQ(outputs, QStringList({Out() + "/clip.mkv", Out() + "/clip_001.mkv"}));
+    EXPECT_EQ(QDir(Out()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"clip.mkv", "clip_001.mkv"}));
+}
+
 TEST_F(RealFix, RelativePathsAreFromTheCommandsFolder) {
     // mkvmerge runs in the temporary folder; the paths were given from the root.
     ASSERT_TRUE(QDir().mkpath(root.filePath("tools")));
@@ -205,7 +229,8 @@ TEST_F(RealFix, FilesOfTheSameNameKeepTheirOwnTimestampFiles) {
             seen << file.toString();
         }
     }
-    EXPECT_EQ(QDir(Temp()).entryList({"*.txt"}).size(), 6);
+    EXPECT_EQ(seen.size(), 6);
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), 6);
     // The gap is in a/clip.mkv: its video track's timestamps jump, b's do not.
     QFile jumped(seen[0]), clean(seen[2]);
     ASSERT_TRUE(jumped.open(QIODevice::ReadOnly) && clean.open(QIODevice::ReadOnly));

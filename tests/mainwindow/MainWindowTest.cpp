@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,6 +109,14 @@ protected:
     void TearDown() override { Form.reset(); }
 
     QString Temp() const { return Root.filePath("temp"); }
+    // Every timestamp file, in the analyses' own folders inside Temp().
+    QStringList TimestampFiles() const {
+        QStringList Files;
+        QDirIterator It(Temp(), {"*_track*.txt"}, QDir::Files, QDirIterator::Subdirectories);
+        while (It.hasNext()) Files << It.next();
+        Files.sort();
+        return Files;
+    }
     QString Videos() const { return Root.filePath("videos"); }
     QString Video(const QString& Name, const std::vector<uint64_t>& Starts) const {
         return WriteFile(Videos(), Name, VideoFile(Starts));
@@ -200,8 +209,10 @@ TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
     Form->leComment->OnCustomLinkClick("fix");
     const QString Fixed = Videos() + "/gap_fixed.mkv";
     EXPECT_EQ(Form->Destination(), Fixed);
+    // The new file analysed again, as the console does.
     EXPECT_EQ(Report(), "<br><br>The file " + Link("dest", Fixed) +
-                            " has been created.<br><br>You may click on the link to reach it.");
+                            " has been created.<br><br>You may click on the link to reach it."
+                            "<br><br>The new file was checked: it has no gap left.");
     EXPECT_EQ(MainCaption(), "Quit");
     EXPECT_EQ(Form->gauge->Progress(), 100);
     EXPECT_FALSE(Form->gauge->isVisible());
@@ -316,6 +327,19 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
     EXPECT_EQ(Opener.Opened, QList<QUrl>{QUrl::fromLocalFile(Out)});
     QDesktopServices::unsetUrlHandler("file");
 
+    // A save folder not set, or gone: an error, never the root folder.
+    for (const QString& Folder : {QString(), Root.filePath("gone")}) {
+        SCOPED_TRACE(Folder.toStdString());
+        Form->waSaveFolder->SetValue(Folder);
+        Form->waOpenFile->SetValue(Film);
+        Key(Qt::Key_F2);
+        EXPECT_TRUE(Report().contains("the folder where to save it")) << Report().toStdString();
+        EXPECT_TRUE(Report().contains("No file was written."));
+        EXPECT_EQ(Form->Work()->Report().failure, FileReport::Failure::Repair);
+        EXPECT_FALSE(QFileInfo::exists("/film.mkv"));
+    }
+    Form->waSaveFolder->SetValue(Out);
+
     // Move on: the repair follows the analysis, beside the file.
     Form->baSameFolder->SetValue(true);
     Form->baEnchainer->SetValue(true);
@@ -365,7 +389,7 @@ TEST_F(MainWindow, AFixWithoutAMatroskaFileIsAnError) {
             Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), Case.Body));
             Form->waOpenFile->SetValue(Precise ? Jump : Gap);
             ASSERT_EQ(MainCaption(), "Fix");
-            const QStringList Timestamps = QDir(Temp()).entryList({"*_track*.txt"}, QDir::Files);
+            const QStringList Timestamps = TimestampFiles();
             ASSERT_FALSE(Timestamps.isEmpty());
             Key(Qt::Key_F2);
             EXPECT_TRUE(Report().startsWith(
@@ -375,7 +399,13 @@ TEST_F(MainWindow, AFixWithoutAMatroskaFileIsAnError) {
                 << Report().toStdString();
             EXPECT_EQ(MainCaption(), "Quit");
             EXPECT_FALSE(Created);
-            EXPECT_EQ(QDir(Temp()).entryList({"*_track*.txt"}, QDir::Files), Timestamps);
+            EXPECT_EQ(TimestampFiles(), Timestamps);
+            // Nothing under the final name, no hidden output left.
+            EXPECT_FALSE(QFileInfo::exists(Form->Destination()));
+            EXPECT_EQ(QDir(QFileInfo(Form->Destination()).path())
+                          .entryList({".varnock-*"}, QDir::Files | QDir::Hidden),
+                      QStringList());
+            EXPECT_TRUE(Report().contains("No file was written."));
         }
     }
 }

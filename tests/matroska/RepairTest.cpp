@@ -289,9 +289,10 @@ protected:
         ASSERT_FALSE(files.isEmpty());
         for (const QString& file : files) {
             EXPECT_EQ(QFileInfo::exists(file), !trashed) << file.toStdString();
-            EXPECT_EQ(QFileInfo::exists(QDir(TrashFiles()).filePath(QFileInfo(file).fileName())),
-                      trashed)
-                << file.toStdString();
+            // The files go with the analysis' own folder.
+            const QString folder = QFileInfo(QFileInfo(file).path()).fileName();
+            const QString inTrash = TrashFiles() + "/" + folder + "/" + QFileInfo(file).fileName();
+            EXPECT_EQ(QFileInfo::exists(inTrash), trashed) << inTrash.toStdString();
         }
     }
 
@@ -322,6 +323,25 @@ protected:
         ASSERT_EQ(analyser->Gaps.size(), 1u);
     }
     QString Destination() const { return QDir(Videos()).filePath("fixed.mkv"); }
+    QString ArgumentsGiven() const {
+        QFile arguments(QDir(root.path()).filePath("arguments.txt"));
+        EXPECT_TRUE(arguments.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(arguments.readAll());
+    }
+    // mkvmerge writes under a hidden name of its own beside the destination,
+    // which only a finished repair gets.
+    QStringList WithHiddenOutput(QStringList expected) const {
+        const QStringList given = ArgumentsGiven().split('\n');
+        const qsizetype at = expected.indexOf("--output") + 1;
+        const qsizetype givenAt = given.indexOf("--output") + 1;
+        EXPECT_GT(at, 0);
+        EXPECT_GT(givenAt, 0);
+        const QString output = given.value(givenAt);
+        EXPECT_TRUE(output.startsWith(Videos() + "/.varnock-")) << output.toStdString();
+        EXPECT_TRUE(output.endsWith(".mkv")) << output.toStdString();
+        expected[at] = output;
+        return expected;
+    }
 
     QString video;
     std::unique_ptr<TAnalyseFichierMKV> analyser;
@@ -394,6 +414,11 @@ TEST_F(EitherRepair, TheOutcomeFollowsTheOutputTheExitStatusAndTheFileWritten) {
             EXPECT_FALSE(run.AbortRepair());
             EXPECT_FALSE(chunks.empty());
             ExpectTimecodeFilesTrashed(*analyser, repaired);
+            // Only a repair that succeeded leaves a file, and under the final name only.
+            EXPECT_EQ(QFileInfo::exists(Destination()), repaired);
+            EXPECT_EQ(run.Output, repaired ? Destination() : QString());
+            EXPECT_EQ(QDir(Videos()).entryList({".varnock-*"}, QDir::Files | QDir::Hidden),
+                      QStringList());
             EmptyTrash();
         }
     }
@@ -454,11 +479,9 @@ TEST_F(FakeRepair, MkvmergeGetsTheArgumentsAsTheyStand) {
             MkvmergeCommand(*analyser, Destination(), mkvmerge, QLatin1String(option)).Arguments;
         TRepairRun run;
         ASSERT_TRUE(Repair(*analyser, Destination(), mkvmerge, run));
-        QFile arguments(QDir(root.path()).filePath("arguments.txt"));
-        ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
         // Its messages in English, whatever the user's language, so that they can be read.
-        EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
-                  "--ui-language\nen_US\n" + expected.join('\n') + '\n');
+        EXPECT_EQ(ArgumentsGiven(),
+                  "--ui-language\nen_US\n" + WithHiddenOutput(expected).join('\n') + '\n');
         EXPECT_EQ(expected.first(), QLatin1String(option));
         EXPECT_EQ(expected.last(), video);
         QFile::remove(Destination());
@@ -473,10 +496,8 @@ TEST_F(FakeRepair, TheClosingGetsItsArgumentsInEnglishToo) {
         ClosingCommand(*analyser, Destination(), mkvmerge, "--timestamps").Arguments;
     TRepairRun run;
     ASSERT_TRUE(CloseJumps(*analyser, jumps, Destination(), mkvmerge, run));
-    QFile arguments(QDir(root.path()).filePath("arguments.txt"));
-    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
-              "--ui-language\nen_US\n" + expected.join('\n') + '\n');
+    EXPECT_EQ(ArgumentsGiven(),
+              "--ui-language\nen_US\n" + WithHiddenOutput(expected).join('\n') + '\n');
 }
 
 TEST_F(FakeRepair, NothingRunsWithoutGapsTracksOrProgram) {

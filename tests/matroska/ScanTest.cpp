@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <limits>
@@ -151,10 +152,12 @@ TEST_F(Scan, TimestampFilesAreSortedWithCrLf) {
               cluster}),
         500, QStringLiteral("clip.final.mkv")));
     const auto& tracks = analyser->Tracks;
-    EXPECT_EQ(tracks[0]->TimecodeFile, dir.path() + "/clip.final_track0.txt");
+    // In the analysis' own folder inside the temporary one.
+    EXPECT_EQ(tracks[0]->TimecodeFile, analyser->TimecodeFolder + "clip.final_track0.txt");
+    EXPECT_EQ(QFileInfo(QDir::cleanPath(analyser->TimecodeFolder)).path(), dir.path());
     EXPECT_EQ(FileText(tracks[0]->TimecodeFile), "# timecode format v2\r\n0\r\n40\r\n80\r\n");
     EXPECT_TRUE(tracks[1]->TimecodeFile.isEmpty());  // no block: no file, index kept
-    EXPECT_FALSE(QFile::exists(dir.path() + "/clip.final_track1.txt"));
+    EXPECT_FALSE(QFile::exists(analyser->TimecodeFolder + "clip.final_track1.txt"));
     EXPECT_EQ(FileText(tracks[2]->TimecodeFile), "# timecode format v2\r\n1000\r\n1021.333333\r\n");
 }
 
@@ -283,7 +286,7 @@ TEST_F(Scan, ALargeTrackTableWithinTheLimit) {
     EXPECT_EQ(analyser->Tracks[MaxTrackCount - 3]->Timecodes.Count(), 2);
     EXPECT_EQ(analyser->Tracks[MaxTrackCount - 2]->Timecodes.Count(), 3);
     EXPECT_EQ(analyser->Tracks[MaxTrackCount - 1]->Timecodes.Count(), 1);
-    EXPECT_EQ(QDir(dir.path()).entryList({"clip_track*.txt"}).size(), 2);
+    EXPECT_EQ(QDir(analyser->TimecodeFolder).entryList({"clip_track*.txt"}).size(), 2);
 }
 
 TEST_F(Scan, ATinyDurationKeepsTheProgressFinite) {
