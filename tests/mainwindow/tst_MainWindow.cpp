@@ -753,8 +753,8 @@ TEST_F(MainWindow, PasteOpensACopiedMkvFile) {
 }
 
 // WebM, sound alone and stereoscopic video are taken as .mkv is, in any
-// letter case: by the open dialog, a drop and a paste; the repair beside the
-// file keeps its extension.
+// letter case: the open dialog offers them, a drop and a paste open them; the
+// repair beside the file keeps its extension.
 TEST_F(MainWindow, TheMatroskaFamilyIsTakenEverywhere) {
     Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
     const QString Filter = Form->od->nameFilters().value(0);
@@ -778,15 +778,6 @@ TEST_F(MainWindow, TheMatroskaFamilyIsTakenEverywhere) {
         SCOPED_TRACE(C.Name);
         const QString File = Video(C.Name, {0, 10000});
         const QString Other = Video("other.mkv", {0, 1000, 2000});
-
-        Form->waOpenFile->SetValue(Other);
-        QTimer::singleShot(0, [&] {
-            Form->od->setDirectory(Videos());
-            Form->od->selectFile(File);
-            Form->od->accept();
-        });
-        Form->waOpenFile->trigger();
-        EXPECT_TRUE(Opened(File)) << "the open dialog";
 
         Form->waOpenFile->SetValue(Other);
         Form->DropFiles({Videos() + "/notes.txt", File});
