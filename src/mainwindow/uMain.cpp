@@ -57,7 +57,7 @@ QFont ArialFont(int DesignPixels, bool Bold = false) {
 const QString Category = QStringLiteral("Orvane");
 
 // The band of the timeline picture: three lanes and the times under them.
-constexpr int TimelineHeight = 46;
+constexpr int TimelineHeight = 36;
 
 // Drop-outs named in the report before the rest are only counted.
 constexpr size_t ListedDropouts = 6;
