@@ -7,14 +7,16 @@
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: varnock-cli analyse [--precise] [--tolerance MS] [--temp-folder DIR] [--json]\n"
-        "                           FILE...\n"
+        "Usage: varnock-cli analyse [--precise] [--tolerance MS] [--temp-folder DIR]\n"
+        "                           [--picture DIR] [--json] FILE...\n"
         "       varnock-cli fix [--precise] [--tolerance MS] [--temp-folder DIR]\n"
-        "                       [--output-folder DIR] [--mkvmerge PATH] [--json] FILE...\n"
+        "                       [--output-folder DIR] [--mkvmerge PATH] [--picture DIR]\n"
+        "                       [--json] FILE...\n"
         "\n"
-        "Finds timestamp gaps in Matroska files. 'analyse' reports them and writes one\n"
-        "timestamp file per track; 'fix' also cuts the gaps out into a new file with\n"
-        "mkvmerge. The files given are never changed.\n"
+        "Finds timestamp gaps in Matroska files (.mkv, .webm, .mka, .mk3d). 'analyse'\n"
+        "reports them and writes one timestamp file per track; 'fix' also cuts the gaps\n"
+        "out into a new file with mkvmerge, of the same extension and container. The\n"
+        "files given are never changed.\n"
         "\n"
         "  --precise            look at every frame: a jump is a stretch where no video or\n"
         "                       audio frame lies; fix closes the jumps by moving the later\n"
@@ -23,13 +25,16 @@ QString UsageText() {
         "  --temp-folder DIR    where the timestamp files go (default: the system's)\n"
         "  --output-folder DIR  where repaired files go (default: beside each file)\n"
         "  --mkvmerge PATH      the mkvmerge program to run\n"
+        "  --picture DIR        draw each analysed file's timeline (its tracks, gaps,\n"
+        "                       jumps and drop-outs) into DIR/NAME.svg\n"
         "  --json               results as one JSON array on standard output\n"
         "  --help               this text\n"
         "\n"
         "Exit status: analyse gives 0 when no file has a gap and 1 when one has;\n"
         "fix gives 0 when every file with a gap was repaired. Both give 2 when a file\n"
-        "could not be analysed or repaired, a repaired file still has a gap, or the\n"
-        "arguments were wrong. With --precise the jumps count as the gaps.\n");
+        "could not be analysed or repaired, a repaired file still has a gap, a picture\n"
+        "could not be written, or the arguments were wrong. With --precise the jumps\n"
+        "count as the gaps.\n");
 }
 
 namespace {
@@ -56,6 +61,7 @@ QString ProgramPath(const QString& path) {
 
 bool TakesValue(const QString& name, bool fix) {
     return name == QLatin1String("--tolerance") || name == QLatin1String("--temp-folder") ||
+           name == QLatin1String("--picture") ||
            (fix &&
             (name == QLatin1String("--output-folder") || name == QLatin1String("--mkvmerge")));
 }
@@ -135,6 +141,12 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
                 return std::nullopt;
             }
             options.tempFolder = QFileInfo(value).absoluteFilePath();
+        } else if (name == QLatin1String("--picture")) {
+            if (!IsFolder(value)) {
+                error = QStringLiteral("the picture folder '%1' does not exist.").arg(value);
+                return std::nullopt;
+            }
+            options.pictureFolder = value;
         } else if (fix && name == QLatin1String("--output-folder")) {
             if (!IsFolder(value)) {
                 error = QStringLiteral("the output folder '%1' does not exist.").arg(value);

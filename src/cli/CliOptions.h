@@ -11,6 +11,7 @@ struct CliOptions {
     QString tempFolder;
     QString outputFolder;
     QString mkvmergePath;
+    QString pictureFolder;  // where each file's timeline picture goes; none when empty
     bool json = false;
     bool precise = false;  // frame-level jumps instead of the Cluster gaps
     bool help = false;

@@ -58,7 +58,7 @@ void Interrupt(FileReport& report) {
 
 QString FixDestination(const QString& File, const QString& OutputFolder) {
     const QString destination =
-        OutputFolder.isEmpty() ? WithExtension(File, QStringLiteral("_fixed.mkv"))
+        OutputFolder.isEmpty() ? FixedFileName(File)
                                : QDir(OutputFolder).absoluteFilePath(QFileInfo(File).fileName());
     return UniqueFileName(QFileInfo(destination).absoluteFilePath());
 }

@@ -8,7 +8,7 @@
 class ProgressBar;
 
 // Where the repair of File goes, as the main window chooses it: beside it with
-// "_fixed.mkv" in place of its extension, or under its own name in
+// "_fixed" before its extension (FixedFileName), or under its own name in
 // OutputFolder; made unique.
 QString FixDestination(const QString& File, const QString& OutputFolder);
 

@@ -7,6 +7,7 @@
 #include "CliOptions.h"
 #include "FileReport.h"
 #include "FixFile.h"
+#include "Picture.h"
 #include "Terminal.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
     ProgressBar progress;
     std::vector<FileReport> reports;
     bool reported = true;
+    bool picturesFailed = false;
     const QStringList timestampNames = TimestampNames(options->files);
     for (qsizetype i = 0; i < options->files.size(); ++i) {
         const QString& file = options->files[i];
@@ -75,8 +77,13 @@ int main(int argc, char* argv[]) {
         if (fix && work->Report().ok()) FixFile(*work, *options, progress);
         reports.push_back(work->Report());
         if (!options->json) reported = Print(stdout, PlainReport(reports.back())) && reported;
+        if (!options->pictureFolder.isEmpty() && reports.back().analysed() &&
+            !WritePicture(reports.back(), options->pictureFolder, timestampNames[i], error)) {
+            Print(stderr, "varnock-cli: " + error.toUtf8() + "\n");
+            picturesFailed = true;
+        }
     }
     if (options->json) reported = Print(stdout, JsonReports(reports));
     if (!reported) return ReportNotWritten();
-    return Interrupted ? 2 : ExitStatus(reports, fix);
+    return Interrupted || picturesFailed ? 2 : ExitStatus(reports, fix);
 }

@@ -5,18 +5,15 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "VxSnippets.h"
-
-bool ClipboardFileWithExt(const QString& Ext, QString& Name) {
+bool ClipboardFileWithExt(const std::function<bool(const QString& File)>& Wanted, QString& Name) {
     Name.clear();
     const QClipboard* Clipboard = QGuiApplication::clipboard();
     const QMimeData* Data = Clipboard ? Clipboard->mimeData() : nullptr;
     if (!Data || !Data->hasUrls()) return false;
-    const QString Wanted = Ext.toLower();
     for (const QUrl& Url : Data->urls()) {
         if (!Url.isLocalFile()) continue;
         const QString File = Url.toLocalFile();
-        if (Wanted.isEmpty() || FileExtension(File).toLower() == Wanted) {
+        if (Wanted(File)) {
             Name = File;
             return true;
         }

@@ -2,8 +2,9 @@
 // The clipboard's copied files, as the window's paste takes them.
 
 #include <QString>
+#include <functional>
 
-// The first file copied to the clipboard whose extension, lower-cased, is Ext
-// lower-cased (an empty Ext takes the first file). Name is emptied first;
-// false when the clipboard holds no such local file.
-bool ClipboardFileWithExt(const QString& Ext, QString& Name);
+// The first file copied to the clipboard whose name Wanted accepts (the
+// window's: one of the Matroska family). Name is emptied first; false when the
+// clipboard holds no such local file.
+bool ClipboardFileWithExt(const std::function<bool(const QString& File)>& Wanted, QString& Name);

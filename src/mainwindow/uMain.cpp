@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 
 #include "BesideEventLoop.h"
 #include "DesktopServices.h"
+#include "TimelineStrip.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
 #include "uHelpForm.h"
@@ -54,7 +56,9 @@ QFont ArialFont(int DesignPixels, bool Bold = false) {
 }
 
 const QString Category = QStringLiteral("Orvane");
-const QString MkvExtension = QStringLiteral(".mkv");
+
+// The band of the timeline picture: three lanes and the times under them.
+constexpr int TimelineHeight = 36;
 
 // Drop-outs named in the report before the rest are only counted.
 constexpr size_t ListedDropouts = 6;
@@ -171,15 +175,14 @@ void ShowImages(TCustomVxActionList* List) {
     }
 }
 
-// The extension of a file name with its dot, ASCII letters lower-cased.
-QString LowerExtension(const QString& Path) {
-    QString Ext = FileExtension(Path);
-    for (QChar& C : Ext)
-        if (C >= u'A' && C <= u'Z') C = QChar(C.unicode() + (u'a' - u'A'));
-    return Ext;
+// The family's extensions in lower and upper case: the desktop's own dialog,
+// where there is one, may match them with their case.
+QString MatroskaFilesFilter() {
+    QStringList Patterns;
+    for (const char* Ext : MatroskaExtensions) Patterns << u'*' + QLatin1String(Ext);
+    for (const char* Ext : MatroskaExtensions) Patterns << u'*' + QString(Ext).toUpper();
+    return QStringLiteral("Matroska Files (") + Patterns.join(u' ') + u')';
 }
-
-bool IsMkvName(const QString& Path) { return LowerExtension(Path) == MkvExtension; }
 
 bool IsExistingFile(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path).isFile(); }
 
@@ -349,7 +352,17 @@ void TForm1::CreateComponents() {
     QSizePolicy GaugeRoom = gauge->sizePolicy();
     GaugeRoom.setRetainSizeWhenHidden(true);
     gauge->setSizePolicy(GaugeRoom);
-    Column->addWidget(gauge);
+    // The report's picture takes the gauge's band, which it widens a little
+    // while it is shown.
+    Timeline = new TTimelineStrip(Client);
+    Timeline->setObjectName(QStringLiteral("Timeline"));
+    Timeline->setFixedHeight(Design(TimelineHeight));
+    Timeline->setVisible(false);
+    auto* Band = new QGridLayout;
+    Band->setContentsMargins(0, 0, 0, 0);
+    Band->addWidget(gauge, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    Band->addWidget(Timeline, 0, 0);
+    Column->addLayout(Band);
 
     leComment = new TLinkEdit(Client);
     leComment->setObjectName(QStringLiteral("leComment"));
@@ -409,8 +422,8 @@ QFileDialog* TForm1::OpenDialog() {
     od->setFileMode(QFileDialog::ExistingFile);
     od->setAcceptMode(QFileDialog::AcceptOpen);
     od->setDefaultSuffix(QStringLiteral("mkv"));
-    od->setNameFilters({QStringLiteral("mkv Files (*.mkv)"), QStringLiteral("all Files (*.*)")});
-    od->selectNameFilter(QStringLiteral("mkv Files (*.mkv)"));
+    od->setNameFilters({MatroskaFilesFilter(), QStringLiteral("all Files (*.*)")});
+    od->selectNameFilter(MatroskaFilesFilter());
     od->setSizeGripEnabled(true);
     FOpenDialog = od;
     return od;
@@ -973,6 +986,7 @@ void TForm1::BindMainButton(bool ScriptRunning) {
 void TForm1::BindMainButton() { BindMainButton(FScriptEngine && FScriptEngine->Running()); }
 
 void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown) {
+    Timeline->setVisible(false);
     leComment->SetRichText(Text);
     FStateAction = ButtonAction;
     BindMainButton();
@@ -1054,6 +1068,8 @@ void TForm1::ShowReport() {
     Text += Report.precise ? DropoutParagraph(Report.dropouts)
                            : UncoveredJumpsParagraph(Report.jumpsOutsideGaps);
     ShowState(Text, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
+    Timeline->SetModel(TimelineModel(Report));
+    Timeline->setVisible(true);
 }
 
 void TForm1::ShowAnalysisError() {
@@ -1163,7 +1179,7 @@ bool TForm1::waOpenFilePrepare(QString& FileName) {
         od->setDirectory(Last.absolutePath());
     const bool Confirmed = od->exec() == QDialog::Accepted;
     FileName = od->selectedFiles().value(0);
-    return Confirmed && IsMkvName(FileName);
+    return Confirmed && IsMatroskaName(FileName);
 }
 
 void TForm1::waOpenFileApply(const QString& FileName) {
@@ -1234,7 +1250,7 @@ void TForm1::naFixApply() {
     if (FRunning || FixableGapCount() == 0) return;
     const QString& FileName = FWork->Report().file;
     if (baSameFolder->Value) {
-        FDestination = WithExtension(FileName, QStringLiteral("_fixed.mkv"));
+        FDestination = FixedFileName(FileName);
     } else {
         QString Folder = waSaveFolder->Value;
         // An empty folder would be the root folder: the user chose nothing.
@@ -1324,7 +1340,7 @@ void TForm1::naAbortApply() {
 
 void TForm1::DropFiles(const QStringList& Names) {
     for (const QString& Name : Names) {
-        if (!IsMkvName(Name)) continue;
+        if (!IsMatroskaName(Name)) continue;
         waOpenFile->SetValue(Name);
         return;
     }
@@ -1333,7 +1349,7 @@ void TForm1::DropFiles(const QStringList& Names) {
 void TForm1::dragEnterEvent(QDragEnterEvent* Event) {
     // Only what can be opened is welcome, so that the pointer tells.
     for (const QUrl& Url : Event->mimeData()->urls())
-        if (Url.isLocalFile() && IsMkvName(Url.toLocalFile())) {
+        if (Url.isLocalFile() && IsMatroskaName(Url.toLocalFile())) {
             Event->acceptProposedAction();
             return;
         }
@@ -1352,12 +1368,12 @@ void TForm1::dropEvent(QDropEvent* Event) {
 
 void TForm1::naPasteFileApply() {
     QString Name;
-    if (ClipboardFileWithExt(MkvExtension, Name)) waOpenFile->SetValue(Name);
+    if (ClipboardFileWithExt(IsMatroskaName, Name)) waOpenFile->SetValue(Name);
 }
 
 void TForm1::applicationActivate(QObject*) {
     QString Name;
-    const bool Pasteable = ClipboardFileWithExt(MkvExtension, Name);
+    const bool Pasteable = ClipboardFileWithExt(IsMatroskaName, Name);
     naPasteFile->setEnabled(Pasteable);
     naPasteFile->SetHint(Pasteable ? QStringLiteral("Paste the file  ") + Name +
                                          QStringLiteral(" from the clipboard")
@@ -1395,7 +1411,7 @@ void TForm1::leCommentCustomLinkHint(const QString& Link, QString& Hint) {
         Hint = QStringLiteral("You may also click here to open a file");
     } else if (Link == u"paste") {
         QString Name;
-        Hint = ClipboardFileWithExt(MkvExtension, Name)
+        Hint = ClipboardFileWithExt(IsMatroskaName, Name)
                    ? QStringLiteral("You may also click here to paste a file") + Name +
                          QStringLiteral(" from the clipboard.")
                    : QStringLiteral("There is no . mkv file in the clipboard");

@@ -30,6 +30,7 @@ class TAnalyseFichierMKV;
 class TLinkEdit;
 class TVxScript;
 class TTextGauge;
+class TTimelineStrip;
 class TOptionsFrame;
 class TVxAppliMan;
 
@@ -94,6 +95,8 @@ public:
     QFrame* Bevel1 = nullptr;
     TStaticText* StaticText1 = nullptr;
     TTextGauge* gauge = nullptr;
+    // The analysed file's timeline, shown with its report.
+    TTimelineStrip* Timeline = nullptr;
     TLinkEdit* leComment = nullptr;
     QPushButton* MainBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;

@@ -77,6 +77,22 @@ int64_t FrameLength(const TTrack& Track) {
     return MedianDistance(Track.Timecodes);
 }
 
+std::vector<TTimeSpan> CoveredTime(const TTrack& Track, int32_t ToleranceMs) {
+    const int64_t tolerance = std::max<int64_t>(static_cast<int64_t>(ToleranceMs) * NsPerMs, 1);
+    const int64_t length = IsTimelineTrack(Track) ? FrameLength(Track) : 0;
+    std::vector<TTimeSpan> covered;
+    const size_t count = static_cast<size_t>(Track.Timecodes.Count() - 1);
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t start = Track.Timecodes.Nanoseconds(i);
+        const int64_t end = start + length;
+        if (!covered.empty() && start - covered.back().End < tolerance)
+            covered.back().End = std::max(covered.back().End, end);
+        else
+            covered.push_back({start, end});
+    }
+    return covered;
+}
+
 TFrameCheck CheckFrames(const std::vector<std::unique_ptr<TTrack>>& Tracks, int32_t ToleranceMs) {
     TFrameCheck check;
     // A stretch has a length: with a tolerance of 0, frames that follow each

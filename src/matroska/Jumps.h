@@ -17,6 +17,7 @@
 #include "uMatroska.h"
 
 inline constexpr uint8_t TrackTypeAudio = 2;
+inline constexpr uint8_t TrackTypeSubtitle = 0x11;
 inline constexpr int64_t NsPerMs = 1'000'000;
 
 // [Start, End) in nanoseconds.
@@ -52,6 +53,10 @@ std::vector<int64_t> TrackTimestamps(const TTrack& Track);
 // The jumps and drop-outs of at least ToleranceMs, from the sorted timestamps
 // of the tracks (as Analyse leaves them).
 TFrameCheck CheckFrames(const std::vector<std::unique_ptr<TTrack>>& Tracks, int32_t ToleranceMs);
+// The time the track's frames cover, in time order: a frame of a timeline
+// track lasts its FrameLength, any other frame an instant; pauses shorter than
+// ToleranceMs count as covered, as they make no jump or drop-out.
+std::vector<TTimeSpan> CoveredTime(const TTrack& Track, int32_t ToleranceMs);
 // The end of the last frame of the timeline tracks; 0 without a frame.
 int64_t TimelineEnd(const std::vector<std::unique_ptr<TTrack>>& Tracks);
 

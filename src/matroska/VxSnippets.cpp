@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
+#include <iterator>
 
 TSplitMs SplitMs(int32_t Ms) {
     TSplitMs parts;
@@ -102,6 +104,21 @@ QString FileBaseName(const QString& Path) {
 
 QString WithExtension(const QString& Path, const QString& Ext) {
     return Path.left(ExtensionStart(Path)) + Ext;
+}
+
+bool IsMatroskaName(const QString& Path) {
+    // ASCII letters only: no other letter's lower case is one of the family's.
+    QString ext = FileExtension(Path);
+    for (QChar& c : ext) {
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return std::any_of(std::begin(MatroskaExtensions), std::end(MatroskaExtensions),
+                       [&ext](const char* family) { return ext == QLatin1String(family); });
+}
+
+QString FixedFileName(const QString& Path) {
+    const QString kept = IsMatroskaName(Path) ? FileExtension(Path) : QStringLiteral(".mkv");
+    return WithExtension(Path, QStringLiteral("_fixed") + kept);
 }
 
 QByteArray VersionTextFromBanner(const QByteArray& Banner) {

@@ -41,6 +41,16 @@ QString FileBaseName(const QString& Path);
 // gives "/a/film_fixed.mkv".
 QString WithExtension(const QString& Path, const QString& Ext);
 
+// The Matroska family, as the program takes it: video (.mkv), WebM (.webm),
+// sound alone (.mka) and stereoscopic video (.mk3d). Lower case, dot included.
+inline constexpr const char* MatroskaExtensions[] = {".mkv", ".webm", ".mka", ".mk3d"};
+// Whether Path's extension is one of the family's, in any letter case.
+bool IsMatroskaName(const QString& Path);
+// Where a file's repair goes beside it: "_fixed" and the file's own extension
+// ("/a/clip.WEBM" gives "/a/clip_fixed.WEBM"), so that a WebM or a sound file
+// stays what it was; a name outside the family gets "_fixed.mkv".
+QString FixedFileName(const QString& Path);
+
 // The version text inside a program's "--version" answer: "mkvmerge v74.0.0 ('...')"
 // gives "74.0.0.0".
 QByteArray VersionTextFromBanner(const QByteArray& Banner);

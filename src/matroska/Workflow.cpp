@@ -92,6 +92,8 @@ bool TFileWorkflow::TakeAnalysis() {
     }
     for (const auto& track : analyser.Tracks) {
         if (!track->TimecodeFile.isEmpty()) FReport.timestampFiles << track->TimecodeFile;
+        FReport.tracks.push_back(
+            {track->TrackNumber, track->TrackType, CoveredTime(*track, FOptions.GapTolerance)});
     }
     FAnalysed = true;
     return true;

@@ -33,6 +33,13 @@ struct DropoutReport : SpanReport {
     uint8_t trackType = 0;
 };
 
+// Where a track's frames lie along the timeline.
+struct TrackReport {
+    int32_t track = 0;  // the track number
+    uint8_t trackType = 0;
+    std::vector<TTimeSpan> covered;  // CoveredTime at the analysis' tolerance
+};
+
 // What was found in one file, and what became of its repair.
 struct FileReport {
     enum class Failure { None, Open, Analysis, Aborted, Repair, Verification };
@@ -56,6 +63,7 @@ struct FileReport {
     QString split;
     std::vector<SpanReport> jumps;
     std::vector<DropoutReport> dropouts;
+    std::vector<TrackReport> tracks;
     // Outside precise mode: the jumps that no gap overlaps.
     int jumpsOutsideGaps = 0;
     QStringList timestampFiles;

@@ -181,6 +181,34 @@ bool TAnalyseFichierMKV::SkipElement(uint64_t Size) {
     return true;
 }
 
+bool TAnalyseFichierMKV::ReadEbmlHeader(QByteArray& Type) {
+    // The header holds a handful of children; a longer walk is damage, and
+    // nothing here looks for an abort.
+    constexpr int MaxHeaderChildren = 64;
+    // "matroska" and "webm" are short; a longer DocType is none of them.
+    constexpr uint64_t MaxDocTypeSize = 64;
+    Type.clear();
+    TElementId id;
+    uint64_t size = 0;
+    if (!ReadElementHeader(id, size) || id != IdEbmlHeader) return false;
+    const qint64 end = EndOf(Position(), size);
+    for (int child = 0; child < MaxHeaderChildren && Position() < end; ++child) {
+        uint64_t childSize = 0;
+        if (!ReadElementHeader(id, childSize)) break;
+        const qint64 childEnd = std::min(EndOf(Position(), childSize), end);
+        if (id == IdDocType && childSize <= MaxDocTypeSize) {
+            uint8_t byte = 0;
+            while (Position() < childEnd && ReadByte(byte)) Type += char(byte);
+            // A string element may be padded with zero bytes.
+            while (Type.endsWith('\0')) Type.chop(1);
+            break;
+        }
+        SetPosition(childEnd);
+    }
+    SetPosition(end);
+    return true;
+}
+
 bool TAnalyseFichierMKV::FindElement(const TElementId& Id, uint64_t& Size, uint64_t Range) {
     const qint64 end = EndOf(Position(), Range);
     while (Position() < end) {
@@ -300,11 +328,10 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
 
 bool TAnalyseFichierMKV::ScanFile() {
     SetPosition(0);
+    if (!ReadEbmlHeader(DocType)) return Fail(TAnalyseFailure::NotMatroska, 0);
+    const qint64 segmentStart = Position();
     TElementId id;
     uint64_t size = 0;
-    if (!ReadElementHeader(id, size) || id != IdEbmlHeader || !SkipElement(size))
-        return Fail(TAnalyseFailure::NotMatroska, 0);
-    const qint64 segmentStart = Position();
     if (!ReadElementHeader(id, size)) return ReadFailed(segmentStart);
     if (id != IdSegment) return Fail(TAnalyseFailure::NotMatroska, segmentStart);
     return ReadSegment(size, LastSizeUnknown());

@@ -68,6 +68,8 @@ inline constexpr TElementId IdAttachments = ElementId("1941A469");
 inline constexpr TElementId IdChapters = ElementId("1043A770");
 inline constexpr TElementId IdTags = ElementId("1254C367");
 
+// The DocType of WebM, Matroska's subset for the web.
+inline constexpr const char* WebmDocType = "webm";
 inline constexpr const char* TimecodeFileHeader = "# timecode format v2";
 inline constexpr uint8_t TrackTypeVideo = 1;
 // Matroska's TimecodeScale when the file has none: one millisecond.
@@ -367,6 +369,10 @@ public:
     bool ReadFloatValue(uint64_t Size);
     bool SkipElement(uint64_t Size);
     bool FindElement(const TElementId& Id, uint64_t& Size, uint64_t Range);
+    // Reads the EBML header at the current position and goes past it; Type
+    // becomes its DocType ("matroska", "webm"), empty when it names none.
+    // False when no EBML header is there.
+    bool ReadEbmlHeader(QByteArray& Type);
 
     qint64 Position() const { return FStream.pos(); }
     void SetPosition(qint64 Position) { FStream.seek(Position); }
@@ -377,6 +383,8 @@ public:
     static float BigEndianSingle(const uint8_t Bytes[4]);
     static double BigEndianDouble(const uint8_t Bytes[8]);
 
+    // The file's DocType, read by Analyse: a repair keeps it.
+    QByteArray DocType;
     // The run's folder of the timestamp files, with a trailing separator, and
     // what they are named after: set by Analyse.
     QString TempFolder;

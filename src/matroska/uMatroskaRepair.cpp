@@ -14,8 +14,6 @@ const QStringList EnglishMessages = {QStringLiteral("--ui-language"), QStringLit
 namespace {
 
 constexpr int FirstTimestampsVersion = 17;
-// "matroska" and "webm" are short; a longer DocType is none of them.
-constexpr uint64_t MaxDocTypeSize = 64;
 constexpr qsizetype MaxBannerSize = 4096;
 // Enough numbered names for any folder a user keeps; past them, a fault.
 constexpr int MaxNumberedNames = 10000;
@@ -60,6 +58,12 @@ TMkvmergeCommand TimestampFilesCommand(const TAnalyseFichierMKV& Analyser,
     TMkvmergeCommand command;
     command.Program = MkvmergePath;
     command.CommandLine = Quoted(MkvmergePath) + QLatin1Char(' ');
+    // A WebM stays WebM: mkvmerge's WebM mode writes its DocType and keeps to
+    // what browsers play.
+    if (Analyser.DocType == WebmDocType) {
+        command.CommandLine += QStringLiteral("--webm ");
+        command.Arguments << QStringLiteral("--webm");
+    }
     for (size_t i = 0; i < Analyser.Tracks.size(); ++i) {
         const QString& file = Analyser.Tracks[i]->TimecodeFile;
         if (file.isEmpty() || !QFileInfo::exists(file)) continue;
@@ -94,22 +98,16 @@ TMkvmergeCommand ClosingCommand(const TAnalyseFichierMKV& Analyser, const QStrin
     return command;
 }
 
-bool IsMatroskaFile(const QString& Path) {
+QByteArray DocTypeOf(const QString& Path) {
     TAnalyseFichierMKV file(Path);
-    TElementId id;
-    uint64_t headerSize = 0;
-    uint64_t size = 0;
-    if (!file.ReadElementHeader(id, headerSize) || id != IdEbmlHeader ||
-        !file.FindElement(IdDocType, size, headerSize) || size > MaxDocTypeSize) {
-        return false;
-    }
-    QByteArray docType;
-    for (uint8_t byte = 0; docType.size() < static_cast<qsizetype>(size); docType += char(byte)) {
-        if (!file.ReadByte(byte)) return false;
-    }
-    // A string element may be padded with zero bytes.
-    while (docType.endsWith('\0')) docType.chop(1);
-    return docType == "matroska" || docType == "webm";
+    QByteArray type;
+    if (file.OpenFailed || !file.ReadEbmlHeader(type)) return {};
+    return type;
+}
+
+bool IsMatroskaFile(const QString& Path) {
+    const QByteArray type = DocTypeOf(Path);
+    return type == "matroska" || type == WebmDocType;
 }
 
 // ---------------------------------------------------------------------------

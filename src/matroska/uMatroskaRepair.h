@@ -45,6 +45,8 @@ TMkvmergeCommand ClosingCommand(const TAnalyseFichierMKV& Analyser, const QStrin
 // language, and its output is read for the English words "Progress" and "Error".
 extern const QStringList EnglishMessages;
 
+// The DocType of the EBML header the file begins with; empty when it has none.
+QByteArray DocTypeOf(const QString& Path);
 // Whether the file begins with an EBML header whose DocType is Matroska's
 // ("matroska", or "webm", its subset).
 bool IsMatroskaFile(const QString& Path);

@@ -40,6 +40,8 @@
 #include "IsolatedHome.h"
 #include "Jumps.h"
 #include "TestPrograms.h"
+#include "TimelinePicture.h"
+#include "TimelineStrip.h"
 #include "UrlOpener.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
@@ -778,6 +780,85 @@ TEST_F(MainWindow, PasteOpensACopiedMkvFile) {
     Form->applicationActivate(nullptr);
     EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
     EXPECT_EQ(Form->waOpenParentFolder->Hint(), "Open the parent folder of the .mkv file");
+}
+
+// WebM, sound alone and stereoscopic video are taken as .mkv is, in any
+// letter case: the open dialog offers them, a drop and a paste open them; the
+// repair beside the file keeps its extension.
+TEST_F(MainWindow, TheMatroskaFamilyIsTakenEverywhere) {
+    Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
+    const QString Filter = Form->od->nameFilters().value(0);
+    for (const char* Pattern : {"*.mkv", "*.webm", "*.mka", "*.mk3d", "*.MKV", "*.WEBM"})
+        EXPECT_TRUE(Filter.contains(Pattern)) << Filter.toStdString();
+    EXPECT_EQ(Form->od->selectedNameFilter(), Filter);
+
+    struct Case {
+        const char* Name;
+        const char* Fixed;
+    };
+    const Case Cases[] = {{"call.webm", "call_fixed.webm"},
+                          {"TAKE.MKA", "TAKE_fixed.MKA"},
+                          {"film.Mk3d", "film_fixed.Mk3d"},
+                          {"clip.MKV", "clip_fixed.MKV"}};
+    const auto Opened = [this](const QString& File) {
+        return Form->StaticText1->Caption() == File &&
+               Report().startsWith("2 clusters have been analysed.");
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QString File = Video(C.Name, {0, 10000});
+        const QString Other = Video("other.mkv", {0, 1000, 2000});
+
+        Form->waOpenFile->SetValue(Other);
+        Form->DropFiles({Videos() + "/notes.txt", File});
+        EXPECT_TRUE(Opened(File)) << "a drop";
+
+        Form->waOpenFile->SetValue(Other);
+        auto* Data = new QMimeData;
+        Data->setUrls({QUrl::fromLocalFile(Videos() + "/notes.txt"), QUrl::fromLocalFile(File)});
+        QGuiApplication::clipboard()->setMimeData(Data);
+        Form->applicationActivate(nullptr);
+        EXPECT_TRUE(Form->naPasteFile->isEnabled());
+        Form->naPasteFile->trigger();
+        EXPECT_TRUE(Opened(File)) << "a paste";
+
+        Form->naFix->trigger();
+        EXPECT_EQ(Form->Destination(), Videos() + "/" + C.Fixed);
+        EXPECT_TRUE(QFileInfo::exists(Videos() + "/" + C.Fixed));
+    }
+}
+
+// The report's picture: where the gap is it paints maroon, its tool tip gives
+// the gap's times, and the report's text still fits without scrolling.
+TEST_F(MainWindow, TheReportShowsItsTimeline) {
+    EXPECT_FALSE(Form->Timeline->isVisible());
+    Form->waOpenFile->SetValue(Video("gap.mkv", {0, 1000, 9000}));
+    ASSERT_TRUE(Report().startsWith("3 clusters have been analysed."));
+    ASSERT_TRUE(Form->Timeline->isVisible());
+    QCoreApplication::processEvents();
+    const TTimelineModel& Model = Form->Timeline->Model();
+    ASSERT_EQ(Model.Marks.size(), 1u);
+    EXPECT_EQ(Model.Marks[0].Kind, TMarkKind::Gap);
+    const TTimelineDrawing& Drawing = Form->Timeline->Drawing();
+    const auto Gap = std::find_if(Drawing.Boxes.begin(), Drawing.Boxes.end(), [](const auto& Box) {
+        return Box.Colour == TimelineColour::Gap;
+    });
+    ASSERT_NE(Gap, Drawing.Boxes.end());
+    const QPoint Middle(Gap->X + Gap->Width / 2, Gap->Y + Gap->Height / 2);
+    const QImage Painted = Form->Timeline->grab().toImage();
+    const qreal Scale = Painted.devicePixelRatio();
+    EXPECT_EQ(Painted.pixelColor(Middle * Scale), QColor(0x80, 0, 0));
+    EXPECT_EQ(Painted.pixelColor(QPoint(Gap->X - 3, Middle.y()) * Scale),
+              QColor::fromRgb(TimelineColour::Video));
+    EXPECT_EQ(TimelineTipAt(Model, Drawing, Middle.x(), Middle.y()),
+              "Gap " + Form->Work()->Report().gaps[0].start + "-" +
+                  Form->Work()->Report().gaps[0].end + " (8.000 s): the repair cuts it out");
+    // Above the report, which still shows whole.
+    EXPECT_LT(Form->Timeline->geometry().bottom(), Form->leComment->geometry().top());
+    EXPECT_EQ(Form->leComment->verticalScrollBar()->maximum(), 0);
+
+    Form->waOpenFile->SetValue(Videos() + "/missing.mkv");
+    EXPECT_FALSE(Form->Timeline->isVisible());
 }
 
 TEST_F(MainWindow, LinkHints) {

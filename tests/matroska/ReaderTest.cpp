@@ -214,6 +214,55 @@ TEST_F(Reader, FindElementWalksSiblingsWithinItsRange) {
     EXPECT_FALSE(file->FindElement(IdDuration, size, static_cast<uint64_t>(bytes.size())));
 }
 
+struct HeaderCase {
+    const char* name;
+    QByteArray header;
+    bool ok;
+    const char* docType;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
+
+class EbmlHeader : public Reader, public ::testing::WithParamInterface<HeaderCase> {};
+
+// The DocType is read wherever it stands in the header, and the reading ends
+// after the header whatever it holds, where the Segment begins.
+TEST_P(EbmlHeader, DocTypeAndThePositionAfterIt) {
+    const HeaderCase& c = GetParam();
+    const QByteArray after = ebml::Element(0x18538067, "segment");
+    auto file = Open(c.header + after);
+    QByteArray docType = "unread";
+    EXPECT_EQ(file->ReadEbmlHeader(docType), c.ok);
+    if (!c.ok) return;
+    EXPECT_EQ(docType, QByteArray(c.docType));
+    EXPECT_EQ(file->Position(), c.header.size());
+}
+
+QByteArray HeaderOf(std::initializer_list<QByteArray> children) {
+    return ebml::Master(0x1A45DFA3, children);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EbmlHeader,
+    ::testing::Values(
+        HeaderCase{"Matroska", ebml::mkv::Header(), true, "matroska"},
+        HeaderCase{"WebmAfterOtherChildren",
+                   HeaderOf({ebml::Unsigned(0x4286, 1), ebml::Unsigned(0x42F7, 1),
+                             ebml::Element(0x4282, "webm"), ebml::Unsigned(0x4287, 4)}),
+                   true, "webm"},
+        HeaderCase{"PaddedWithZeros", HeaderOf({ebml::Element(0x4282, QByteArray("webm\0\0", 6))}),
+                   true, "webm"},
+        HeaderCase{"NoDocType", HeaderOf({ebml::Unsigned(0x4286, 1)}), true, ""},
+        HeaderCase{"DocTypeTooLong", HeaderOf({ebml::Element(0x4282, QByteArray(65, 'w'))}), true,
+                   ""},
+        // A child that claims more than the header holds ends at the header's end.
+        HeaderCase{
+            "ChildOverrunsTheHeader",
+            ebml::Id(0x1A45DFA3) + ebml::Size(4) + ebml::Id(0x4286) + ebml::Size(100) + "\x01",
+            true, ""},
+        HeaderCase{"NoHeader", ebml::Element(0x18538067, "x"), false, ""}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+
 TEST(ElementIdTable, TextsAreTheKnownOnes) {
     EXPECT_EQ(IdSegment.Text(), "18538067");
     EXPECT_EQ(IdDefaultDuration.Text(), "23E383");

@@ -153,6 +153,26 @@ TEST_F(Command, TwoTracksAndTwoGaps) {
     }
 }
 
+// mkvmerge would write a WebM file's repair as Matroska unless told: the
+// output's name alone does not decide it.
+TEST_F(Command, AWebmFileIsRepairedInWebmMode) {
+    Tracks({"movie_track0.txt"});
+    Gap(10000, 20000);
+    const auto webmMode = [](const TMkvmergeCommand& Command) {
+        return Command.Arguments.value(0) == "--webm" &&
+               Command.CommandLine.startsWith("\"/usr/bin/mkvmerge\" --webm --timestamps ");
+    };
+    const auto close = [this] {
+        return ClosingCommand(analyser, "/films/movie_fixed.mkv", "/usr/bin/mkvmerge",
+                              "--timestamps");
+    };
+    EXPECT_FALSE(Build().Arguments.contains("--webm"));
+    EXPECT_FALSE(close().Arguments.contains("--webm"));
+    analyser.DocType = "webm";
+    EXPECT_TRUE(webmMode(Build())) << Build().CommandLine.toStdString();
+    EXPECT_TRUE(webmMode(close())) << close().CommandLine.toStdString();
+}
+
 TEST_F(Command, SplitPartsKeepOnlyRangesThatLast) {
     struct Case {
         const char* name;

@@ -51,6 +51,44 @@ TEST(Snippets, FileNames) {
     }
 }
 
+struct FamilyCase {
+    const char* name;
+    const char* path;
+    bool taken;         // one of the Matroska family
+    const char* fixed;  // where its repair goes beside it
+};
+
+void PrintTo(const FamilyCase& c, std::ostream* out) { *out << c.name; }
+
+class MatroskaFamily : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(MatroskaFamily, IsTakenAndKeepsItsExtensionWhenRepaired) {
+    const FamilyCase& c = GetParam();
+    EXPECT_EQ(IsMatroskaName(QString::fromUtf8(c.path)), c.taken);
+    EXPECT_EQ(FixedFileName(QString::fromUtf8(c.path)), QString::fromUtf8(c.fixed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, MatroskaFamily,
+    ::testing::Values(
+        FamilyCase{"Video", "/films/clip.mkv", true, "/films/clip_fixed.mkv"},
+        FamilyCase{"WebM", "/films/call.webm", true, "/films/call_fixed.webm"},
+        FamilyCase{"Sound", "/rec/take 1.mka", true, "/rec/take 1_fixed.mka"},
+        FamilyCase{"Stereoscopic", "/films/3d.mk3d", true, "/films/3d_fixed.mk3d"},
+        FamilyCase{"UpperCase", "/films/CLIP.MKV", true, "/films/CLIP_fixed.MKV"},
+        FamilyCase{"MixedCase", "/films/Call.WebM", true, "/films/Call_fixed.WebM"},
+        FamilyCase{"UpperCaseSound", "/rec/TAKE.MKA", true, "/rec/TAKE_fixed.MKA"},
+        FamilyCase{"UpperCase3d", "/films/x.MK3D", true, "/films/x_fixed.MK3D"},
+        FamilyCase{"OnlyTheLastExtension", "/films/clip.mkv.part", false,
+                   "/films/clip.mkv_fixed.mkv"},
+        FamilyCase{"DotInTheFolder", "/films.mkv/clip", false, "/films.mkv/clip_fixed.mkv"},
+        FamilyCase{"OtherVideo", "/films/clip.mp4", false, "/films/clip_fixed.mkv"},
+        FamilyCase{"NoExtension", "/films/clip", false, "/films/clip_fixed.mkv"},
+        // The Kelvin sign lower-cases to "k" in Unicode, but is no ASCII letter.
+        FamilyCase{"KelvinSign", "/films/clip.m\u212Av", false, "/films/clip_fixed.mkv"},
+        FamilyCase{"Empty", "", false, "_fixed.mkv"}),
+    [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
+
 TEST(Snippets, UniqueFileNamesSkipExistingFilesOnly) {
     QTemporaryDir dir;
     const QString name = dir.filePath("movie_fixed.mkv");
