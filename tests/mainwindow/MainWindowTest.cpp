@@ -787,10 +787,10 @@ TEST_F(MainWindow, PasteOpensACopiedMkvFile) {
 // repair beside the file keeps its extension.
 TEST_F(MainWindow, TheMatroskaFamilyIsTakenEverywhere) {
     Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
-    const QString Filter = Form->od->nameFilters().value(0);
+    const QString Filter = Form->OpenDialog()->nameFilters().value(0);
     for (const char* Pattern : {"*.mkv", "*.webm", "*.mka", "*.mk3d", "*.MKV", "*.WEBM"})
         EXPECT_TRUE(Filter.contains(Pattern)) << Filter.toStdString();
-    EXPECT_EQ(Form->od->selectedNameFilter(), Filter);
+    EXPECT_EQ(Form->OpenDialog()->selectedNameFilter(), Filter);
 
     struct Case {
         const char* Name;
