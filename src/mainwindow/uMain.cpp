@@ -1309,8 +1309,12 @@ void TForm1::DiscardAbortedRepair() {
         FWork->Report().unfinishedOutput.clear();
     // A quit from outside leaves nothing behind; otherwise the timestamp
     // files stay for another repair of the same analysis.
-    if (FQuitting)
-        for (const QString& File : FWork->Report().timestampFiles) QFile::remove(File);
+    if (!FQuitting) return;
+    for (const QString& File : FWork->Report().timestampFiles) QFile::remove(File);
+    // The analysis' own folder goes too once empty; rmdir leaves anything else.
+    if (const TAnalyseFichierMKV* Analyser = FWork->Analyser();
+        Analyser && !Analyser->TimecodeFolder.isEmpty())
+        QDir().rmdir(Analyser->TimecodeFolder);
 }
 
 void TForm1::OpenPendingFile() {

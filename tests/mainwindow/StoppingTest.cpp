@@ -232,6 +232,7 @@ QString SlowMkvmerge(const QString& Folder) {
         "echo $$ > \"$(dirname \"$0\")/pid\"\n"
         "out=\"\"; prev=\"\"\n"
         "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n"
+        "echo \"$out\" > \"$(dirname \"$0\")/out\"\n"
         "printf 'Progress: 10%%\\r'; echo partial > \"$out\"; exec sleep 60\n"));
     QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return Path;
@@ -260,7 +261,10 @@ TEST(StoppingProgram, ATerminationSignalDuringARepairEndsItCleanly) {
         while (!QFile::exists(Bin + "/pid") && Clock.elapsed() < 60000) QTest::qWait(50);
         ASSERT_TRUE(QFile::exists(Bin + "/pid"));
         QTest::qWait(300);
-        ASSERT_TRUE(QFile::exists(Home.filePath("film_fixed.mkv")));
+        QFile OutFile(Bin + "/out");
+        ASSERT_TRUE(OutFile.open(QIODevice::ReadOnly));
+        const QString Unfinished = QString::fromUtf8(OutFile.readAll().trimmed());
+        ASSERT_TRUE(QFile::exists(Unfinished)) << Unfinished.toStdString();
         QFile PidFile(Bin + "/pid");
         ASSERT_TRUE(PidFile.open(QIODevice::ReadOnly));
         const pid_t MkvmergePid = PidFile.readAll().trimmed().toInt();
@@ -270,6 +274,7 @@ TEST(StoppingProgram, ATerminationSignalDuringARepairEndsItCleanly) {
         ASSERT_TRUE(Varnock.Process.waitForFinished(10000)) << "the program did not end";
         EXPECT_EQ(Varnock.Process.exitStatus(), QProcess::NormalExit);
         EXPECT_NE(::kill(MkvmergePid, 0), 0) << "mkvmerge still runs";
+        EXPECT_FALSE(QFile::exists(Unfinished));
         EXPECT_FALSE(QFile::exists(Home.filePath("film_fixed.mkv")));
         EXPECT_TRUE(QDir(Temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
             << QDir(Temp).entryList(QDir::Files).join(' ').toStdString();
