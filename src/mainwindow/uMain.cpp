@@ -1285,10 +1285,12 @@ void TForm1::RunFix() {
         FDestination = FWork->Report().output;
         // Checked as the console checks it: the repaired file has no gap left.
         // The gauge keeps the repair's end; Esc still stops the check.
+        // It runs beside the event loop, as the analysis does.
         FAbortAnalysis = false;
         TAnalysisObserver Check = AnalysisObserver;
         Check.OnAnalyseProgress = nullptr;
-        FWork->Verify(Check);
+        Check.AbortAsked = [this]() { return FAbortAnalysis.load(); };
+        RunBesideEventLoop(this, [&]() { FWork->Verify(Check); });
     }
     FRunning = false;
     if (FWork->Report().repairFailure == TRepairFailure::Aborted) {
