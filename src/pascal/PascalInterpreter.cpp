@@ -921,12 +921,17 @@ int64_t TInConstSet::EvalInt(TRun& run) {
 
 // ---------------------------------------------------------------- calls
 
-template <class R>
-auto TCallExpr::InvokePlain(TRun& r, R read) {
-    TProc* p = proc;
+// Deep recursion ends as a script error, before the native stack runs out.
+inline void CheckCallDepth(const TRun& r, TPos pos) {
     if (r.depth >= kMaxCallDepth ||
         static_cast<const char*>(__builtin_frame_address(0)) < r.stackLimit)
         Fail(pos, QStringLiteral("Stack overflow"));
+}
+
+template <class R>
+auto TCallExpr::InvokePlain(TRun& r, R read) {
+    TProc* p = proc;
+    CheckCallDepth(r, pos);
     const int count = int(p->slotTypes.size());
     TStack::Mark mark;
     TValue* f = r.stack.Push(count, mark);
@@ -984,9 +989,7 @@ void TCallExpr::Invoke(TRun& r, TValue* result) {
         });
         return;
     }
-    if (r.depth >= kMaxCallDepth ||
-        static_cast<const char*>(__builtin_frame_address(0)) < r.stackLimit)
-        Fail(pos, QStringLiteral("Stack overflow"));
+    CheckCallDepth(r, pos);
     const int count = int(p->slotTypes.size());
     TStack::Mark mark;
     TValue* f = r.stack.Push(count, mark);
