@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(Work + "/bin");
 
     TForm1 Form;
-    PrefsNoneChosen = true;
+    Form.gp->SetPrefsNoneChosen(true);
     Form.am->SwitchParser->Arguments.clear();
     Form.show();
     Settle();

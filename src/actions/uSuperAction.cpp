@@ -315,6 +315,8 @@ void TVxSwitch::ProcessCommandLine() {
     } Done{Queue};
     if (Queue.Count() > 0)
         RunQueue();
+    else if (QuitRequested && FMainWindow)
+        FMainWindow->close();  // nothing to do but quit
     else if (OnNoCommandLine)
         OnNoCommandLine(nullptr);
 }
@@ -339,7 +341,11 @@ void TVxSwitch::RunQueue() {
 
 void TVxSwitch::RunEntry(const TActionEx& Entry) {
     TCustomAbstractAction* Action = Entry.Action;
-    if (!Action || !Action->isEnabled()) return;
+    if (!Action) return;
+    if (!Action->isEnabled()) {
+        Skipped << Action->Switch;
+        return;
+    }
     auto* Check = qobject_cast<TCheckAction*>(Action);
     // "+name" and "-name" without a value switch a flag on and off, as they
     // do a two-state action.

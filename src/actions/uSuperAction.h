@@ -170,6 +170,9 @@ public:
     TNotifyEvent OnActivate;
     TNotifyEvent OnNoCommandLine;
     bool QuitRequested = false;
+    // The entries not carried out because their action was disabled (a Fix
+    // without mkvmerge), as the command line gave them.
+    QStringList Skipped;
     // The arguments of the process, without the program's name.
     QStringList Arguments;
 

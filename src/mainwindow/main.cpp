@@ -1,6 +1,7 @@
 // varnock: the main window. Arguments are the command line's switches and
 // file names: `varnock film.mkv` opens the file, `varnock /o=film.mkv /x /quit`
-// repairs it and quits; `varnock /run=batch.pas /quit` runs a script unattended
+// repairs it and quits (exit status 2 when the open, the analysis or the
+// repair failed); `varnock /run=batch.pas /quit` runs a script unattended
 // (exit status 1 when it failed to compile or to run).
 
 #include <QApplication>
@@ -30,8 +31,7 @@ int main(int argc, char** argv) {
     Form1->show();
     const TQuitSignals Signals([&Form1]() { Form1->QuitWithoutQuestion(); });
     int Code = App.exec();
-    // A script given with /run that failed is the run's failure.
-    if (Code == 0 && Form1->ScriptFailed()) Code = 1;
+    if (Code == 0) Code = Form1->ExitStatus();
     // Destroyed before the application, so that a portable store writes its file.
     Form1.reset();
     return Code;

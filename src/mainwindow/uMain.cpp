@@ -855,7 +855,21 @@ void TForm1::QuitWithoutQuestion() {
     QCoreApplication::quit();
 }
 
+bool TForm1::Unattended() const {
+    return FQuitting || (am && am->SwitchParser && am->SwitchParser->QuitRequested);
+}
+
+int TForm1::ExitStatus() const {
+    if (FScriptFailed) return 1;
+    if (!Unattended()) return 0;
+    const bool Skipped = am && am->SwitchParser && !am->SwitchParser->Skipped.isEmpty();
+    return FCommandFailed || Skipped || gp->SaveFailed() ? 2 : 0;
+}
+
 void TForm1::closeEvent(QCloseEvent* Event) {
+    // A run given /quit never waits for the question about the preferences:
+    // they are kept only where a place was chosen before or by a switch.
+    if (Unattended()) gp->AskWhereToKeep = false;
     naAbortApply();
     // Nothing new starts once the window goes.
     FPendingFile.clear();
@@ -918,7 +932,7 @@ void TForm1::naPrefsIniApply() { gp->SetMode(spPortable); }
 
 void TForm1::naPrefsNoneApply() {
     gp->SetMode(spNone);
-    PrefsNoneChosen = true;
+    gp->SetPrefsNoneChosen(true);
 }
 
 void TForm1::OptionsFramefeMkvMergeAfterDialog(QObject*, const QString& FileName) {
@@ -971,7 +985,7 @@ void TForm1::OptionsFramergPrefsClick(QObject*) {
         default:
             break;
     }
-    if (gp->Mode() == spNone && Before != spNone) PrefsNoneChosen = true;
+    if (gp->Mode() == spNone && Before != spNone) gp->SetPrefsNoneChosen(true);
 }
 
 void TForm1::gpChangeMode(TSavePreferences Mode) { OptionsFrame->gpChangeMode(Mode); }
@@ -1199,6 +1213,7 @@ void TForm1::waOpenFileApply(const QString& FileName) {
     Options.Precise = baPrecise->Value;
     auto Work = std::make_unique<TFileWorkflow>(FileName, Options);
     if (!Work->Open()) {
+        FCommandFailed = true;
         ShowOpenError(FileName);
         return;
     }
@@ -1229,6 +1244,7 @@ void TForm1::RunAnalysis() {
         FWork.reset();
         Analysed = false;
     }
+    if (!Analysed) FCommandFailed = true;
     if (Aborted)
         ShowAnalysisAborted();
     else if (Analysed)
@@ -1255,6 +1271,7 @@ void TForm1::naFixApply() {
         QString Folder = waSaveFolder->Value;
         // An empty folder would be the root folder: the user chose nothing.
         if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
+            FCommandFailed = true;
             ShowSaveFolderError(Folder);
             return;
         }
@@ -1293,6 +1310,9 @@ void TForm1::RunFix() {
         RunBesideEventLoop(this, [&]() { FWork->Verify(Check); });
     }
     FRunning = false;
+    // A repaired file that still has a gap, or that could not be checked,
+    // fails as it does in the console.
+    if (!FWork->Report().ok()) FCommandFailed = true;
     if (FWork->Report().repairFailure == TRepairFailure::Aborted) {
         DiscardAbortedRepair();
         ShowFixAborted();

@@ -163,6 +163,15 @@ public:
     void waRunScriptApply(const QString& FileName);
     // A script run from the command line failed to compile or to run.
     bool ScriptFailed() const { return FScriptFailed; }
+    // An open, an analysis or a repair failed or was stopped during this run.
+    bool CommandFailed() const { return FCommandFailed; }
+    // Nobody is there to answer: /quit was given, or a signal asked to quit.
+    bool Unattended() const;
+    // The program's exit status: 1 a script given with /run failed; when
+    // unattended, 2 an open, an analysis or a repair failed, a command of the
+    // command line could not be carried out, or the preferences could not be
+    // saved; else 0.
+    int ExitStatus() const;
     void iaToleranceApply(std::int32_t Value);
     bool iaTolerancePrepare(std::int32_t& Value);
     void naPrefsRegApply();
@@ -272,4 +281,5 @@ private:
     QPointer<TVxScript> FScriptEngine;
     bool FShown = false;
     bool FScriptFailed = false;
+    bool FCommandFailed = false;
 };

@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QWidget>
+#include <cstdio>
 
 #include "uSavePrefs.h"
 
@@ -55,7 +56,9 @@ QString LineValue(const QString& Line) {
     return Eq < 0 ? QString() : Line.mid(Eq + 1);
 }
 
-QString DecodeIniText(const QByteArray& Bytes) {
+// The file's text by its byte-order mark; false when its bytes are not text
+// of that encoding (a damaged or foreign file).
+bool DecodeIniText(const QByteArray& Bytes, QString& Text) {
     struct Mark {
         QByteArray Bytes;
         QStringConverter::Encoding Encoding;
@@ -65,14 +68,18 @@ QString DecodeIniText(const QByteArray& Bytes) {
         {QByteArray("\xFE\xFF"), QStringConverter::Utf16BE},
         {QByteArray("\xEF\xBB\xBF"), QStringConverter::Utf8},
     };
+    QStringConverter::Encoding Encoding = QStringConverter::System;
+    qsizetype Skip = 0;
     for (const Mark& M : Marks) {
         if (Bytes.startsWith(M.Bytes)) {
-            QStringDecoder Decoder(M.Encoding, QStringConverter::Flag::Stateless);
-            return Decoder(Bytes.mid(M.Bytes.size()));
+            Encoding = M.Encoding;
+            Skip = M.Bytes.size();
+            break;
         }
     }
-    QStringDecoder Decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-    return Decoder(Bytes);
+    QStringDecoder Decoder(Encoding, QStringConverter::Flag::Stateless);
+    Text = Decoder(QByteArrayView(Bytes).sliced(Skip));
+    return !Decoder.hasError() && Text.isValidUtf16() && !Text.contains(QChar(u'\0'));
 }
 
 // Lines as a text list reads them: CR LF, LF or CR end a line, and a final
@@ -168,6 +175,50 @@ QString MakerFolder(const QString& Maker) {
 
 bool ProgramKeyExists(const QSettings& Settings) { return QFile::exists(Settings.fileName()); }
 
+// Whether a line is one that the configuration's own reader takes: empty, a
+// comment, a section header or a value. It drops any other line when it
+// writes the file back.
+bool IsConfLine(QByteArrayView Line) {
+    Line = Line.trimmed();
+    return Line.isEmpty() || Line.startsWith(';') ||
+           (Line.startsWith('[') && Line.endsWith(']')) || Line.contains('=');
+}
+
+// The user configuration file can be read whole, is UTF-8 text, and holds
+// only lines that its reader takes; otherwise writing it back would lose
+// what it could not read. Read by blocks, so that a big file costs no more
+// memory than the settings themselves.
+bool ConfFileReadable(const QString& FileName) {
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    // The registry and property lists are not text files.
+    Q_UNUSED(FileName);
+    return true;
+#else
+    QFile File(FileName);
+    if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) return false;
+    QStringDecoder Decoder(QStringConverter::Utf8);
+    QByteArray Pending;
+    for (;;) {
+        const QByteArray Block = File.read(1 << 20);
+        if (File.error() != QFileDevice::NoError) return false;
+        if (Block.isEmpty()) break;
+        // Decoded only to learn whether it is UTF-8; the decoder keeps a
+        // sequence cut by the block's end for the next one.
+        const QString Decoded = Decoder(Block);
+        if (Decoder.hasError() || Block.contains('\0')) return false;
+        Pending += Block;
+        qsizetype Start = 0;
+        for (qsizetype Break = Pending.indexOf('\n'); Break >= 0;
+             Break = Pending.indexOf('\n', Start)) {
+            if (!IsConfLine(QByteArrayView(Pending).sliced(Start, Break - Start))) return false;
+            Start = Break + 1;
+        }
+        Pending.remove(0, Start);
+    }
+    return IsConfLine(Pending) && !Decoder.hasError();
+#endif
+}
+
 bool RemoveProgramKey(QSettings& Settings) {
     Settings.clear();
     Settings.sync();
@@ -260,16 +311,27 @@ TIniPreferencesMan::TIniPreferencesMan(const QString& FileName, bool CanCreate)
     if (File.exists()) {
         QByteArray Bytes;
         if (File.open(QIODevice::ReadOnly)) Bytes = File.readAll();
-        FUnreadable = !File.isOpen() || File.error() != QFileDevice::NoError;
-        if (!FUnreadable) IniLines = SplitLines(DecodeIniText(Bytes));
+        QString Text;
+        FUnreadable = !File.isOpen() || File.error() != QFileDevice::NoError ||
+                      !DecodeIniText(Bytes, Text);
+        if (!FUnreadable) IniLines = SplitLines(Text);
     }
     if (IniLines.isEmpty()) IniLines = QStringList{QStringLiteral("[]")};
     OpenSection(QString(), CanCreate);
 }
 
-TIniPreferencesMan::~TIniPreferencesMan() { Save(); }
+TIniPreferencesMan::~TIniPreferencesMan() {
+    // Written every time, unless a save at exit has just written it: a big
+    // file is not written twice.
+    if (FChanged) Save();
+}
 
-bool TIniPreferencesMan::Save() const {
+void TIniPreferencesMan::AllowOverwrite() {
+    FUnreadable = false;
+    FChanged = true;
+}
+
+bool TIniPreferencesMan::Save() {
     if (FUnreadable) return false;
     QByteArray Bytes("\xFF\xFE");
     QStringEncoder Encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
@@ -283,7 +345,9 @@ bool TIniPreferencesMan::Save() const {
         File.cancelWriting();
         return false;
     }
-    return File.commit();
+    if (!File.commit()) return false;
+    FChanged = false;
+    return true;
 }
 
 int TIniPreferencesMan::FindSection(const QString& Path, bool Append) {
@@ -292,6 +356,7 @@ int TIniPreferencesMan::FindSection(const QString& Path, bool Append) {
         if (IniLines.at(I).compare(Header, Qt::CaseInsensitive) == 0) return I;
     if (!Append) return -1;
     IniLines << QString() << Header;
+    FChanged = true;
     return int(IniLines.size()) - 1;
 }
 
@@ -342,6 +407,7 @@ bool TIniPreferencesMan::WriteString(const QString& Name, const QString& Value) 
         IniLines[Found] = Line;
     else
         IniLines.insert(SectionEnd(), Line);
+    FChanged = true;
     return true;
 }
 
@@ -356,6 +422,7 @@ bool TIniPreferencesMan::DeleteValue(const QString& Name) {
     const int Found = FindValue(Name);
     if (Found < 0) return false;
     IniLines.removeAt(Found);
+    FChanged = true;
     return true;
 }
 
@@ -407,12 +474,34 @@ TRegPreferencesMan::TRegPreferencesMan(const QString& RootPath, bool CanCreate)
     : RootPath(RootPath) {
     KeyPath Path;
     if (ParseKeyPath(RootPath, Path)) Key = OpenSettings(Path.Maker, Path.Program);
+    FUnreadable = Key && QFileInfo::exists(Key->fileName()) && !ConfFileReadable(Key->fileName());
     OpenSection(QString(), CanCreate);
 }
 
 TRegPreferencesMan::~TRegPreferencesMan() {
     CloseSection();
-    if (Key) Key->sync();
+    if (Key && !FUnreadable) Key->sync();
+}
+
+QString TRegPreferencesMan::FileName() const { return Key ? Key->fileName() : QString(); }
+
+bool TRegPreferencesMan::Sync() {
+    Key->sync();
+    // A file the user allowed to be written over had lines the reader could
+    // not take: that read error stays in the status, and the file written
+    // since is what tells whether the write worked.
+    return Key->status() == QSettings::NoError ||
+           (Key->status() == QSettings::FormatError && ConfFileReadable(Key->fileName()));
+}
+
+bool TRegPreferencesMan::SyncUnlessUpdating() { return FUpdating || Sync(); }
+
+bool TRegPreferencesMan::EndUpdate() {
+    FUpdating = false;
+    if (!Key || FUnreadable) return false;
+    // The whole file is written here, once, through a temporary file: a
+    // failure leaves the previous one as it was.
+    return Sync();
 }
 
 bool TRegPreferencesMan::OpenSection(const QString& Name, bool CanCreate) {
@@ -446,11 +535,11 @@ QVariant TRegPreferencesMan::ReadValue(const QString& Name) const {
 }
 
 bool TRegPreferencesMan::WriteValue(const QString& Name, const QVariant& Value) {
-    if (!Key) return false;
+    if (!Key || FUnreadable) return false;
     Key->setValue(StoredName(Key->childKeys(), Name), Value);
-    // Registry writes take effect at once; so do ours.
-    Key->sync();
-    return Key->status() == QSettings::NoError;
+    // Registry writes take effect at once; so do ours, but within an update
+    // the file is written once at its end.
+    return SyncUnlessUpdating();
 }
 
 bool TRegPreferencesMan::ReadValueNames(QStringList& List) {
@@ -477,12 +566,11 @@ bool TRegPreferencesMan::ReadString(const QString& Name, QString& Value) {
 }
 
 bool TRegPreferencesMan::DeleteValue(const QString& Name) {
-    if (!Key) return false;
+    if (!Key || FUnreadable) return false;
     const QString Stored = StoredName(Key->childKeys(), Name);
     if (!Key->contains(Stored)) return false;
     Key->remove(Stored);
-    Key->sync();
-    return Key->status() == QSettings::NoError;
+    return SyncUnlessUpdating();
 }
 
 bool TRegPreferencesMan::WriteBool(const QString& Name, bool Value) {
@@ -610,6 +698,11 @@ bool DeleteFileForced(const QString& FileName) {
     return QFile::remove(FileName);
 }
 
+bool RegPrefsUnreadable(const QString& Titre) {
+    const QString FileName = OpenSettings(kMaker, Titre)->fileName();
+    return QFileInfo::exists(FileName) && !ConfFileReadable(FileName);
+}
+
 // ---------------------------------------------------------------------------
 // TOrvanePreferences
 
@@ -619,7 +712,6 @@ TOrvanePreferences::TOrvanePreferences(QWidget* Owner, const QString& ProgramFil
       FProgramFile(ProgramFile.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramFile),
       FAppFolder(QFileInfo(FProgramFile).absolutePath() + u'/'),
       FStore(std::make_unique<TNonePreferencesMan>()) {
-    PrefsNoneChosen = false;
     FSaveDialog = new TSavePrefsForm(Owner);
     if (Owner) Owner->installEventFilter(this);
 }
@@ -641,6 +733,9 @@ TSavePreferences TOrvanePreferences::DetectMode() const {
     if (QFile::exists(IniFileName())) return spPortable;
     const QString SavedBy = RegReadString(RegRootPath(), QStringLiteral("Exename"));
     if (!SavedBy.isEmpty() && SameNameNoCase(SavedBy, FProgramFile)) return spRegistre;
+    // A configuration that cannot be read may well be this program's: its
+    // store tells so and keeps it from being written over.
+    if (RegPrefsUnreadable(titre)) return spRegistre;
     return spNone;
 }
 
@@ -743,25 +838,72 @@ void TOrvanePreferences::OwnerShow() {
     // A start only picks its store: the copies elsewhere may belong to another
     // copy of the program, so only a choice of the user deletes them.
     ReplaceStore();
-    const auto* Ini = dynamic_cast<const TIniPreferencesMan*>(FStore.get());
-    if (Ini && Ini->Unreadable()) TellUnreadable();
+    if (FStore->Unreadable()) TellUnreadable();
     if (OnLoadPrefs) OnLoadPrefs(this);
     // The owner's own show handling follows when the filter lets the event go.
 }
 
-void TOrvanePreferences::TellUnreadable() {
-    const QString Message =
-        QStringLiteral(
-            "The preferences file %1 cannot be read. %2 starts with its default settings and "
-            "will not write over that file; check its permissions.")
-            .arg(QDir::toNativeSeparators(IniFileName()), titre);
+void TOrvanePreferences::Tell(const QString& Message, bool Modal) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(titre), qPrintable(Message));
+    std::fflush(stderr);
     if (OnPrefsError) {
         OnPrefsError(Message);
+        return;
+    }
+    // A quit that nobody is there to answer has said it on standard error.
+    if (!AskWhereToKeep || !FOwner) return;
+    if (Modal) {
+        QMessageBox::warning(FOwner, titre, Message);
         return;
     }
     auto* Box = new QMessageBox(QMessageBox::Warning, titre, Message, QMessageBox::Ok, FOwner);
     Box->setAttribute(Qt::WA_DeleteOnClose);
     Box->open();
+}
+
+void TOrvanePreferences::TellUnreadable() {
+    Tell(QStringLiteral("The preferences file %1 cannot be read or is damaged. %2 starts with its "
+                        "default settings and will not write over that file unless you choose "
+                        "to save the preferences there when you quit.")
+             .arg(QDir::toNativeSeparators(FStore->FileName()), titre),
+         false);
+}
+
+void TOrvanePreferences::TellSaveFailed() {
+    const QString File = QDir::toNativeSeparators(FStore->FileName());
+    QString Message =
+        FStore->Unreadable()
+            ? QStringLiteral("The preferences were not saved: the file %1 could not be read at "
+                             "start, and it is kept as it is.")
+                  .arg(File)
+            : QStringLiteral("The preferences could not be saved: the file %1 cannot be "
+                             "written. Whatever it held before is left as it was.")
+                  .arg(File);
+    if (AskWhereToKeep)
+        Message += QStringLiteral(" Choose where to keep them, or close the question to go back "
+                                  "to %1.")
+                       .arg(titre);
+    Tell(Message, true);
+}
+
+bool TOrvanePreferences::Save() {
+    if (FMode == spNone) return true;
+    FStore->BeginUpdate();
+    WriteVersionInfo(version);
+    if (OnSavePrefs) OnSavePrefs(this);
+    return FStore->EndUpdate();
+}
+
+bool TOrvanePreferences::AskWhereToKeepThem() {
+    FSaveDialog->Chosen = false;
+    FSaveDialog->exec();
+    if (!FSaveDialog->Chosen) return false;
+    FMode = FSaveDialog->Choice;
+    ReplaceStore();
+    // Chosen knowing what the place holds: a file that could not be read
+    // may now be written over.
+    FStore->AllowOverwrite();
+    return true;
 }
 
 bool TOrvanePreferences::OwnerCloseQuery(QEvent* Event) {
@@ -772,19 +914,28 @@ bool TOrvanePreferences::OwnerCloseQuery(QEvent* Event) {
     if (!Event->isAccepted()) return true;
 
     FSaveDialog->setWindowTitle(QStringLiteral("Saving the preferences of %1").arg(titre));
-    if (FMode == spNone && !PrefsNoneChosen && AskWhereToKeep) {
-        FSaveDialog->exec();
-        if (!FSaveDialog->Chosen) {
-            Event->ignore();
-            return true;
+    bool Ask = FMode == spNone && !FPrefsNoneChosen;
+    for (;;) {
+        if (Ask && AskWhereToKeep) {
+            if (!AskWhereToKeepThem()) {
+                Event->ignore();
+                return true;
+            }
+            FOtherPlacesToGo = true;
         }
-        FMode = FSaveDialog->Choice;
-        ApplyMode();
+        if (Save()) break;
+        TellSaveFailed();
+        // Unattended, standard error has it and the quit goes on.
+        if (!AskWhereToKeep) {
+            FSaveFailed = true;
+            break;
+        }
+        // The question again, so that another place can be chosen.
+        Ask = true;
     }
-    if (FMode != spNone) {
-        WriteVersionInfo(version);
-        if (OnSavePrefs) OnSavePrefs(this);
-    }
+    // The other places go only once the place chosen at the question holds
+    // the preferences.
+    if (FOtherPlacesToGo && !FSaveFailed) DeleteOtherPlaces();
     FOwner->removeEventFilter(this);
     return true;
 }

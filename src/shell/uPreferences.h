@@ -21,10 +21,6 @@ class TSavePrefsForm;
 
 enum TSavePreferences : std::uint8_t { spRegistre = 0, spPortable = 1, spNone = 2 };
 
-// True when the user explicitly chose to keep nothing during this run; no
-// question is asked at exit then. Reset by the component's constructor.
-inline bool PrefsNoneChosen = false;
-
 class TPreferencesMan {
 public:
     virtual ~TPreferencesMan() = default;
@@ -45,6 +41,18 @@ public:
 
     bool WriteRect(const QString& Name, const TRect& R);
     bool ReadRect(const QString& Name, TRect& R);
+
+    // Writes between BeginUpdate and EndUpdate reach the file together, at
+    // EndUpdate, which answers whether they did: a save writes the file once,
+    // not once per value.
+    virtual void BeginUpdate() {}
+    virtual bool EndUpdate() { return true; }
+    // The file exists but could not be read or understood. It is not written
+    // over, so that the settings in it are not lost, until AllowOverwrite.
+    virtual bool Unreadable() const { return false; }
+    virtual void AllowOverwrite() {}
+    // The file that keeps the values; empty for a store that keeps nothing.
+    virtual QString FileName() const { return {}; }
 
     const QString& SectionPath() const { return FSectionPath; }
 
@@ -78,11 +86,16 @@ public:
     bool WriteFloat(const QString& Name, double Value) override;
     bool ReadFloat(const QString& Name, double& Value) override;
 
+    bool EndUpdate() override { return Save(); }
+    bool Unreadable() const override { return FUnreadable; }
+    void AllowOverwrite() override;
+    QString FileName() const override { return IniFileName; }
+
     // Writes the lines through a temporary file renamed over the old one, so
     // that a failed write leaves the previous file whole. A file that exists
-    // but could not be read is never written over: its settings would be lost.
-    bool Save() const;
-    bool Unreadable() const { return FUnreadable; }
+    // but could not be read or decoded is never written over: its settings
+    // would be lost.
+    bool Save();
 
     const QStringList& Lines() const { return IniLines; }
 
@@ -97,6 +110,8 @@ private:
     std::int32_t SectionIndex = -1;
     QString IniFileName;
     bool FUnreadable = false;
+    // Not written by this store yet, or changed since its last save.
+    bool FChanged = true;
 };
 
 // Normal mode: the user configuration through QSettings in its native format;
@@ -121,14 +136,26 @@ public:
     bool WriteFloat(const QString& Name, double Value) override;
     bool ReadFloat(const QString& Name, double& Value) override;
 
+    void BeginUpdate() override { FUpdating = true; }
+    bool EndUpdate() override;
+    bool Unreadable() const override { return FUnreadable; }
+    void AllowOverwrite() override { FUnreadable = false; }
+    QString FileName() const override;
+
 private:
     bool WriteValue(const QString& Name, const QVariant& Value);
+    // Writes the file; whether it holds the values now.
+    bool Sync();
+    // Outside an update every write reaches the file at once.
+    bool SyncUnlessUpdating();
     // The stored value of Name in the current section, found without regard
     // to case; invalid when there is none.
     QVariant ReadValue(const QString& Name) const;
 
     QString RootPath;
     std::unique_ptr<QSettings> Key;
+    bool FUnreadable = false;
+    bool FUpdating = false;
 };
 
 // Keeps nothing: writes succeed, reads fail and leave their argument alone.
@@ -160,6 +187,9 @@ bool SameNameNoCase(const QString& A, const QString& B);
 std::int32_t StrToIntSafe(const QString& Text);
 double StrToFloatSafe(const QString& Text);
 bool DeleteFileForced(const QString& FileName);
+// The user configuration file of the program Titre exists and cannot be read
+// or understood.
+bool RegPrefsUnreadable(const QString& Titre);
 
 // The preferences component of a window: picks the place at the owner's show,
 // loads, asks at the owner's close where to keep the preferences when no place
@@ -180,16 +210,24 @@ public:
     TSavePrefsEvent OnSavePrefs;
     TLoadPrefsEvent OnLoadPrefs;
     TChangeModeEvent OnChangeMode;
-    // Tells the user that the preferences could not be loaded; without a
-    // handler a warning box over the owner does.
+    // Tells the user that the preferences could not be loaded or saved;
+    // without a handler a warning box over the owner does. Standard error
+    // gets the message in every case.
     TPrefsErrorEvent OnPrefsError;
     // The program's bare name: it names the ini file and the configuration key.
     QString titre;
     // The full name with version and author, written at every save.
     QString version;
-    // Closing asks where to keep the preferences when no place was chosen;
-    // off for a quit that nobody is there to answer (a signal).
+    // Closing asks where to keep the preferences when no place was chosen,
+    // or again when the save failed; off for a quit that nobody is there to
+    // answer (a signal, /quit): such a quit saves only where a place was
+    // chosen, and a failure goes to standard error.
     bool AskWhereToKeep = true;
+
+    // The user explicitly chose to keep nothing during this run: no question
+    // at exit.
+    bool PrefsNoneChosen() const { return FPrefsNoneChosen; }
+    void SetPrefsNoneChosen(bool Chosen) { FPrefsNoneChosen = Chosen; }
 
     TSavePreferences Mode() const { return FMode; }
     void SetMode(TSavePreferences NewMode);
@@ -211,6 +249,13 @@ public:
 
     TSavePreferences DetectMode() const;
     bool WriteVersionInfo(const QString& Version);
+    // Writes the version values and lets the owner write its own, all in one
+    // write of the file; false when they did not reach it (its previous
+    // content stays). Nothing to write in spNone.
+    bool Save();
+    // An unattended quit could not save the preferences (and said so on
+    // standard error).
+    bool SaveFailed() const { return FSaveFailed; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -225,6 +270,13 @@ private:
     QString RegRootPath() const;
     void OwnerShow();
     void TellUnreadable();
+    void TellSaveFailed();
+    // Standard error always; the handler or a warning box when someone is
+    // there to read it (Modal: the box is answered before going on).
+    void Tell(const QString& Message, bool Modal);
+    // Asks where to keep the preferences and puts the chosen store in place;
+    // false when the question was closed without a choice.
+    bool AskWhereToKeepThem();
     // Answers whether the owner may close.
     bool OwnerCloseQuery(QEvent* Event);
 
@@ -234,4 +286,8 @@ private:
     std::unique_ptr<TPreferencesMan> FStore;
     TSavePreferences FMode = spNone;
     QPointer<TSavePrefsForm> FSaveDialog;
+    bool FPrefsNoneChosen = false;
+    bool FSaveFailed = false;
+    // A place was chosen at the question: the others go after its save.
+    bool FOtherPlacesToGo = false;
 };

@@ -218,15 +218,30 @@ TEST_F(Switches, QuitClosesTheMainWindowAfterTheQueue) {
         EXPECT_TRUE(Window->isVisible());
         ++Applied;
     };
+    // Alone, it quits all the same: nothing else to do.
     Parser->Arguments = {"/quit"};
     Parser->ProcessCommandLine();
-    EXPECT_EQ(Window->Closed, 0);
+    EXPECT_EQ(Window->Closed, 1);
+    EXPECT_FALSE(Window->isVisible());
 
+    Window->show();
     Parser->Arguments = {"/tol=800", "/quit"};
     Parser->ProcessCommandLine();
     EXPECT_EQ(Applied, 1);
-    EXPECT_EQ(Window->Closed, 1);
+    EXPECT_EQ(Window->Closed, 2);
     EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(Switches, ADisabledActionIsSkippedAndNoted) {
+    Window->show();
+    QApplication::processEvents();
+    int Applied = 0;
+    Tolerance->OnApply = [&](const std::int32_t&) { ++Applied; };
+    Tolerance->setEnabled(false);
+    Parser->Arguments = {"/tol=800"};
+    Parser->ProcessCommandLine();
+    EXPECT_EQ(Applied, 0);
+    EXPECT_EQ(Parser->Skipped, QStringList({"tol"}));
 }
 
 TEST_F(Switches, FailingActionStillEndsTheRun) {
@@ -305,7 +320,7 @@ TEST_F(Switches, CommandLineRunsOnceAfterTheShowAndTheLoadedPreferences) {
     QApplication::processEvents();
     EXPECT_EQ(Log.filter("tol").size(), 0);
     EXPECT_GE(Log.filter("activate").size(), 1);
-    PrefsNoneChosen = true;  // no question when the window goes
+    gp->SetPrefsNoneChosen(true);  // no question when the window goes
 }
 
 TEST(SuperList, FreesItsItemsFromTheLast) {

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     }
 
     TForm1 Form;
-    PrefsNoneChosen = true;
+    Form.gp->SetPrefsNoneChosen(true);
     Form.am->SwitchParser->Arguments.clear();
     Form.show();
     if (!QTest::qWaitForWindowExposed(&Form)) return 1;

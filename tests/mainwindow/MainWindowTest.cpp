@@ -100,7 +100,7 @@ protected:
         Form = std::make_unique<TForm1>();
         // No question about the preferences when the window goes, and no
         // command line but the test's.
-        PrefsNoneChosen = true;
+        Form->gp->SetPrefsNoneChosen(true);
         Form->am->SwitchParser->Arguments.clear();
         Form->show();
         Form->activateWindow();
@@ -896,7 +896,7 @@ TEST_F(MainWindow, TheParentFolderOpensWhereNoFileManagerAnswers) {
 TEST_F(MainWindow, TheScriptEngineLearnsRectanglesAndTheActions) {
     TVxScript Engine;
     TForm1 WithEngine(nullptr, &Engine);
-    PrefsNoneChosen = true;
+    WithEngine.gp->SetPrefsNoneChosen(true);
     EXPECT_TRUE(Engine.Engine().Compile(
         "var R: TRect; begin R.Left := 1; R.Bottom := R.Left + 2; Tolerance(800); end."))
         << Engine.Engine().MessageTexts().join('\n').toStdString();

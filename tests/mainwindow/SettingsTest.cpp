@@ -241,13 +241,13 @@ TEST_F(Settings, ModeShownOnThePageAndChosenThere) {
     EXPECT_TRUE(Form->OptionsFrame->rgPrefsItems->button(0)->isChecked());
     // A mode set by its action shows on the page, without counting as the
     // user's choice of keeping nothing.
-    PrefsNoneChosen = false;
+    Form->gp->SetPrefsNoneChosen(false);
     Form->naPrefsIni->trigger();
     EXPECT_EQ(Form->gp->Mode(), spPortable);
     EXPECT_TRUE(Form->OptionsFrame->rgPrefsItems->button(1)->isChecked());
     Form->gp->SetMode(spNone);
     EXPECT_TRUE(Form->OptionsFrame->rgPrefsItems->button(2)->isChecked());
-    EXPECT_FALSE(PrefsNoneChosen);
+    EXPECT_FALSE(Form->gp->PrefsNoneChosen());
     Form->naPrefsReg->trigger();
     EXPECT_EQ(Form->gp->Mode(), spRegistre);
 
@@ -257,7 +257,7 @@ TEST_F(Settings, ModeShownOnThePageAndChosenThere) {
     QApplication::processEvents();
     Form->OptionsFrame->rgPrefsItems->button(2)->click();
     EXPECT_EQ(Form->gp->Mode(), spNone);
-    EXPECT_TRUE(PrefsNoneChosen);
+    EXPECT_TRUE(Form->gp->PrefsNoneChosen());
     Quit(Form);
 }
 

@@ -58,7 +58,7 @@ protected:
     void OpenWindow() {
         Form = std::make_unique<TForm1>();
         // No question about the preferences when the window goes.
-        PrefsNoneChosen = true;
+        Form->gp->SetPrefsNoneChosen(true);
         Form->am->SwitchParser->Arguments.clear();
         Form->show();
         Form->activateWindow();

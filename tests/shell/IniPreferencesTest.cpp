@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -301,6 +302,15 @@ TEST_F(IniStore, AFileThatCannotBeReadIsNeverWrittenOver) {
              QFile::setPermissions(FileName(), QFileDevice::Permissions());
              return ::geteuid() != 0;
          }},
+        // Text that is not of the encoding its mark names: a damaged file.
+        {"not UTF-16",
+         [&Name] {
+             return WriteText(Name, QByteArray("\xFF\xFE[\0]\0\r\0\n\0K\0=\0\x00\xD8\r\0\n\0", 20));
+         }},
+        {"not UTF-8", [&Name] { return WriteText(Name, "\xEF\xBB\xBF[]\r\nKept=\xFF\r\n"); }},
+        {"binary", [&Name] { return WriteText(Name, QByteArray("[]\r\nK\0\x01\x02", 8)); }},
+        // Last: the next case could not remove it.
+        {"a folder", [&Name] { return QDir().mkpath(Name); }},
     };
     for (const Case& C : Cases) {
         QFile::remove(Name);
@@ -320,6 +330,21 @@ TEST_F(IniStore, AFileThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(After.lastModified(), Before.lastModified()) << C.Label;
         QFile::setPermissions(Name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+}
+
+// A save at exit writes the file at once, so that a failure can be told
+// while the window is there, and the end of the program does not write it
+// a second time.
+TEST_F(IniStore, AnUpdateWritesTheFileAtItsEnd) {
+    auto Store = Open();
+    Store->BeginUpdate();
+    Store->WriteString("A", "1");
+    EXPECT_FALSE(QFile::exists(FileName()));
+    EXPECT_TRUE(Store->EndUpdate());
+    EXPECT_EQ(ReadBytes(FileName()), IniBytes({"[]", "A=1"}));
+    QFile::remove(FileName());
+    Store.reset();
+    EXPECT_FALSE(QFile::exists(FileName())) << "written again at the end";
 }
 
 TEST(UnitFunctions, NumbersNamesAndForcedDeletion) {

@@ -8,11 +8,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
 #include "IsolatedHome.h"
 #include "TestPrograms.h"
+#include "Unwritable.h"
 #include "uPreferences.h"
 #include "uSavePrefs.h"
 
@@ -126,7 +128,7 @@ protected:
     QString Loaded;
 };
 
-TEST_F(OrvanePrefs, AnIniFileThatCannotBeReadIsToldAndKept) {
+TEST_F(OrvanePrefs, AnIniFileThatCannotBeReadIsToldAndKeptUntilTheUserSavesThere) {
     ASSERT_TRUE(MakeUnopenableFile(IniFile()));
     Start();
     EXPECT_EQ(gp->Mode(), spPortable);
@@ -134,11 +136,157 @@ TEST_F(OrvanePrefs, AnIniFileThatCannotBeReadIsToldAndKept) {
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_TRUE(Errors[0].contains(IniFile())) << Errors[0].toStdString();
     EXPECT_TRUE(Errors[0].contains("cannot be read")) << Errors[0].toStdString();
-    EXPECT_TRUE(Window->close());
-    End();
-    // Still the file that was there, not an ini file of defaults.
+    // The save is refused and said, and the question comes; closed, the
+    // program stays.
+    EXPECT_FALSE(Window->close());
+    EXPECT_EQ(Log, QStringList({"load", "show", "close", "save", "ask"}));
+    ASSERT_EQ(Errors.size(), 2);
+    EXPECT_TRUE(Errors[1].contains("not saved")) << Errors[1].toStdString();
     EXPECT_TRUE(QFileInfo::exists(IniFile()));
     EXPECT_FALSE(QFileInfo(IniFile()).isFile());
+    // Portable chosen at the question: the user saves there.
+    Answerer.Answer = [](TSavePrefsForm* Dialog) { Dialog->PortableBtn->click(); };
+    EXPECT_TRUE(Window->close());
+    End();
+    EXPECT_TRUE(IniText().contains("Tolerance=750"));
+}
+
+namespace {
+
+// What a path holds, to tell whether a failed save changed it.
+QByteArray Snapshot(const QString& Path) {
+    const QFileInfo Info(Path);
+    if (Info.isDir()) return "folder";
+    QFile File(Path);
+    if (!Info.isFile() || !File.open(QIODevice::ReadOnly)) return Info.exists() ? "other" : "none";
+    return File.readAll();
+}
+
+}  // namespace
+
+// Every way a save can fail: the user is told, the question comes again so
+// that another place can be chosen, and a quit that nobody answers says it on
+// standard error and goes on. The file keeps what it held.
+TEST_F(OrvanePrefs, AFailedSaveIsToldAndLeavesTheFileAsItWas) {
+    struct Case {
+        const char* Label;
+        TSavePreferences Mode;
+        QString File;
+        // Makes the case; the lock it needs, if any.
+        std::function<std::unique_ptr<TUnwritable>()> Make;
+        bool ToldAtStart;
+    };
+    const auto Locked = [](const QString& Path) { return std::make_unique<TUnwritable>(Path); };
+    const Case Cases[] = {
+        {"portable, the program's folder not writable", spPortable, IniFile(),
+         [&] {
+             SaveInIni();
+             return Locked(App.path());
+         },
+         false},
+        {"portable, a read-only ini file", spPortable, IniFile(),
+         [&] {
+             SaveInIni();
+             return Locked(IniFile());
+         },
+         false},
+        {"portable, a folder in place of the ini file", spPortable, IniFile(),
+         [&] {
+             QDir().mkpath(IniFile());
+             return nullptr;
+         },
+         true},
+        {"normal, a folder in place of the configuration", spRegistre, RegFile(),
+         [&] {
+             QDir().mkpath(RegFile());
+             return nullptr;
+         },
+         true},
+        {"normal, a damaged configuration", spRegistre, RegFile(),
+         [&] {
+             QDir().mkpath(QFileInfo(RegFile()).path());
+             EXPECT_TRUE(
+                 WriteText(RegFile(), "[General]\nExeName=" + Program().toUtf8() + "\nnot a value\n"));
+             return nullptr;
+         },
+         true},
+        {"normal, a read-only configuration", spRegistre, RegFile(),
+         [&] {
+             SaveInRegistry(Program());
+             return Locked(RegFile());
+         },
+         false},
+        {"normal, the configuration's folder not writable", spRegistre, RegFile(),
+         [&] {
+             SaveInRegistry(Program());
+             return Locked(QFileInfo(RegFile()).path());
+         },
+         false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        std::unique_ptr<TUnwritable> Lock = C.Make();
+        if (Lock && !Lock->Holds()) {
+            std::fprintf(stderr, "skipped, cannot be made here: %s\n", C.Label);
+            continue;
+        }
+        const QByteArray Before = Snapshot(C.File);
+        Log.clear();
+        Errors.clear();
+        Start();
+        EXPECT_EQ(gp->Mode(), C.Mode);
+        EXPECT_EQ(Errors.size(), C.ToldAtStart ? 1 : 0);
+
+        Log.clear();
+        Errors.clear();
+        EXPECT_FALSE(Window->close());
+        EXPECT_EQ(Log, QStringList({"close", "save", "ask"}));
+        ASSERT_EQ(Errors.size(), 1);
+        EXPECT_TRUE(Errors[0].contains(C.File)) << Errors[0].toStdString();
+        EXPECT_EQ(Snapshot(C.File), Before);
+
+        Log.clear();
+        Errors.clear();
+        gp->AskWhereToKeep = false;
+        EXPECT_TRUE(Window->close());
+        EXPECT_EQ(Log, QStringList({"close", "save"}));
+        EXPECT_EQ(Errors.size(), 1);
+        EXPECT_TRUE(gp->SaveFailed());
+        End();
+        EXPECT_EQ(Snapshot(C.File), Before);
+
+        Lock.reset();
+        QDir(IniFile()).removeRecursively();
+        QFile::remove(IniFile());
+        IsolatedHome::WipeConfiguration();
+    }
+}
+
+// A place chosen at the question is not taken until it holds the
+// preferences: the other places go only after a save that worked.
+TEST_F(OrvanePrefs, TheOtherPlacesGoOnlyAfterASaveThatWorked) {
+    SaveInRegistry("/elsewhere/varnock");
+    auto Lock = std::make_unique<TUnwritable>(App.path());
+    if (!Lock->Holds()) GTEST_SKIP() << "the program's folder cannot be locked here";
+    Start();
+    ASSERT_EQ(gp->Mode(), spNone);
+    // Portable first, which fails; closed the second time.
+    int Asked = 0;
+    Answerer.Answer = [&Asked](TSavePrefsForm* Dialog) {
+        if (++Asked == 1)
+            Dialog->PortableBtn->click();
+        else
+            Dialog->close();
+    };
+    EXPECT_FALSE(Window->close());
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(QFile::exists(RegFile())) << "deleted before the chosen place held anything";
+    Lock.reset();
+    Answerer.Answer = [](TSavePrefsForm* Dialog) { Dialog->PortableBtn->click(); };
+    EXPECT_TRUE(Window->close());
+    EXPECT_FALSE(QFile::exists(RegFile()));
+    EXPECT_TRUE(IniText().contains("Tolerance=750"));
 }
 
 TEST_F(OrvanePrefs, StartDetectsTheModeLoadsAndDeletesNothing) {
@@ -170,7 +318,7 @@ TEST_F(OrvanePrefs, StartDetectsTheModeLoadsAndDeletesNothing) {
         EXPECT_EQ(Log, QStringList({"load", "show"}));
         // Another copy's preferences survive this start.
         EXPECT_EQ(QFile::exists(RegFile()), !C.RegExeName.isEmpty());
-        PrefsNoneChosen = true;  // quit without a question
+        gp->SetPrefsNoneChosen(true);  // quit without a question
         EXPECT_TRUE(Window->close());
         End();
         EXPECT_EQ(QFile::exists(IniFile()), C.Ini);
@@ -216,7 +364,7 @@ TEST_F(OrvanePrefs, ChangeOfModeDeletesTheOtherPlaces) {
         }
         if (C.To == spRegistre) gp->WriteString("Written", "after");
         EXPECT_EQ(QFile::exists(RegFile()), C.RegAfter);
-        PrefsNoneChosen = true;
+        gp->SetPrefsNoneChosen(true);
         Window->close();
         End();
         EXPECT_EQ(QFile::exists(IniFile()), C.IniAfter);
@@ -232,7 +380,8 @@ TEST_F(OrvanePrefs, FirstRunAsksAndPortableIsFoundAtTheNextStart) {
     EXPECT_TRUE(Window->close());
     EXPECT_EQ(Log, QStringList({"load", "show", "close", "ask", "save"}));
     EXPECT_EQ(gp->SaveDialog()->windowTitle(), "Saving the preferences of Varnock");
-    EXPECT_FALSE(QFile::exists(IniFile()));  // written when the program ends
+    // Written at the save, so that a failure can be told while the window is there.
+    EXPECT_TRUE(IniText().contains("Tolerance=750"));
     End();
 
     const QStringList Lines = IniText().split("\r\n");
@@ -272,7 +421,7 @@ TEST_F(OrvanePrefs, ClosedQuestionKeepsTheWindowAndAsksAgain) {
 
 TEST_F(OrvanePrefs, NoneChosenDuringTheRunOrAtTheQuestionKeepsNothing) {
     Start();
-    PrefsNoneChosen = true;
+    gp->SetPrefsNoneChosen(true);
     EXPECT_TRUE(Window->close());
     EXPECT_EQ(Log, QStringList({"load", "show", "close"}));
     End();
@@ -284,7 +433,7 @@ TEST_F(OrvanePrefs, NoneChosenDuringTheRunOrAtTheQuestionKeepsNothing) {
     SaveInRegistry("/elsewhere/varnock");
     Log.clear();
     Start();
-    EXPECT_FALSE(PrefsNoneChosen);
+    EXPECT_FALSE(gp->PrefsNoneChosen());
     Answerer.Answer = [](TSavePrefsForm* Dialog) { Dialog->AucunBtn->click(); };
     EXPECT_TRUE(Window->close());
     EXPECT_EQ(Log, QStringList({"load", "show", "close", "ask"}));

@@ -2,11 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <functional>
 #include <limits>
 #include <memory>
 
 #include "IsolatedHome.h"
+#include "TestPrograms.h"
+#include "Unwritable.h"
 #include "uPreferences.h"
 
 namespace {
@@ -150,6 +154,110 @@ TEST_F(RegStore, NoStoreKeepsNothing) {
     EXPECT_FALSE(Store.ReadString("A", Text));
     EXPECT_EQ(Text, "kept");
     EXPECT_FALSE(QFileInfo(MakerFolder()).exists());
+}
+
+// A save is one write of the file, however many values it holds: with a big
+// configuration a write per value took minutes.
+TEST_F(RegStore, AnUpdateWritesTheFileOnceAtItsEnd) {
+    Open()->WriteString("Before", "1");
+    const QFileInfo Written(ProgramFile("Varnock"));
+    const QByteArray Before = [&] {
+        QFile File(Written.filePath());
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+    }();
+    auto Store = Open();
+    Store->BeginUpdate();
+    EXPECT_TRUE(Store->WriteString("A", "1"));
+    EXPECT_TRUE(Store->WriteInteger("B", 2));
+    EXPECT_TRUE(Store->WriteRect("R", {1, 2, 3, 4}));
+    QFile File(Written.filePath());
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_EQ(File.readAll(), Before) << "written before the end of the update";
+    File.close();
+    EXPECT_TRUE(Store->EndUpdate());
+    EXPECT_EQ(RegReadString(kRoot, "A"), "1");
+    EXPECT_EQ(RegReadString(kRoot + "\\R", "Bottom"), "4");
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(File.readAll().contains("B=2"));
+}
+
+// A configuration file that cannot be read or that holds lines its reader
+// would drop is kept as it is: writes fail until the user allows them.
+TEST_F(RegStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* Label;
+        std::function<bool(const QString&)> Make;
+        bool Unreadable;
+    };
+    const auto Text = [](const QByteArray& Bytes) {
+        return [Bytes](const QString& Name) { return WriteText(Name, Bytes); };
+    };
+    const Case Cases[] = {
+        {"a folder", [](const QString& Name) { return QDir().mkpath(Name); }, true},
+        {"a socket", [](const QString& Name) { return MakeUnopenableFile(Name); }, true},
+        {"a line that is no value", Text("[General]\nhello world\nA=1\n"), true},
+        {"a line of another syntax", Text("[General]\n# note\nA=1\n"), true},
+        {"not UTF-8", Text("[General]\nA=\xff\xfe\n"), true},
+        {"binary", Text(QByteArray("[General]\nA=1\n\0\0\x01", 17)), true},
+        {"comments and values", Text("[General]\n; note\nA=1\r\n\n[Main]\nB = 2"), false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        IsolatedHome::WipeConfiguration();
+        const QString Name = ProgramFile("Varnock");
+        ASSERT_TRUE(QDir().mkpath(MakerFolder()));
+        ASSERT_TRUE(C.Make(Name));
+        const QFileInfo Before(Name);
+        {
+            auto Store = Open();
+            EXPECT_EQ(Store->Unreadable(), C.Unreadable);
+            EXPECT_EQ(RegPrefsUnreadable("Varnock"), C.Unreadable);
+            if (!C.Unreadable) continue;
+            Store->BeginUpdate();
+            EXPECT_FALSE(Store->WriteString("New", "x"));
+            EXPECT_FALSE(Store->EndUpdate());
+        }
+        const QFileInfo After(Name);
+        EXPECT_EQ(After.isFile(), Before.isFile());
+        EXPECT_EQ(After.size(), Before.size());
+        EXPECT_EQ(After.lastModified(), Before.lastModified());
+        // Allowed, the user's save writes a file there (where a file can be).
+        if (!Before.isFile()) continue;
+        auto Store = Open();
+        Store->AllowOverwrite();
+        EXPECT_TRUE(Store->WriteString("New", "x"));
+        EXPECT_EQ(RegReadString(kRoot, "New"), "x");
+    }
+}
+
+// A file or folder that cannot be written: the write fails, and the file
+// keeps what it held.
+TEST_F(RegStore, AFailedWriteIsReportedAndLeavesTheFile) {
+    const struct {
+        const char* Label;
+        bool LockFolder;
+    } Cases[] = {{"read-only file", false}, {"folder not writable", true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        IsolatedHome::WipeConfiguration();
+        Open()->WriteString("Kept", "1");
+        const QString Name = ProgramFile("Varnock");
+        const QFileInfo Before(Name);
+        bool Written = true;
+        {
+            TUnwritable Lock(C.LockFolder ? MakerFolder() : Name);
+            if (!Lock.Holds()) GTEST_SKIP() << "cannot make it unwritable here";
+            auto Store = Open();
+            EXPECT_FALSE(Store->Unreadable());
+            Store->BeginUpdate();
+            Store->WriteString("New", "x");
+            Written = Store->EndUpdate();
+        }
+        EXPECT_FALSE(Written);
+        const QFileInfo After(Name);
+        EXPECT_EQ(After.size(), Before.size());
+        EXPECT_EQ(After.lastModified(), Before.lastModified());
+    }
 }
 
 }  // namespace
