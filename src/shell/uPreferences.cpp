@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <QWidget>
 #include <cstdio>
+#include <utility>
 
 #include "uSavePrefs.h"
 
@@ -174,6 +175,21 @@ QString MakerFolder(const QString& Maker) {
 }
 
 bool ProgramKeyExists(const QSettings& Settings) { return QFile::exists(Settings.fileName()); }
+
+// A file that can be written, or created in the first folder of its path
+// that exists; either way through a new file in its folder, renamed over it.
+bool FileWritable(const QString& FileName) {
+    const QFileInfo File(FileName);
+    if (File.exists() && (!File.isFile() || !File.isWritable())) return false;
+    QString Folder = File.absolutePath();
+    while (!QFileInfo::exists(Folder)) {
+        const QString Parent = QFileInfo(Folder).path();
+        if (Parent == Folder) return false;
+        Folder = Parent;
+    }
+    const QFileInfo Existing(Folder);
+    return Existing.isDir() && Existing.isWritable();
+}
 
 // Whether a line is one that the configuration's own reader takes: empty, a
 // comment, a section header or a value. It drops any other line when it
@@ -496,12 +512,24 @@ bool TRegPreferencesMan::Sync() {
 
 bool TRegPreferencesMan::SyncUnlessUpdating() { return FUpdating || Sync(); }
 
+bool TRegPreferencesMan::CanWrite() {
+    // A value the file cannot take is not set at all: the configuration's
+    // reader would keep it, and write it at a later sync of the same file,
+    // whatever that file holds then.
+    if (!Key || FUnreadable || !FileWritable(Key->fileName())) {
+        FRefused = true;
+        return false;
+    }
+    return true;
+}
+
 bool TRegPreferencesMan::EndUpdate() {
     FUpdating = false;
+    const bool Refused = std::exchange(FRefused, false);
     if (!Key || FUnreadable) return false;
     // The whole file is written here, once, through a temporary file: a
     // failure leaves the previous one as it was.
-    return Sync();
+    return Sync() && !Refused;
 }
 
 bool TRegPreferencesMan::OpenSection(const QString& Name, bool CanCreate) {
@@ -535,7 +563,7 @@ QVariant TRegPreferencesMan::ReadValue(const QString& Name) const {
 }
 
 bool TRegPreferencesMan::WriteValue(const QString& Name, const QVariant& Value) {
-    if (!Key || FUnreadable) return false;
+    if (!CanWrite()) return false;
     Key->setValue(StoredName(Key->childKeys(), Name), Value);
     // Registry writes take effect at once; so do ours, but within an update
     // the file is written once at its end.
@@ -566,9 +594,9 @@ bool TRegPreferencesMan::ReadString(const QString& Name, QString& Value) {
 }
 
 bool TRegPreferencesMan::DeleteValue(const QString& Name) {
-    if (!Key || FUnreadable) return false;
+    if (!Key) return false;
     const QString Stored = StoredName(Key->childKeys(), Name);
-    if (!Key->contains(Stored)) return false;
+    if (!Key->contains(Stored) || !CanWrite()) return false;
     Key->remove(Stored);
     return SyncUnlessUpdating();
 }

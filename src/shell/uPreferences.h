@@ -146,6 +146,8 @@ private:
     bool WriteValue(const QString& Name, const QVariant& Value);
     // Writes the file; whether it holds the values now.
     bool Sync();
+    // Whether a value may be set now; notes the refusal for EndUpdate.
+    bool CanWrite();
     // Outside an update every write reaches the file at once.
     bool SyncUnlessUpdating();
     // The stored value of Name in the current section, found without regard
@@ -156,6 +158,7 @@ private:
     std::unique_ptr<QSettings> Key;
     bool FUnreadable = false;
     bool FUpdating = false;
+    bool FRefused = false;
 };
 
 // Keeps nothing: writes succeed, reads fail and leave their argument alone.

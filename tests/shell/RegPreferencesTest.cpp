@@ -201,17 +201,20 @@ TEST_F(RegStore, AFileThatCannotBeReadIsNeverWrittenOver) {
         {"binary", Text(QByteArray("[General]\nA=1\n\0\0\x01", 17)), true},
         {"comments and values", Text("[General]\n; note\nA=1\r\n\n[Main]\nB = 2"), false},
     };
+    // A program of its own: the configuration's reader keeps what it could
+    // not write back in its cache, for later syncs of the same file.
+    const QString Root = "Software\\Orvane\\Damaged";
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Label);
         IsolatedHome::WipeConfiguration();
-        const QString Name = ProgramFile("Varnock");
+        const QString Name = ProgramFile("Damaged");
         ASSERT_TRUE(QDir().mkpath(MakerFolder()));
         ASSERT_TRUE(C.Make(Name));
         const QFileInfo Before(Name);
         {
-            auto Store = Open();
+            auto Store = Open(Root);
             EXPECT_EQ(Store->Unreadable(), C.Unreadable);
-            EXPECT_EQ(RegPrefsUnreadable("Varnock"), C.Unreadable);
+            EXPECT_EQ(RegPrefsUnreadable("Damaged"), C.Unreadable);
             if (!C.Unreadable) continue;
             Store->BeginUpdate();
             EXPECT_FALSE(Store->WriteString("New", "x"));
@@ -223,10 +226,10 @@ TEST_F(RegStore, AFileThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(After.lastModified(), Before.lastModified());
         // Allowed, the user's save writes a file there (where a file can be).
         if (!Before.isFile()) continue;
-        auto Store = Open();
+        auto Store = Open(Root);
         Store->AllowOverwrite();
         EXPECT_TRUE(Store->WriteString("New", "x"));
-        EXPECT_EQ(RegReadString(kRoot, "New"), "x");
+        EXPECT_EQ(RegReadString(Root, "New"), "x");
     }
 }
 
