@@ -179,6 +179,11 @@ bool ProgramKeyExists(const QSettings& Settings) { return QFile::exists(Settings
 // A file that can be written, or created in the first folder of its path
 // that exists; either way through a new file in its folder, renamed over it.
 bool FileWritable(const QString& FileName) {
+#ifdef Q_OS_WIN
+    // The registry is no file; its writes say for themselves.
+    Q_UNUSED(FileName);
+    return true;
+#else
     const QFileInfo File(FileName);
     if (File.exists() && (!File.isFile() || !File.isWritable())) return false;
     QString Folder = File.absolutePath();
@@ -189,6 +194,7 @@ bool FileWritable(const QString& FileName) {
     }
     const QFileInfo Existing(Folder);
     return Existing.isDir() && Existing.isWritable();
+#endif
 }
 
 // Whether a line is one that the configuration's own reader takes: empty, a
@@ -196,8 +202,8 @@ bool FileWritable(const QString& FileName) {
 // writes the file back.
 bool IsConfLine(QByteArrayView Line) {
     Line = Line.trimmed();
-    return Line.isEmpty() || Line.startsWith(';') ||
-           (Line.startsWith('[') && Line.endsWith(']')) || Line.contains('=');
+    return Line.isEmpty() || Line.startsWith(';') || (Line.startsWith('[') && Line.endsWith(']')) ||
+           Line.contains('=');
 }
 
 // The user configuration file can be read whole, is UTF-8 text, and holds
@@ -249,6 +255,21 @@ QString StoredName(const QStringList& Names, const QString& Name) {
     return Name;
 }
 
+// The stored spelling of the value Name in the current group. The name as
+// given is looked up at once; only a name stored in another case costs a
+// scan of the group, which at the root is the whole file.
+QString StoredKey(const QSettings& Settings, const QString& Name) {
+    return Settings.contains(Name) ? Name : StoredName(Settings.childKeys(), Name);
+}
+
+// Whether the group Name, spelt as given, holds anything below the current one.
+bool GroupExists(QSettings& Settings, const QString& Name) {
+    Settings.beginGroup(Name);
+    const bool Exists = !Settings.childKeys().isEmpty() || !Settings.childGroups().isEmpty();
+    Settings.endGroup();
+    return Exists;
+}
+
 // The group of a section path ("A\B") as stored, each part matched without
 // case; false when some part does not exist. Leaves Settings at its root.
 bool ResolveGroup(QSettings& Settings, const QString& SectionPath, QString& Group) {
@@ -256,8 +277,11 @@ bool ResolveGroup(QSettings& Settings, const QString& SectionPath, QString& Grou
     bool Exists = true;
     QStringList Resolved;
     for (const QString& Part : SectionPath.split(kSectionSeparator, Qt::SkipEmptyParts)) {
-        const QString Stored = Exists ? StoredName(Settings.childGroups(), Part) : Part;
-        Exists = Exists && Settings.childGroups().contains(Stored);
+        QString Stored = Part;
+        if (Exists && !GroupExists(Settings, Part)) {
+            Stored = StoredName(Settings.childGroups(), Part);
+            Exists = Stored != Part;
+        }
         Resolved << Stored;
         Settings.beginGroup(Stored);
     }
@@ -328,8 +352,8 @@ TIniPreferencesMan::TIniPreferencesMan(const QString& FileName, bool CanCreate)
         QByteArray Bytes;
         if (File.open(QIODevice::ReadOnly)) Bytes = File.readAll();
         QString Text;
-        FUnreadable = !File.isOpen() || File.error() != QFileDevice::NoError ||
-                      !DecodeIniText(Bytes, Text);
+        FUnreadable =
+            !File.isOpen() || File.error() != QFileDevice::NoError || !DecodeIniText(Bytes, Text);
         if (!FUnreadable) IniLines = SplitLines(Text);
     }
     if (IniLines.isEmpty()) IniLines = QStringList{QStringLiteral("[]")};
@@ -558,13 +582,13 @@ bool TRegPreferencesMan::CloseSection() {
 
 QVariant TRegPreferencesMan::ReadValue(const QString& Name) const {
     if (!Key) return {};
-    const QString Stored = StoredName(Key->childKeys(), Name);
+    const QString Stored = StoredKey(*Key, Name);
     return Key->contains(Stored) ? Key->value(Stored) : QVariant();
 }
 
 bool TRegPreferencesMan::WriteValue(const QString& Name, const QVariant& Value) {
     if (!CanWrite()) return false;
-    Key->setValue(StoredName(Key->childKeys(), Name), Value);
+    Key->setValue(StoredKey(*Key, Name), Value);
     // Registry writes take effect at once; so do ours, but within an update
     // the file is written once at its end.
     return SyncUnlessUpdating();
@@ -595,7 +619,7 @@ bool TRegPreferencesMan::ReadString(const QString& Name, QString& Value) {
 
 bool TRegPreferencesMan::DeleteValue(const QString& Name) {
     if (!Key) return false;
-    const QString Stored = StoredName(Key->childKeys(), Name);
+    const QString Stored = StoredKey(*Key, Name);
     if (!Key->contains(Stored) || !CanWrite()) return false;
     Key->remove(Stored);
     return SyncUnlessUpdating();
@@ -696,7 +720,7 @@ QString RegReadString(const QString& Path, const QString& Name) {
     if (!ResolveGroup(*Settings, QString(Key.Group).replace(u'/', kSectionSeparator), Group))
         return QString();
     Settings->beginGroup(Group);
-    return Settings->value(StoredName(Settings->childKeys(), Name)).toString();
+    return Settings->value(StoredKey(*Settings, Name)).toString();
 }
 
 bool SameNameNoCase(const QString& A, const QString& B) { return A.toLower() == B.toLower(); }
@@ -759,7 +783,7 @@ QString TOrvanePreferences::RegRootPath() const { return kMakerKey + kSectionSep
 
 TSavePreferences TOrvanePreferences::DetectMode() const {
     if (QFile::exists(IniFileName())) return spPortable;
-    const QString SavedBy = RegReadString(RegRootPath(), QStringLiteral("Exename"));
+    const QString SavedBy = RegReadString(RegRootPath(), QStringLiteral("ExeName"));
     if (!SavedBy.isEmpty() && SameNameNoCase(SavedBy, FProgramFile)) return spRegistre;
     // A configuration that cannot be read may well be this program's: its
     // store tells so and keeps it from being written over.
@@ -899,17 +923,19 @@ void TOrvanePreferences::TellUnreadable() {
 
 void TOrvanePreferences::TellSaveFailed() {
     const QString File = QDir::toNativeSeparators(FStore->FileName());
-    QString Message =
-        FStore->Unreadable()
-            ? QStringLiteral("The preferences were not saved: the file %1 could not be read at "
-                             "start, and it is kept as it is.")
-                  .arg(File)
-            : QStringLiteral("The preferences could not be saved: the file %1 cannot be "
-                             "written. Whatever it held before is left as it was.")
-                  .arg(File);
+    QString Message = FStore->Unreadable()
+                          ? QStringLiteral(
+                                "The preferences were not saved: the file %1 could not be read at "
+                                "start, and it is kept as it is.")
+                                .arg(File)
+                          : QStringLiteral(
+                                "The preferences could not be saved: the file %1 cannot be "
+                                "written. Whatever it held before is left as it was.")
+                                .arg(File);
     if (AskWhereToKeep)
-        Message += QStringLiteral(" Choose where to keep them, or close the question to go back "
-                                  "to %1.")
+        Message += QStringLiteral(
+                       " Choose where to keep them, or close the question to go back "
+                       "to %1.")
                        .arg(titre);
     Tell(Message, true);
 }

@@ -35,8 +35,8 @@ public:
     // Files of the configuration folder, at any depth.
     QStringList ConfigFiles() const {
         QStringList Files;
-        for (const QFileInfo& Entry : QDir(Config()).entryInfoList(
-                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        for (const QFileInfo& Entry :
+             QDir(Config()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
             Files << Entry.fileName();
         return Files;
     }
@@ -86,8 +86,11 @@ TEST(Unattended, EndsByItselfWithTheStatusOfItsCommands) {
         {"mkvmerge fails", {"/o=FILM", "/x", "/quit"}, "echo 'Error: no luck'; exit 2", 2, false},
         {"mkvmerge ends well and writes nothing", {"/o=FILM", "/x", "/quit"}, "exit 0", 2, false},
         {"mkvmerge is killed", {"/o=FILM", "/x", "/quit"}, "kill -9 $$", 2, false},
-        {"no mkvmerge to run the fix", {"/k=HOME/nowhere/mkvmerge", "/o=FILM", "/x", "/quit"},
-         {}, 2, false},
+        {"no mkvmerge to run the fix",
+         {"/k=HOME/nowhere/mkvmerge", "/o=FILM", "/x", "/quit"},
+         {},
+         2,
+         false},
         {"a file that is not there", {"/o=HOME/missing.mkv", "/quit"}, {}, 2, false},
         {"a file that is not Matroska", {"/o=HOME/text.mkv", "/quit"}, {}, 2, false},
         {"an analysis alone", {"/o=FILM", "/quit"}, {}, 0, false},

@@ -205,8 +205,8 @@ TEST_F(OrvanePrefs, AFailedSaveIsToldAndLeavesTheFileAsItWas) {
         {"normal, a damaged configuration", spRegistre, RegFile(),
          [&] {
              QDir().mkpath(QFileInfo(RegFile()).path());
-             EXPECT_TRUE(
-                 WriteText(RegFile(), "[General]\nExeName=" + Program().toUtf8() + "\nnot a value\n"));
+             EXPECT_TRUE(WriteText(RegFile(),
+                                   "[General]\nExeName=" + Program().toUtf8() + "\nnot a value\n"));
              return nullptr;
          },
          true},

@@ -32,10 +32,9 @@ TUnwritable::TUnwritable(const QString& Path)
     : FPath(Path), FPermissions(QFile::permissions(Path)) {
     FImmutable = SetImmutable(Path, true);
     if (!FImmutable)
-        QFile::setPermissions(Path, FPermissions & ~(QFileDevice::WriteOwner |
-                                                     QFileDevice::WriteUser |
-                                                     QFileDevice::WriteGroup |
-                                                     QFileDevice::WriteOther));
+        QFile::setPermissions(Path,
+                              FPermissions & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                               QFileDevice::WriteGroup | QFileDevice::WriteOther));
     FHolds = !Writable(Path);
 }
 
