@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -25,6 +26,7 @@
 #include "IsolatedHome.h"
 #include "Jumps.h"
 #include "TestPrograms.h"
+#include "Unwritable.h"
 #include "uLinkEdit.h"
 #include "uMain.h"
 #include "uMatroska.h"
@@ -233,6 +235,43 @@ TEST_F(Settings, ToleranceFieldTakesWholeNumbersOnly) {
     Form->waSaveFolder->trigger();
     EXPECT_EQ(Form->waSaveFolder->Value, Before);
     Quit(Form);
+}
+
+// A save that fails says so in a message over the window, and the question
+// where to keep the settings comes; closed, the window stays. Once the file
+// can be written again, quitting saves without a question.
+TEST_F(Settings, AFailedSaveIsToldAndTheQuestionComes) {
+    const QString File =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Varnock").fileName();
+    auto Form = Start();
+    ASSERT_EQ(Form->gp->Mode(), spRegistre);
+    Form->iaTolerance->SetValue(650);
+    auto Lock = std::make_unique<TUnwritable>(File);
+    if (!Lock->Holds()) GTEST_SKIP() << "the configuration cannot be locked here";
+
+    QStringList Shown;
+    QString Message;
+    QTimer Watch;
+    Watch.setInterval(20);
+    QObject::connect(&Watch, &QTimer::timeout, [&]() {
+        QWidget* Modal = QApplication::activeModalWidget();
+        auto* Dialog = qobject_cast<QDialog*>(Modal);
+        if (!Dialog || !Dialog->isVisible()) return;
+        Shown << Dialog->metaObject()->className();
+        if (auto* Box = qobject_cast<QMessageBox*>(Dialog)) Message = Box->text();
+        Dialog->reject();
+    });
+    Watch.start();
+    EXPECT_FALSE(Form->close());
+    Watch.stop();
+    EXPECT_EQ(Shown, QStringList({"QMessageBox", "TSavePrefsForm"}));
+    EXPECT_TRUE(Message.contains(File)) << Message.toStdString();
+    EXPECT_TRUE(Form->isVisible());
+
+    Lock.reset();
+    Quit(Form);
+    QSettings Saved(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Varnock");
+    EXPECT_EQ(Saved.value("Form1/Tolerance").toInt(), 650);
 }
 
 TEST_F(Settings, ModeShownOnThePageAndChosenThere) {
