@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the ini store as the file it finds beside the
 // program: every section and value is read, then values made of the input are
 // written, the file saved and read again. No file may crash the store, and
-// every value written must read back as it was, the values around it too.
+// every value written must read back as it was, the values around it too. A
+// file the store cannot decode must be left exactly as it was.
 // Built for libFuzzer with -DVARNOCK_FUZZ=ON under clang, and always as a
 // replay program (FuzzReplay.cpp).
 
@@ -64,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= sizeof Float) std::memcpy(&Float, data, sizeof Float);
     if (!std::isfinite(Float)) Float = 0;
     const TRect Rect{static_cast<std::int32_t>(size), -1, INT32_MAX, INT32_MIN};
+    bool Unreadable = false;
     {
         TIniPreferencesMan Store(FileName, true);
+        Unreadable = Store.Unreadable();
         ReadEverything(Store);
         Check(Store.OpenSection(QStringLiteral("Fuzz"), true), "section not opened");
         Store.WriteString(QStringLiteral("Before"), QStringLiteral("1"));
@@ -74,6 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Store.WriteRect(QStringLiteral("Rect"), Rect);
         Store.WriteString(QStringLiteral("After"), QStringLiteral("2"));
         Store.CloseSection();
+    }
+    if (Unreadable) {
+        QFile File(FileName);
+        Check(File.open(QIODevice::ReadOnly) &&
+                  File.readAll() ==
+                      QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+              "a file that could not be read was written over");
+        return 0;
     }
     TIniPreferencesMan Store(FileName, true);
     Store.OpenSection(QStringLiteral("Fuzz"), true);
