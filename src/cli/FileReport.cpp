@@ -2,33 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
 
 #include "Jumps.h"
 #include "VxSnippets.h"
 
 namespace {
-
-// By the system's own reason, so that a file that exists is never said missing.
-QString OpenErrorMessage(const FileReport& report) {
-    const QFileInfo info(report.file);
-    if (info.isDir()) return QStringLiteral("This is a folder, not a file.");
-    switch (report.openError) {
-        case ENOENT:
-            return QStringLiteral("The file does not exist.");
-        case EINVAL:
-            return QStringLiteral("This is not a regular file (a pipe, a socket or a device).");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("The file cannot be read: no permission.");
-        case 0:
-            return QStringLiteral("The file cannot be read.");
-        default:
-            return QStringLiteral("The file cannot be opened: %1.")
-                .arg(QString::fromLocal8Bit(std::strerror(report.openError)));
-    }
-}
 
 QString AnalysisFailureMessage(const FileReport& report) {
     const QString at = QString::fromLatin1(CountText(report.failurePosition));
@@ -257,7 +235,7 @@ QByteArray ReportJson(const FileReport& report) {
 QString FailureMessage(const FileReport& report) {
     switch (report.failure) {
         case FileReport::Failure::Open:
-            return OpenErrorMessage(report);
+            return OpenFailureReason(report.file, report.openError);
         case FileReport::Failure::Analysis:
             return AnalysisFailureMessage(report);
         case FileReport::Failure::Aborted:

@@ -1104,12 +1104,13 @@ void TForm1::ShowAnalysisAborted() {
     MainBtn->show();
 }
 
-void TForm1::ShowOpenError(const QString& FileName) {
+void TForm1::ShowOpenError(const QString& FileName, int OpenError) {
     ShowState(QStringLiteral("<br><br>An <color Maroon>error</color> occured while opening the "
                              "file <b>") +
                   PlainTextMarkup(FileName) +
                   QStringLiteral("</b><br>Verify if actually it exits, or if it is not locked by "
-                                 "another application "),
+                                 "another application ") +
+                  ReasonParagraph(OpenFailureReason(FileName, OpenError)),
               am->naQuit, false);
 }
 
@@ -1214,7 +1215,7 @@ void TForm1::waOpenFileApply(const QString& FileName) {
     auto Work = std::make_unique<TFileWorkflow>(FileName, Options);
     if (!Work->Open()) {
         FCommandFailed = true;
-        ShowOpenError(FileName);
+        ShowOpenError(FileName, Work->Report().openError);
         return;
     }
     FWork = std::move(Work);

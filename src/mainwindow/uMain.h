@@ -220,7 +220,7 @@ public:
     void ShowReport();
     void ShowAnalysisError();
     void ShowAnalysisAborted();
-    void ShowOpenError(const QString& FileName);
+    void ShowOpenError(const QString& FileName, int OpenError);
     void ShowCreating();
     void ShowCreated();
     void ShowSaveFolderError(const QString& Folder);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -167,4 +169,28 @@ bool TFileWorkflow::Verify(const TAnalysisObserver& Observer) {
     }
     FReport.verified = FReport.left.empty();
     return FReport.verified || Fail(FileReport::Failure::Verification);
+}
+
+QString OpenFailureReason(const QString& File, int OpenError) {
+    if (QFileInfo(File).isDir()) return QStringLiteral("This is a folder, not a file.");
+    switch (OpenError) {
+        case ENOENT:
+            // Bytes that are not UTF-8 text reach the program as replacement
+            // characters, and no file has the name they make.
+            if (File.contains(QChar::ReplacementCharacter))
+                return QStringLiteral(
+                    "The file's name is not valid UTF-8 text, so it cannot be opened: rename "
+                    "the file.");
+            return QStringLiteral("The file does not exist.");
+        case EINVAL:
+            return QStringLiteral("This is not a regular file (a pipe, a socket or a device).");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("The file cannot be read: no permission.");
+        case 0:
+            return QStringLiteral("The file cannot be read.");
+        default:
+            return QStringLiteral("The file cannot be opened: %1.")
+                .arg(QString::fromLocal8Bit(std::strerror(OpenError)));
+    }
 }

@@ -155,3 +155,7 @@ private:
     std::optional<SystemWrites::TFileIdentity> FIdentity;
     FileReport FReport;
 };
+
+// Why File could not be opened, by the system's error number (OpenError), in
+// one sentence of plain text: a file that exists is never said to be missing.
+QString OpenFailureReason(const QString& File, int OpenError);

@@ -1,5 +1,6 @@
 // varnock-cli analyse as scripts use it: a real process, its output and its exit status.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -278,6 +279,30 @@ TEST_F(AnalyseCommand, WhatIsNoRegularFileIsRefusedAtOnceAndSaysWhy) {
         EXPECT_TRUE(report["message"].toString().startsWith(c.message))
             << report["message"].toString().toStdString();
     }
+}
+
+// A name whose bytes are not UTF-8 text cannot reach the program whole: it
+// says so, and never that an existing file does not exist.
+TEST_F(AnalyseCommand, ANameThatIsNotUtf8TextIsSaidSo) {
+    const QByteArray name = QFile::encodeName(files.path()) + "/caf\xe9.mkv";
+    QFile file;
+    const int handle = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(handle, 0);
+    ASSERT_TRUE(file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    file.write(CleanFile());
+    file.close();
+    // The name's bytes are made by the shell: a QString argument cannot hold them.
+    QProcess process;
+    process.start("/bin/sh",
+                  {"-c", R"sh(exec "$0" analyse --json --temp-folder "$1" "$(printf "$2")")sh",
+                   VARNOCK_CLI, temp.path(), files.path() + "/caf\\351.mkv"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    const QJsonObject report =
+        QJsonDocument::fromJson(process.readAllStandardOutput()).array()[0].toObject();
+    EXPECT_EQ(report["error"].toString(), "open");
+    EXPECT_TRUE(report["message"].toString().startsWith("The file's name is not valid UTF-8"))
+        << report["message"].toString().toStdString();
 }
 
 TEST_F(AnalyseCommand, InterruptStopsWithoutTimestampFiles) {

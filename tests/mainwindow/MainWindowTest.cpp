@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -236,10 +237,27 @@ TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
               "<br><br>An <color Maroon>error</color> occured while opening the file <b>" +
                   Missing +
                   "</b><br>Verify if actually it exits, or if it is not locked by "
-                  "another application ");
+                  "another application <br><br><color Maroon>The file does not exist.</color>");
     EXPECT_EQ(MainCaption(), "Quit");
     EXPECT_EQ(Form->Mkv(), nullptr);
     EXPECT_FALSE(Form->waOpenParentFolder->isEnabled());
+
+    // A pipe is refused at once, never waited on; a name whose bytes were
+    // not UTF-8 text (they come as replacement characters) is said to be one.
+    const QString Fifo = Videos() + "/pipe.mkv";
+    ASSERT_EQ(mkfifo(QFile::encodeName(Fifo).constData(), 0666), 0);
+    const struct {
+        QString File;
+        const char* Reason;
+    } Refused[] = {
+        {Fifo, "This is not a regular file"},
+        {Videos() + QString::fromUtf8("/caf\uFFFD.mkv"), "The file's name is not valid UTF-8 text"},
+    };
+    for (const auto& Case : Refused) {
+        Form->waOpenFile->SetValue(Case.File);
+        EXPECT_TRUE(Report().contains("occured while opening")) << Case.Reason;
+        EXPECT_TRUE(Report().contains(Case.Reason)) << Report().toStdString();
+    }
 
     Form->waOpenFile->SetValue(Videos() + "/text.mkv");
     EXPECT_TRUE(
