@@ -31,7 +31,9 @@ public:
     explicit TScriptFrame(QWidget* Parent = nullptr);
     ~TScriptFrame() override;
 
-    QsciScintilla* Editor;
+    // The editor, built when first shown or asked for: a highlighting
+    // editor is slow to make, and the window should appear at once.
+    QsciScintilla* Editor();
     QPlainTextEdit* Memo;
     // Editor above the memo; the user drags the line between them to read
     // more messages.
@@ -82,6 +84,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     // The editor as the recorder's target.
@@ -106,6 +109,7 @@ private:
     bool MayReplaceScript();
 
     TEditorLines FEditorLines{this};
+    QsciScintilla* FEditor = nullptr;
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     int FErrorLine = 0;

@@ -31,7 +31,6 @@
 #include "TimelineStrip.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
-#include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uMatroska.h"
 #include "uMatroskaRepair.h"
@@ -407,10 +406,17 @@ void TForm1::CreateComponents() {
     StatusBar1->addPermanentWidget(StatusText, 1);
     StatusText->installEventFilter(this);
     setStatusBar(StatusBar1);
+}
 
+TOptionsFrame* TForm1::OptionsFrame() {
+    if (FOptionsFrame) return FOptionsFrame;
+    FOptionsFrame = new TOptionsFrame(this);
+    FOptionsFrame->hide();
+    BindOptionsFrame();
+    MirrorSettings();
     // The application manager takes it as its Settings page.
-    OptionsFrame = new TOptionsFrame(this);
-    OptionsFrame->hide();
+    am->SetOptionsFrame(FOptionsFrame);
+    return FOptionsFrame;
 }
 
 QFileDialog* TForm1::OpenDialog() {
@@ -630,11 +636,11 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     // The page's Stop ends also the analysis or repair the script waits for.
     if (am->ScriptPage) am->ScriptPage->OnStop = [this]() { naAbortApply(); };
     ConfigureManager();
-    am->SetOptionsFrame(OptionsFrame);
+    // The page is built as the Settings action shows it.
+    if (am->caOptions) am->caOptions->OnTrueApply = [this]() { OptionsFrame(); };
     am->SetTitreUses({QStringLiteral("mkvmerge")});
     am->SetUrlUses({MkvmergeDownloadUrl});
     am->SetOptionsCloseVisible(true);
-    BindOptionsFrame();
 
     gp->titre = QStringLiteral("Varnock");
     gp->version = FullTitle + QStringLiteral(" by  Orvane");
@@ -746,7 +752,7 @@ void TForm1::ConfigureManager() {
 }
 
 void TForm1::BindOptionsFrame() {
-    TOptionsFrame* F = OptionsFrame;
+    TOptionsFrame* F = FOptionsFrame;
     F->feMkvMerge->OnAfterDialog = [this](QObject* Sender, const QString& Name) {
         OptionsFramefeMkvMergeAfterDialog(Sender, Name);
     };
@@ -766,8 +772,19 @@ void TForm1::BindOptionsFrame() {
             [this, F]() { OptionsFramecbPreciseClick(F->cbPrecise); });
     F->OnToleranceExit = [this, F]() { OptionsFrameEdToleranceExit(F->EdTolerance); };
     F->OnPrefsClick = [this, F](int) { OptionsFramergPrefsClick(F->rgPrefsItems); };
+}
+
+void TForm1::MirrorSettings() {
+    TOptionsFrame* F = FOptionsFrame;
+    F->ShowMkvmergeFound(FMkvmergeFound);
+    F->feMkvMerge->SetFileName(waFichiermkvmerge->Value);
+    F->deSaveFolder->SetFolder(waSaveFolder->Value);
+    F->deTempFolder->SetFolder(waTempFolder->Value);
     F->ShowSameFolder(baSameFolder->Value);
-    F->EdTolerance->setText(QStringLiteral("EdTolerance"));
+    F->cbEnchainer->setChecked(baEnchainer->Value);
+    F->cbPrecise->setChecked(baPrecise->Value);
+    F->EdTolerance->setText(QString::number(iaTolerance->Value));
+    F->gpChangeMode(gp->Mode());
 }
 
 void TForm1::showEvent(QShowEvent* Event) {
@@ -778,12 +795,11 @@ void TForm1::showEvent(QShowEvent* Event) {
 }
 
 void TForm1::FormShow() {
-    // The help window lists the manager's actions and the window's; filled
-    // once the preferences have set their values.
-    if (!am->HelpForm) return;
-    am->HelpForm->AddList(QStringLiteral("main"), am);
-    am->HelpForm->AddList(QStringLiteral("actions"), al);
-    am->HelpForm->AddEntries(QStringLiteral("language"), TVxScript::HelpEntries());
+    // The help window lists the manager's actions and the window's, once it
+    // is built.
+    am->AddHelpList(QStringLiteral("main"), am);
+    am->AddHelpList(QStringLiteral("actions"), al);
+    am->AddHelpEntries(QStringLiteral("language"), TVxScript::HelpEntries());
 }
 
 void TForm1::waRunScriptApply(const QString& FileName) {
@@ -883,28 +899,35 @@ bool TForm1::waTempFolderDefault(QString& Default) {
 
 void TForm1::waFichiermkvmergeApply(const QString& Path) {
     FMkvmergeFound = IsMkvmergeProgram(Path);
-    // The path stays readable, so that the user sees what is wrong with it.
-    OptionsFrame->ShowMkvmergeFound(FMkvmergeFound);
-    OptionsFrame->feMkvMerge->SetFileName(Path);
     naFix->setEnabled(FMkvmergeFound);
+    if (!FOptionsFrame) return;
+    // The path stays readable, so that the user sees what is wrong with it.
+    FOptionsFrame->ShowMkvmergeFound(FMkvmergeFound);
+    FOptionsFrame->feMkvMerge->SetFileName(Path);
 }
 
 void TForm1::waSaveFolderApply(const QString& Folder) {
-    OptionsFrame->deSaveFolder->SetFolder(Folder);
+    if (FOptionsFrame) FOptionsFrame->deSaveFolder->SetFolder(Folder);
 }
 
 void TForm1::waTempFolderApply(const QString& Folder) {
-    OptionsFrame->deTempFolder->SetFolder(Folder);
+    if (FOptionsFrame) FOptionsFrame->deTempFolder->SetFolder(Folder);
 }
 
-void TForm1::baSameFolderApply(bool Value) { OptionsFrame->ShowSameFolder(Value); }
+void TForm1::baSameFolderApply(bool Value) {
+    if (FOptionsFrame) FOptionsFrame->ShowSameFolder(Value);
+}
 
-void TForm1::baEnchainerApply(bool Value) { OptionsFrame->cbEnchainer->setChecked(Value); }
+void TForm1::baEnchainerApply(bool Value) {
+    if (FOptionsFrame) FOptionsFrame->cbEnchainer->setChecked(Value);
+}
 
-void TForm1::baPreciseApply(bool Value) { OptionsFrame->cbPrecise->setChecked(Value); }
+void TForm1::baPreciseApply(bool Value) {
+    if (FOptionsFrame) FOptionsFrame->cbPrecise->setChecked(Value);
+}
 
 void TForm1::iaToleranceApply(std::int32_t Value) {
-    OptionsFrame->EdTolerance->setText(QString::number(Value));
+    if (FOptionsFrame) FOptionsFrame->EdTolerance->setText(QString::number(Value));
 }
 
 bool TForm1::iaTolerancePrepare(std::int32_t& Value) {
@@ -934,21 +957,21 @@ void TForm1::OptionsFramedeTempFolderAfterDialog(QObject*, const QString& Folder
 }
 
 void TForm1::OptionsFramecbSameFolderClick(QObject*) {
-    baSameFolder->SetValue(OptionsFrame->cbSameFolder->isChecked());
+    baSameFolder->SetValue(FOptionsFrame->cbSameFolder->isChecked());
 }
 
 void TForm1::OptionsFramecbEnchainerClick(QObject*) {
-    baEnchainer->SetValue(OptionsFrame->cbEnchainer->isChecked());
+    baEnchainer->SetValue(FOptionsFrame->cbEnchainer->isChecked());
 }
 
 void TForm1::OptionsFramecbPreciseClick(QObject*) {
-    baPrecise->SetValue(OptionsFrame->cbPrecise->isChecked());
+    baPrecise->SetValue(FOptionsFrame->cbPrecise->isChecked());
 }
 
 void TForm1::OptionsFrameEdToleranceExit(QObject*) {
     // Leading blanks are allowed; anything else that is not a whole number
     // gives the default.
-    QString Text = OptionsFrame->EdTolerance->text();
+    QString Text = FOptionsFrame->EdTolerance->text();
     while (!Text.isEmpty() && Text.front().isSpace()) Text.remove(0, 1);
     bool IsNumber = false;
     std::int32_t Value = Text.toInt(&IsNumber, 10);
@@ -958,7 +981,7 @@ void TForm1::OptionsFrameEdToleranceExit(QObject*) {
 
 void TForm1::OptionsFramergPrefsClick(QObject*) {
     const TSavePreferences Before = gp->Mode();
-    switch (OptionsFrame->PrefsItem()) {
+    switch (FOptionsFrame->PrefsItem()) {
         case 0:
             naPrefsReg->trigger();
             break;
@@ -974,7 +997,9 @@ void TForm1::OptionsFramergPrefsClick(QObject*) {
     if (gp->Mode() == spNone && Before != spNone) PrefsNoneChosen = true;
 }
 
-void TForm1::gpChangeMode(TSavePreferences Mode) { OptionsFrame->gpChangeMode(Mode); }
+void TForm1::gpChangeMode(TSavePreferences Mode) {
+    if (FOptionsFrame) FOptionsFrame->gpChangeMode(Mode);
+}
 
 // ---------------------------------------------------------------------------
 // Display states

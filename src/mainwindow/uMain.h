@@ -104,7 +104,9 @@ public:
     TVxActionList* al = nullptr;
     TOrvanePreferences* gp = nullptr;
     TVxAppliMan* am = nullptr;
-    TOptionsFrame* OptionsFrame = nullptr;
+    // The Settings page, built when first shown or asked for, so that the
+    // window appears at once; from then on it mirrors the settings' actions.
+    TOptionsFrame* OptionsFrame();
     TImageList ilmain;
 
     // The window's actions
@@ -235,6 +237,8 @@ private:
     // preference modes in its list.
     void ConfigureManager();
     void BindOptionsFrame();
+    // The page shows the settings as their actions hold them.
+    void MirrorSettings();
     void FormShow();
 
     void AnalysisProgress(float Percent);
@@ -269,6 +273,7 @@ private:
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
     QPointer<QAction> FStateAction;
     QFileDialog* FOpenDialog = nullptr;
+    QPointer<TOptionsFrame> FOptionsFrame;
     QPointer<TVxScript> FScriptEngine;
     bool FShown = false;
     bool FScriptFailed = false;

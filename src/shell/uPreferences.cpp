@@ -620,7 +620,6 @@ TOrvanePreferences::TOrvanePreferences(QWidget* Owner, const QString& ProgramFil
       FAppFolder(QFileInfo(FProgramFile).absolutePath() + u'/'),
       FStore(std::make_unique<TNonePreferencesMan>()) {
     PrefsNoneChosen = false;
-    FSaveDialog = new TSavePrefsForm(Owner);
     if (Owner) Owner->installEventFilter(this);
 }
 
@@ -629,7 +628,11 @@ TOrvanePreferences::~TOrvanePreferences() {
     FStore.reset();  // an ini store writes its file now
 }
 
-TSavePrefsForm* TOrvanePreferences::SaveDialog() const { return FSaveDialog.data(); }
+TSavePrefsForm* TOrvanePreferences::SaveDialog() {
+    // Most runs never ask: the window appears without it.
+    if (!FSaveDialog) FSaveDialog = new TSavePrefsForm(FOwner);
+    return FSaveDialog.data();
+}
 
 QString TOrvanePreferences::IniFileName() const {
     return FAppFolder + titre + QStringLiteral(".ini");
@@ -771,14 +774,15 @@ bool TOrvanePreferences::OwnerCloseQuery(QEvent* Event) {
     // An owner that keeps its window open gets neither question nor save.
     if (!Event->isAccepted()) return true;
 
-    FSaveDialog->setWindowTitle(QStringLiteral("Saving the preferences of %1").arg(titre));
     if (FMode == spNone && !PrefsNoneChosen && AskWhereToKeep) {
-        FSaveDialog->exec();
-        if (!FSaveDialog->Chosen) {
+        TSavePrefsForm* Question = SaveDialog();
+        Question->setWindowTitle(QStringLiteral("Saving the preferences of %1").arg(titre));
+        Question->exec();
+        if (!Question->Chosen) {
             Event->ignore();
             return true;
         }
-        FMode = FSaveDialog->Choice;
+        FMode = Question->Choice;
         ApplyMode();
     }
     if (FMode != spNone) {

@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     Ok = Save(Form, Out + "/longreport.png") && Ok;
 
     Form.am->caAbout->trigger();
-    Ok = Form.am->AboutPage->isVisible() && Save(Form, Out + "/about.png") && Ok;
+    Ok = Form.am->AboutPage()->isVisible() && Save(Form, Out + "/about.png") && Ok;
     Form.am->caOptions->trigger();
     // At the window's smallest size and at a large one.
     const QRect Normal = Form.geometry();
@@ -183,9 +183,9 @@ int main(int argc, char** argv) {
         // The window system takes its time to follow.
         for (int Turn = 0; Turn < 50 && Form.size() != Size; ++Turn) QTest::qWait(20);
         QTest::qWait(300);
-        for (int Tab = 0; Tab < Form.OptionsFrame->pc->count(); ++Tab) {
-            Form.OptionsFrame->pc->setCurrentIndex(Tab);
-            Ok = Form.OptionsFrame->isVisible() &&
+        for (int Tab = 0; Tab < Form.OptionsFrame()->pc->count(); ++Tab) {
+            Form.OptionsFrame()->pc->setCurrentIndex(Tab);
+            Ok = Form.OptionsFrame()->isVisible() &&
                  Save(Form, Out + QStringLiteral("/settings-%1-%2.png").arg(Name).arg(Tab + 1)) &&
                  Ok;
         }
@@ -193,8 +193,8 @@ int main(int argc, char** argv) {
     // A path that names no mkvmerge: it stays readable, marked as not found.
     Form.setGeometry(Normal);
     Form.waFichiermkvmerge->SetValue(Home.filePath("gap.mkv"));
-    Form.OptionsFrame->pc->setCurrentIndex(1);
-    Ok = Form.OptionsFrame->labNotFound->isVisible() &&
+    Form.OptionsFrame()->pc->setCurrentIndex(1);
+    Ok = Form.OptionsFrame()->labNotFound->isVisible() &&
          Save(Form, Out + "/settings-notfound.png") && Ok;
     Form.waFichiermkvmerge->SetValue(QStandardPaths::findExecutable("mkvmerge"));
     Form.am->caOptions->trigger();
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     QTest::qWait(200);
     Form.am->caHelp->trigger();
     QTest::qWait(200);
-    THelpForm* Help = Form.am->HelpForm;
+    THelpForm* Help = Form.am->HelpForm();
     for (int Tab = 0; Tab < Help->pc->count(); ++Tab) {
         Help->pc->setCurrentIndex(Tab);
         // The longest declaration of the tab, to see it whole.

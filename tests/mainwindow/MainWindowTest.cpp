@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
@@ -43,6 +44,7 @@
 #include "TimelinePicture.h"
 #include "TimelineStrip.h"
 #include "UrlOpener.h"
+#include "uAbout.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uMain.h"
@@ -52,6 +54,7 @@
 #include "uTextGauges.h"
 #include "uVxAppliMan.h"
 #include "uVxScript.h"
+#include "uWideDialogEdit.h"
 
 // Readable texts in the failures.
 void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
@@ -189,6 +192,55 @@ TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
     EXPECT_EQ(Form->tbOptions->defaultAction(), Form->am->caOptions);
     // The quit button stands at the right edge.
     EXPECT_GT(Form->tbQuit->geometry().right(), Form->ToolBar1->width() - 48);
+}
+
+// The window appears without the pages nobody asked for yet; each is whole
+// when first shown, and the Settings page shows what the settings became
+// meanwhile.
+TEST_F(MainWindow, ThePagesAreBuiltWhenFirstShown) {
+    const auto HelpWindows = []() {
+        int Count = 0;
+        for (QWidget* Window : QApplication::topLevelWidgets())
+            Count += qobject_cast<THelpForm*>(Window) != nullptr;
+        return Count;
+    };
+    EXPECT_EQ(Form->findChild<QsciScintilla*>(), nullptr);
+    EXPECT_EQ(Form->findChild<TOptionsFrame*>(), nullptr);
+    EXPECT_EQ(Form->findChild<TAboutFrame*>(), nullptr);
+    EXPECT_EQ(HelpWindows(), 0);
+
+    Form->iaTolerance->SetValue(750);
+    Form->baPrecise->SetValue(true);
+    Key(Qt::Key_F10);
+    TOptionsFrame* Settings = Form->findChild<TOptionsFrame*>();
+    ASSERT_NE(Settings, nullptr);
+    EXPECT_TRUE(Settings->isVisible());
+    EXPECT_EQ(Settings->EdTolerance->text(), "750");
+    EXPECT_TRUE(Settings->cbPrecise->isChecked());
+    EXPECT_EQ(Settings->feMkvMerge->FileName(), Form->waFichiermkvmerge->Value);
+    EXPECT_TRUE(Form->am->OptionsCloseLink->isVisible());
+
+    Key(Qt::Key_F12);
+    EXPECT_FALSE(Settings->isVisible());
+    const auto* Editor = Form->findChild<QsciScintilla*>();
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_TRUE(Editor->isVisible());
+    EXPECT_EQ(Form->am->ScriptPage->Lines().mid(3), QStringList({"begin", "", "end."}));
+
+    Key(Qt::Key_F11);
+    const auto* About = Form->findChild<TAboutFrame*>();
+    ASSERT_NE(About, nullptr);
+    EXPECT_TRUE(About->isVisible());
+    EXPECT_EQ(About->labTitre->text(), FullTitle);
+
+    Key(Qt::Key_F1);
+    EXPECT_EQ(HelpWindows(), 1);
+    THelpForm* Help = Form->am->HelpForm();
+    EXPECT_TRUE(Help->isVisible());
+    QStringList Tabs;
+    for (int Tab = 0; Tab < Help->pc->count(); ++Tab) Tabs << Help->pc->tabText(Tab);
+    EXPECT_EQ(Tabs, QStringList({"main", "actions", "language"}));
+    EXPECT_GT(Help->ListBoxOn(1)->count(), 10);
 }
 
 TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
@@ -585,7 +637,7 @@ TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
 
     Form->leComment->OnCustomLinkClick("precise");
     EXPECT_TRUE(Form->baPrecise->Value);
-    EXPECT_TRUE(Form->OptionsFrame->cbPrecise->isChecked());
+    EXPECT_TRUE(Form->OptionsFrame()->cbPrecise->isChecked());
     EXPECT_TRUE(Form->PreciseReport());
     EXPECT_EQ(Form->StaticText1->Caption(), Film);
     EXPECT_TRUE(Report().contains("<color Maroon>00:00:01.000-00:00:04.000</color>"));
@@ -1014,7 +1066,7 @@ TEST_F(MainWindow, ALongReportScrollsToItsLink) {
 // Every entry of every tab of the Help window can be used in a script as it
 // is shown: its name calls it, its declaration compiles.
 TEST_F(MainWindow, EveryHelpEntryIsCallableAndItsDeclarationCompiles) {
-    THelpForm* Help = Form->am->HelpForm;
+    THelpForm* Help = Form->am->HelpForm();
     TVxScript* Program = Form->am->ScriptEngine();
     ASSERT_EQ(Help->pc->count(), 3);
     EXPECT_EQ(Help->pc->tabText(2), "language");
@@ -1088,7 +1140,7 @@ TEST_F(MainWindow, EveryHelpEntryIsCallableAndItsDeclarationCompiles) {
 }
 
 TEST_F(MainWindow, TheHelpWindowComesBesideAndGoesWithEscOrF1) {
-    THelpForm* Help = Form->am->HelpForm;
+    THelpForm* Help = Form->am->HelpForm();
     // Room for both side by side on the tests' small screen.
     Form->move(0, 0);
     Help->resize(200, 300);
