@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "BesideEventLoop.h"
 #include "DesktopServices.h"
@@ -61,6 +62,10 @@ constexpr int TimelineHeight = 36;
 
 // Drop-outs named in the report before the rest are only counted.
 constexpr size_t ListedDropouts = 6;
+
+// Gaps a report shows in one turn of the event loop: a long report comes in
+// parts, so that the window answers while it is drawn. Whole lines of three.
+constexpr size_t GapsPerPart = 150;
 
 // "track 2 (audio)": the number mkvmerge and players show, and what it carries.
 QString TrackText(const DropoutReport& Dropout) {
@@ -1011,8 +1016,12 @@ void TForm1::BindMainButton(bool ScriptRunning) {
 void TForm1::BindMainButton() { BindMainButton(FScriptEngine && FScriptEngine->Running()); }
 
 void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown) {
+    ShowState(QStringList{Text}, ButtonAction, GaugeShown);
+}
+
+void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown) {
     Timeline->setVisible(false);
-    leComment->SetRichText(Text);
+    leComment->SetRichTextInParts(Parts);
     FStateAction = ButtonAction;
     BindMainButton();
     // An abort hides the button until the run it stopped has returned.
@@ -1075,7 +1084,9 @@ void TForm1::ShowReport() {
         Text += QStringLiteral("<br><color red><B>=> There are  ") + QString::number(G) +
                 QStringLiteral(" gaps ###</B></color>:");
     Text += QStringLiteral("<size 8>");
+    QStringList Parts;
     for (size_t I = 0; I < Report.gaps.size(); ++I) {
+        if (I > 0 && I % GapsPerPart == 0) Parts << std::exchange(Text, QString());
         const GapReport& Gap = Report.gaps[I];
         Text += I % 3 == 0 ? QStringLiteral("<br>") : QStringLiteral("    ");
         Text += TGap(Gap.start, Gap.end, Gap.marked).Description();
@@ -1092,7 +1103,8 @@ void TForm1::ShowReport() {
         Text += QStringLiteral("<br><br>Click on <link fix>Repair</link> to fix it.");
     Text += Report.precise ? DropoutParagraph(Report.dropouts)
                            : UncoveredJumpsParagraph(Report.jumpsOutsideGaps);
-    ShowState(Text, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
+    Parts << Text;
+    ShowState(Parts, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
     Timeline->SetModel(TimelineModel(Report));
     Timeline->setVisible(true);
 }

@@ -247,6 +247,8 @@ private:
     // Sets the report's text, binds the main button and hides the gauge or
     // shows it at 0.
     void ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown);
+    // The same for a text shown part by part (a long report).
+    void ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown);
     // The state's action on the main button, or the abort while a script runs.
     void BindMainButton(bool ScriptRunning);
     void BindMainButton();

@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -911,6 +912,54 @@ TEST_F(MainWindow, TheReportShowsItsTimeline) {
 
     Form->waOpenFile->SetValue(Videos() + "/missing.mkv");
     EXPECT_FALSE(Form->Timeline->isVisible());
+}
+
+// A long report comes part by part, the window answering between them, and
+// reads in the end as a whole; the state that follows at once (Move on)
+// drops the parts still to come.
+TEST_F(MainWindow, ALongReportComesInPartsAndReadsWhole) {
+    std::vector<uint64_t> Starts;
+    for (uint64_t I = 0; I <= 1000; ++I) Starts.push_back(I * 10000);
+    const QString Film = Video("long.mkv", Starts);
+    const auto ShowTheRest = [this]() {
+        QElapsedTimer Clock;
+        Clock.start();
+        while (Form->leComment->Filling() && Clock.elapsed() < 10000)
+            QCoreApplication::processEvents();
+    };
+    const QRegularExpression Gap("\\d\\d:\\d\\d:\\d\\d\\.\\d{3}-\\d\\d:");
+    Form->waOpenFile->SetValue(Film);
+    ASSERT_EQ(Form->Mkv()->GapCount, 1000);
+    EXPECT_TRUE(Form->leComment->Filling());
+    EXPECT_LT(Form->leComment->toPlainText().count(Gap), 1000);
+    EXPECT_TRUE(Report().endsWith("Click on " + Link("fix", "Repair") + " to fix it."));
+    ShowTheRest();
+    const QString Shown = Form->leComment->toPlainText();
+    EXPECT_EQ(Shown.count(Gap), 1000);
+    EXPECT_TRUE(Shown.contains("00:00:00.000-00:00:10.000    00:00:10.000-00:00:20.000"));
+    EXPECT_TRUE(Shown.endsWith("Click on Repair to fix it."));
+    EXPECT_EQ(Form->leComment->FindLink(int(Shown.lastIndexOf("Repair"))).Target, "fix");
+
+    // The states of the repair are short: the report's parts never reach them.
+    bool PartsInAnotherState = false;
+    QTimer Watch;
+    Watch.setInterval(1);
+    QObject::connect(&Watch, &QTimer::timeout, [&]() {
+        if (!Report().contains("clusters have been analysed") &&
+            Form->leComment->document()->characterCount() > 2000)
+            PartsInAnotherState = true;
+    });
+    Watch.start();
+    Form->waFichiermkvmerge->SetValue(
+        FakeMkvmerge(Root.filePath("bin"), "sleep 0.2; " + WritesTheFile));
+    Form->baEnchainer->SetValue(true);
+    Form->waOpenFile->SetValue(Film);
+    Form->baEnchainer->SetValue(false);
+    ShowTheRest();
+    QTest::qWait(50);
+    EXPECT_TRUE(Report().contains("has been created")) << Report().left(200).toStdString();
+    EXPECT_FALSE(PartsInAnotherState);
+    EXPECT_EQ(Form->leComment->toPlainText().count(Gap), 0);
 }
 
 TEST_F(MainWindow, LinkHints) {
