@@ -151,7 +151,7 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
 
     Panel = new QWidget(this);
     Panel->setObjectName(QStringLiteral("Panel"));
-    Panel->setGeometry(DesignPixels(616), DesignPixels(16), DesignPixels(121), DesignPixels(321));
+    Panel->setGeometry(DesignPixels(616), DesignPixels(16), DesignPixels(121), DesignPixels(350));
 
     LoadBtn = new QPushButton(QStringLiteral("Load"), Panel);
     SetUpButton(LoadBtn, 22, 176, 80, 25);
@@ -164,15 +164,31 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     SetUpButton(StopBtn, 22, 272, 80, 25);
     StopBtn->setToolTip(QStringLiteral("Stop the running script (Esc)"));
     StopBtn->setEnabled(false);
+    RunningLabel =
+        new QLabel(QStringLiteral("A script is running: Esc or Stop script ends it."), Panel);
+    RunningLabel->setObjectName(QStringLiteral("RunningLabel"));
+    RunningLabel->setGeometry(DesignPixels(8), DesignPixels(302), DesignPixels(109),
+                              DesignPixels(44));
+    RunningLabel->setFont(DesignFont(QStringLiteral("Arial"), 13));
+    RunningLabel->setWordWrap(true);
+    RunningLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette Maroon = RunningLabel->palette();
+    Maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    RunningLabel->setPalette(Maroon);
+    RunningLabel->hide();
     HelpBtn = new QPushButton(QStringLiteral("Help"), Panel);
     SetUpButton(HelpBtn, 22, 144, 80, 25);
 
     VxScript = new TVxScript(this);
     VxScript->setObjectName(QStringLiteral("VxScript"));
-    connect(VxScript, &TVxScript::ExecutionStarted, StopBtn,
-            [this]() { StopBtn->setEnabled(true); });
-    connect(VxScript, &TVxScript::ExecutionEnded, StopBtn,
-            [this]() { StopBtn->setEnabled(false); });
+    connect(VxScript, &TVxScript::ExecutionStarted, StopBtn, [this]() {
+        StopBtn->setEnabled(true);
+        RunningLabel->show();
+    });
+    connect(VxScript, &TVxScript::ExecutionEnded, StopBtn, [this]() {
+        StopBtn->setEnabled(false);
+        RunningLabel->hide();
+    });
 
     GroupBox1 = new QGroupBox(QStringLiteral("Macros"), Panel);
     GroupBox1->setGeometry(DesignPixels(4), 0, DesignPixels(113), DesignPixels(105));

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
@@ -44,6 +45,8 @@ public:
     QPushButton* ExecuteBtn;
     // Stops the running script; enabled while one runs.
     QPushButton* StopBtn;
+    // Under it while a script runs: what runs and how it stops.
+    QLabel* RunningLabel;
     // No command of its own; the owner may bind one.
     QPushButton* HelpBtn;
     // The script's open and save dialogs, built when first asked for.

@@ -162,18 +162,25 @@ TEST_F(ScriptFrame, ExecuteWhileAScriptRunsIsRefusedInTheMemo) {
 }
 
 // Its own Stop, enabled only while a script runs, stops a loop that calls
-// nothing: the page answers while the script runs.
+// nothing: the page answers while the script runs, and says meanwhile that
+// it runs and how it stops.
 TEST_F(ScriptFrame, StopScriptEndsALoopAndIsEnabledOnlyMeanwhile) {
     EXPECT_FALSE(Frame->StopBtn->isEnabled());
+    EXPECT_TRUE(Frame->RunningLabel->isHidden());
     bool EnabledWhileRunning = false;
-    QTimer::singleShot(100, Frame->StopBtn, [this, &EnabledWhileRunning]() {
+    bool SaidWhileRunning = false;
+    QTimer::singleShot(100, Frame->StopBtn, [this, &EnabledWhileRunning, &SaidWhileRunning]() {
         EnabledWhileRunning = Frame->StopBtn->isEnabled();
+        SaidWhileRunning =
+            !Frame->RunningLabel->isHidden() && Frame->RunningLabel->text().contains("Stop script");
         Frame->StopBtn->click();
     });
     Frame->SetLines({"begin", "  while True do ;", "end."});
     Frame->ExecuteBtn->click();
     EXPECT_TRUE(EnabledWhileRunning);
+    EXPECT_TRUE(SaidWhileRunning);
     EXPECT_FALSE(Frame->StopBtn->isEnabled());
+    EXPECT_TRUE(Frame->RunningLabel->isHidden());
     EXPECT_EQ(MemoLines(*Frame),
               QStringList({"*** Compilation succeeded ***", "*** Execution Aborted by user ***"}));
 }
