@@ -59,8 +59,9 @@ public:
     void SetRichText(const QString& markup);
     // The text of the parts joined, shown part by part: the first at once,
     // each other in a later turn of the event loop, so that a long text
-    // never holds the event loop for long. Each part is markup on its own,
-    // no tag cut in two. A text set meanwhile drops the parts still to come.
+    // never holds the event loop for long. Each part is markup on its own:
+    // no tag nor CR LF cut in two. A text set meanwhile drops the parts still
+    // to come.
     void SetRichTextInParts(const QStringList& parts);
     // Parts are still to be shown.
     bool Filling() const { return !FPendingParts.isEmpty(); }
