@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
         {"script looping for 2 s", NothingToPrepare,
          [&](TForm1& F) {
              F.am->caScript->SetChecked(true);
-             F.am->ScriptPage->Editor->setText(QStringLiteral("begin while True do ; end."));
+             F.am->ScriptPage->Editor()->setText(QStringLiteral("begin while True do ; end."));
              QTimer::singleShot(2000, &F, [&F]() { F.naAbortApply(); });
              F.am->ScriptPage->ExecuteBtn->click();
              F.am->caScript->SetChecked(false);

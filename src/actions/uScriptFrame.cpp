@@ -26,6 +26,17 @@ const QStringList kFilters = {QStringLiteral("Pascal scripts (*.pas)"),
 // The marker of the line where the compilation stopped.
 constexpr int ErrorMarker = 1;
 
+const QString kFirstScript = QStringLiteral(
+    "//Write a script between begin and end.\n"
+    "//Don't forget to finish each command by  ;\n"
+    "\n"
+    "begin\n"
+    "\n"
+    "end.");
+
+// Room for a few messages from the start: an error and its verdicts.
+QList<int> FirstSplit() { return {DesignPixels(370), DesignPixels(112)}; }
+
 QFont DesignFont(const QString& Family, int Pixels) {
     QFont Font(Family);
     // Points, which the highlighting editor needs too: the design's pixels
@@ -102,7 +113,7 @@ void SetUpPascalEditor(QsciScintilla* Editor) {
 // --- the recorder's target ---
 
 void TScriptFrame::TEditorLines::Add(const QByteArray& Line) {
-    QsciScintilla* Editor = FFrame->Editor;
+    QsciScintilla* Editor = FFrame->Editor();
     // Appended as a user types, so that undo can take it back (the editor's
     // own append forgets what undo restores).
     const QByteArray Text = Editor->length() == 0 ? Line : '\n' + Line;
@@ -113,7 +124,7 @@ void TScriptFrame::TEditorLines::Add(const QByteArray& Line) {
 }
 
 void TScriptFrame::TEditorLines::Clear() {
-    FFrame->Editor->SendScintilla(QsciScintilla::SCI_CLEARALL);
+    FFrame->Editor()->SendScintilla(QsciScintilla::SCI_CLEARALL);
 }
 
 // --- TScriptFrame ---
@@ -127,42 +138,20 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     setPalette(Palette);
     setVisible(false);
 
-    Editor = new QsciScintilla(this);
-    Editor->setObjectName(QStringLiteral("Editor"));
-    Editor->setGeometry(DesignPixels(8), DesignPixels(8), DesignPixels(593), DesignPixels(425));
-    SetUpPascalEditor(Editor);
-    Editor->setMarginType(0, QsciScintilla::NumberMargin);
-    Editor->setMarginWidth(0, QStringLiteral("0000"));
-    Editor->setText(
-        QStringLiteral("//Write a script between begin and end.\n"
-                       "//Don't forget to finish each command by  ;\n"
-                       "\n"
-                       "begin\n"
-                       "\n"
-                       "end."));
-
-    Editor->markerDefine(QsciScintilla::Background, ErrorMarker);
-    Editor->setMarkerBackgroundColor(QColor(0xFF, 0xC8, 0xC8), ErrorMarker);
-    Editor->setModified(false);
-
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
 
+    // The editor takes its place above the memo when it is built.
     Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->setObjectName(QStringLiteral("Splitter"));
-    Splitter->addWidget(Editor);
     Splitter->addWidget(Memo);
     Splitter->setChildrenCollapsible(false);
-    Splitter->setStretchFactor(0, 1);
-    Splitter->setStretchFactor(1, 0);
     Splitter->setGeometry(DesignPixels(8), DesignPixels(8), DesignPixels(593), DesignPixels(490));
-    // Room for a few messages from the start: an error and its verdicts.
-    Splitter->setSizes({DesignPixels(370), DesignPixels(112)});
 
     Panel = new QWidget(this);
     Panel->setObjectName(QStringLiteral("Panel"));
-    Panel->setGeometry(DesignPixels(616), DesignPixels(16), DesignPixels(121), DesignPixels(321));
+    Panel->setGeometry(DesignPixels(616), DesignPixels(16), DesignPixels(121), DesignPixels(350));
 
     LoadBtn = new QPushButton(QStringLiteral("Load"), Panel);
     SetUpButton(LoadBtn, 22, 176, 80, 25);
@@ -175,15 +164,31 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     SetUpButton(StopBtn, 22, 272, 80, 25);
     StopBtn->setToolTip(QStringLiteral("Stop the running script (Esc)"));
     StopBtn->setEnabled(false);
+    RunningLabel =
+        new QLabel(QStringLiteral("A script is running: Esc or Stop script ends it."), Panel);
+    RunningLabel->setObjectName(QStringLiteral("RunningLabel"));
+    RunningLabel->setGeometry(DesignPixels(8), DesignPixels(302), DesignPixels(109),
+                              DesignPixels(44));
+    RunningLabel->setFont(DesignFont(QStringLiteral("Arial"), 13));
+    RunningLabel->setWordWrap(true);
+    RunningLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette Maroon = RunningLabel->palette();
+    Maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    RunningLabel->setPalette(Maroon);
+    RunningLabel->hide();
     HelpBtn = new QPushButton(QStringLiteral("Help"), Panel);
     SetUpButton(HelpBtn, 22, 144, 80, 25);
 
     VxScript = new TVxScript(this);
     VxScript->setObjectName(QStringLiteral("VxScript"));
-    connect(VxScript, &TVxScript::ExecutionStarted, StopBtn,
-            [this]() { StopBtn->setEnabled(true); });
-    connect(VxScript, &TVxScript::ExecutionEnded, StopBtn,
-            [this]() { StopBtn->setEnabled(false); });
+    connect(VxScript, &TVxScript::ExecutionStarted, StopBtn, [this]() {
+        StopBtn->setEnabled(true);
+        RunningLabel->show();
+    });
+    connect(VxScript, &TVxScript::ExecutionEnded, StopBtn, [this]() {
+        StopBtn->setEnabled(false);
+        RunningLabel->hide();
+    });
 
     GroupBox1 = new QGroupBox(QStringLiteral("Macros"), Panel);
     GroupBox1->setGeometry(DesignPixels(4), 0, DesignPixels(113), DesignPixels(105));
@@ -216,6 +221,29 @@ TScriptFrame::~TScriptFrame() {
     if (MacroLines == &FEditorLines) MacroLines = nullptr;
 }
 
+QsciScintilla* TScriptFrame::Editor() {
+    if (FEditor) return FEditor;
+    FEditor = new QsciScintilla(this);
+    FEditor->setObjectName(QStringLiteral("Editor"));
+    SetUpPascalEditor(FEditor);
+    FEditor->setMarginType(0, QsciScintilla::NumberMargin);
+    FEditor->setMarginWidth(0, QStringLiteral("0000"));
+    FEditor->setText(kFirstScript);
+    FEditor->markerDefine(QsciScintilla::Background, ErrorMarker);
+    FEditor->setMarkerBackgroundColor(QColor(0xFF, 0xC8, 0xC8), ErrorMarker);
+    FEditor->setModified(false);
+    Splitter->insertWidget(0, FEditor);
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 0);
+    Splitter->setSizes(FirstSplit());
+    return FEditor;
+}
+
+void TScriptFrame::showEvent(QShowEvent* Event) {
+    Editor();
+    QFrame::showEvent(Event);
+}
+
 void TScriptFrame::ShowFrame() {
     show();
     raise();
@@ -240,14 +268,14 @@ void TScriptFrame::resizeEvent(QResizeEvent* Event) {
 void TScriptFrame::FrameResize() { ArrangeControls(); }
 
 QStringList TScriptFrame::Lines() const {
-    QString Text = Editor->text();
+    QString Text = FEditor ? FEditor->text() : kFirstScript;
     Text.remove(u'\r');
     return Text.split(u'\n');
 }
 
 void TScriptFrame::SetLines(const QStringList& Lines) {
-    Editor->setText(Lines.join(u'\n'));
-    Editor->setModified(false);
+    Editor()->setText(Lines.join(u'\n'));
+    Editor()->setModified(false);
 }
 
 void TScriptFrame::SetScriptFile(const QString& FileName) {
@@ -272,8 +300,8 @@ bool TScriptFrame::LoadFromFile(const QString& FileName) {
     Text.remove(u'\r');
     // The last line's end makes no line of its own.
     if (Text.endsWith(u'\n')) Text.chop(1);
-    Editor->setText(Text);
-    Editor->setModified(false);
+    Editor()->setText(Text);
+    Editor()->setModified(false);
     ClearError();
     SetScriptFile(FileName);
     return true;
@@ -289,7 +317,7 @@ bool TScriptFrame::SaveToFile(const QString& FileName) {
                                   .arg(QDir::toNativeSeparators(FileName), File.errorString()));
         return false;
     }
-    Editor->setModified(false);
+    if (FEditor) FEditor->setModified(false);
     SetScriptFile(FileName);
     return true;
 }
@@ -359,27 +387,28 @@ void TScriptFrame::StopBtnClick() {
 }
 
 void TScriptFrame::ClearError() {
-    Editor->markerDeleteAll(ErrorMarker);
+    if (FEditor) FEditor->markerDeleteAll(ErrorMarker);
     FErrorLine = 0;
 }
 
 void TScriptFrame::MarkError() {
+    QsciScintilla* Edit = Editor();
     for (const pascal::TMessage& Message : VxScript->Engine().Messages()) {
         // An error in an included file has no line in this editor.
         if (Message.kind != pascal::TMessage::Kind::Error || !Message.file.isEmpty() ||
-            Message.line <= 0 || Message.line > Editor->lines())
+            Message.line <= 0 || Message.line > Edit->lines())
             continue;
         FErrorLine = Message.line;
-        Editor->markerAdd(Message.line - 1, ErrorMarker);
-        Editor->setCursorPosition(Message.line - 1, std::max(0, Message.column - 1));
-        Editor->ensureLineVisible(Message.line - 1);
-        Editor->setFocus();
+        Edit->markerAdd(Message.line - 1, ErrorMarker);
+        Edit->setCursorPosition(Message.line - 1, std::max(0, Message.column - 1));
+        Edit->ensureLineVisible(Message.line - 1);
+        Edit->setFocus();
         return;
     }
 }
 
 bool TScriptFrame::MayReplaceScript() {
-    if (!Editor->isModified()) return true;
+    if (!FEditor || !FEditor->isModified()) return true;
     return QMessageBox::question(
                this, QApplication::applicationName(),
                QStringLiteral("The macro recorder replaces the script in the editor, which has "
@@ -390,9 +419,9 @@ bool TScriptFrame::MayReplaceScript() {
 void TScriptFrame::BitBtn1Click() {
     if (!MayReplaceScript()) return;
     // One undo step takes the editor back to the script it replaced.
-    Editor->beginUndoAction();
+    Editor()->beginUndoAction();
     TVxScript::StartMacro(&FEditorLines);
-    Editor->endUndoAction();
+    Editor()->endUndoAction();
 }
 
 void TScriptFrame::BitBtn2Click() { TVxScript::StopMacro(); }

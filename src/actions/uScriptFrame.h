@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
@@ -31,7 +32,9 @@ public:
     explicit TScriptFrame(QWidget* Parent = nullptr);
     ~TScriptFrame() override;
 
-    QsciScintilla* Editor;
+    // The editor, built when first shown or asked for: a highlighting
+    // editor is slow to make, and the window should appear at once.
+    QsciScintilla* Editor();
     QPlainTextEdit* Memo;
     // Editor above the memo; the user drags the line between them to read
     // more messages.
@@ -42,6 +45,8 @@ public:
     QPushButton* ExecuteBtn;
     // Stops the running script; enabled while one runs.
     QPushButton* StopBtn;
+    // Under it while a script runs: what runs and how it stops.
+    QLabel* RunningLabel;
     // No command of its own; the owner may bind one.
     QPushButton* HelpBtn;
     // The script's open and save dialogs, built when first asked for.
@@ -82,6 +87,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     // The editor as the recorder's target.
@@ -106,6 +112,7 @@ private:
     bool MayReplaceScript();
 
     TEditorLines FEditorLines{this};
+    QsciScintilla* FEditor = nullptr;
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     int FErrorLine = 0;

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimerEvent>
 #include <QToolTip>
 #include <array>
 
@@ -80,6 +81,7 @@ void WalkMarkup(const QString& markup, OnChar&& onChar, OnTag&& onTag) {
 // LF written in the text is one paragraph end.
 class TPositionCounter {
 public:
+    explicit TPositionCounter(int start = 0) : FPosition(start) {}
     int Position() const { return FPosition; }
     void Character(QChar c) {
         if (!(c == u'\n' && FLast == u'\r')) ++FPosition;
@@ -91,7 +93,7 @@ public:
     }
 
 private:
-    int FPosition = 0;
+    int FPosition;
     QChar FLast;
 };
 
@@ -215,36 +217,72 @@ QColor TLinkEdit::NamedColor(const QString& upperName) const {
 }
 
 void TLinkEdit::SetRichText(const QString& markup) {
+    FPendingParts.clear();
+    FPartsTimer.stop();
+    FRichText = markup;
+    ShowMarkup(markup);
+}
+
+void TLinkEdit::SetRichTextInParts(const QStringList& parts) {
+    SetRichText(parts.value(0));
+    FRichText = parts.join(QString());
+    FPendingParts = parts.mid(1);
+    if (!FPendingParts.isEmpty()) FPartsTimer.start(0, this);
+}
+
+void TLinkEdit::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != FPartsTimer.timerId()) {
+        QTextEdit::timerEvent(event);
+        return;
+    }
+    // One part a turn; the links of the parts shown work meanwhile, since
+    // they are read from the whole text in order.
+    AppendMarkup(FPendingParts.takeFirst());
+    if (FPendingParts.isEmpty()) FPartsTimer.stop();
+}
+
+void TLinkEdit::ShowMarkup(const QString& markup) {
     // Disabled updates rather than a hide, so that the control is drawn once
     // without losing the keyboard focus.
     const bool updatesWereEnabled = updatesEnabled();
     setUpdatesEnabled(false);
-    FRichText = markup;
     // One edit: the document is laid out once at its end, not after every
     // run formatted, which made long reports slow out of proportion.
     document()->setPlainText(PlainTextOf(markup));
     QTextCursor edit(document());
     edit.beginEditBlock();
-    AlignParagraphs();
-    ApplyFormatting();
+    AlignParagraphs(0);
+    ApplyFormatting(markup, 0);
     edit.endEditBlock();
     setUpdatesEnabled(updatesWereEnabled);
 }
 
-void TLinkEdit::AlignParagraphs() {
-    QTextCursor all(document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat paragraph;
-    paragraph.setAlignment(FAlignment);
-    all.mergeBlockFormat(paragraph);
+void TLinkEdit::AppendMarkup(const QString& markup) {
+    QTextCursor edit(document());
+    edit.movePosition(QTextCursor::End);
+    const int from = edit.position();
+    edit.beginEditBlock();
+    edit.insertText(PlainTextOf(markup));
+    AlignParagraphs(from);
+    ApplyFormatting(markup, from);
+    edit.endEditBlock();
 }
 
-void TLinkEdit::ApplyFormatting() {
-    TPositionCounter counter;
-    int runStart = 0;
+void TLinkEdit::AlignParagraphs(int from) {
+    QTextCursor paragraphs(document());
+    paragraphs.setPosition(from);
+    paragraphs.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QTextBlockFormat paragraph;
+    paragraph.setAlignment(FAlignment);
+    paragraphs.mergeBlockFormat(paragraph);
+}
+
+void TLinkEdit::ApplyFormatting(const QString& markup, int from) {
+    TPositionCounter counter(from);
+    int runStart = from;
     TLinkSlot slot;
     WalkMarkup(
-        FRichText, [&](QChar c) { counter.Character(c); },
+        markup, [&](QChar c) { counter.Character(c); },
         [&](const QString& tagText) {
             if (IsLineBreakTag(tagText)) counter.LineBreak();
             FormatRun(runStart, counter.Position());

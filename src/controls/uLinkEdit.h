@@ -4,9 +4,11 @@
 // filled from a small tag markup. It reports hovered and clicked links to its
 // owner and never opens one itself.
 
+#include <QBasicTimer>
 #include <QColor>
 #include <QCursor>
 #include <QString>
+#include <QStringList>
 #include <QTextEdit>
 #include <functional>
 
@@ -55,6 +57,14 @@ public:
 
     QString RichText() const { return FRichText; }
     void SetRichText(const QString& markup);
+    // The text of the parts joined, shown part by part: the first at once,
+    // each other in a later turn of the event loop, so that a long text
+    // never holds the event loop for long. Each part is markup on its own:
+    // no tag nor CR LF cut in two. A text set meanwhile drops the parts still
+    // to come.
+    void SetRichTextInParts(const QStringList& parts);
+    // Parts are still to be shown.
+    bool Filling() const { return !FPendingParts.isEmpty(); }
 
     QColor UrlColor() const { return FUrlColor; }
     void SetUrlColor(const QColor& color) { FUrlColor = color; }
@@ -83,6 +93,7 @@ public:
 protected:
     // A font or colour set after creation becomes the texts' own.
     void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -96,9 +107,13 @@ private:
 
     // Name, size and styles of the text without tags, from the font.
     void TakeFontAttributes();
-    // Every paragraph of the text just set takes the control's alignment.
-    void AlignParagraphs();
-    void ApplyFormatting();
+    // Shows markup in place of the text, or after it.
+    void ShowMarkup(const QString& markup);
+    void AppendMarkup(const QString& markup);
+    // Every paragraph from position `from` on takes the control's alignment.
+    void AlignParagraphs(int from);
+    // Formats the text that markup shows, which begins at position `from`.
+    void ApplyFormatting(const QString& markup, int from);
     void FormatRun(int from, int to);
     void ApplyTag(const QString& tagText, int position, TLinkSlot& slot);
     void OpenLink(const QColor& color, TLinkSlot& slot);
@@ -113,6 +128,8 @@ private:
     void StopShowingHints();
 
     QString FRichText;
+    QStringList FPendingParts;
+    QBasicTimer FPartsTimer;
     QColor FUrlColor;
     QColor FMailColor;
     QColor FLinkColor;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <memory>
 
 #include "QuitSignals.h"
@@ -23,12 +24,16 @@ int main(int argc, char** argv) {
     // and groups it under its menu entry; the installed icon, else the drawn
     // picture of the About page for a program run from its build folder.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.varnock"));
-    QIcon Icon = QIcon::fromTheme(QStringLiteral("org.orvane.varnock"));
-    if (Icon.isNull()) Icon = QIcon(ProgramPicture(QSize(64, 64)));
-    QApplication::setWindowIcon(Icon);
+    QApplication::setWindowIcon(QIcon(ProgramPicture(QSize(64, 64))));
 
     auto Form1 = std::make_unique<TForm1>();
     Form1->show();
+    // Looked for once the window is up: the search goes through every icon
+    // theme, which is slow, the more so for a name that is not installed.
+    QTimer::singleShot(0, &App, []() {
+        const QIcon Installed = QIcon::fromTheme(QStringLiteral("org.orvane.varnock"));
+        if (!Installed.isNull()) QApplication::setWindowIcon(Installed);
+    });
     const TQuitSignals Signals([&Form1]() { Form1->QuitWithoutQuestion(); });
     int Code = App.exec();
     if (Code == 0) Code = Form1->ExitStatus();

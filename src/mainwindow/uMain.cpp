@@ -25,13 +25,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "BesideEventLoop.h"
 #include "DesktopServices.h"
 #include "TimelineStrip.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
-#include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uMatroska.h"
 #include "uMatroskaRepair.h"
@@ -62,6 +62,10 @@ constexpr int TimelineHeight = 36;
 
 // Drop-outs named in the report before the rest are only counted.
 constexpr size_t ListedDropouts = 6;
+
+// Gaps a report shows in one turn of the event loop: a long report comes in
+// parts, so that the window answers while it is drawn. Whole lines of three.
+constexpr size_t GapsPerPart = 150;
 
 // "track 2 (audio)": the number mkvmerge and players show, and what it carries.
 QString TrackText(const DropoutReport& Dropout) {
@@ -407,10 +411,17 @@ void TForm1::CreateComponents() {
     StatusBar1->addPermanentWidget(StatusText, 1);
     StatusText->installEventFilter(this);
     setStatusBar(StatusBar1);
+}
 
+TOptionsFrame* TForm1::OptionsFrame() {
+    if (FOptionsFrame) return FOptionsFrame;
+    FOptionsFrame = new TOptionsFrame(this);
+    FOptionsFrame->hide();
+    BindOptionsFrame();
+    MirrorSettings();
     // The application manager takes it as its Settings page.
-    OptionsFrame = new TOptionsFrame(this);
-    OptionsFrame->hide();
+    am->SetOptionsFrame(FOptionsFrame);
+    return FOptionsFrame;
 }
 
 QFileDialog* TForm1::OpenDialog() {
@@ -630,11 +641,11 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     // The page's Stop ends also the analysis or repair the script waits for.
     if (am->ScriptPage) am->ScriptPage->OnStop = [this]() { naAbortApply(); };
     ConfigureManager();
-    am->SetOptionsFrame(OptionsFrame);
+    // The page is built as the Settings action shows it.
+    if (am->caOptions) am->caOptions->OnTrueApply = [this]() { OptionsFrame(); };
     am->SetTitreUses({QStringLiteral("mkvmerge")});
     am->SetUrlUses({MkvmergeDownloadUrl});
     am->SetOptionsCloseVisible(true);
-    BindOptionsFrame();
 
     gp->titre = QStringLiteral("Varnock");
     gp->version = FullTitle + QStringLiteral(" by  Orvane");
@@ -746,7 +757,7 @@ void TForm1::ConfigureManager() {
 }
 
 void TForm1::BindOptionsFrame() {
-    TOptionsFrame* F = OptionsFrame;
+    TOptionsFrame* F = FOptionsFrame;
     F->feMkvMerge->OnAfterDialog = [this](QObject* Sender, const QString& Name) {
         OptionsFramefeMkvMergeAfterDialog(Sender, Name);
     };
@@ -766,8 +777,19 @@ void TForm1::BindOptionsFrame() {
             [this, F]() { OptionsFramecbPreciseClick(F->cbPrecise); });
     F->OnToleranceExit = [this, F]() { OptionsFrameEdToleranceExit(F->EdTolerance); };
     F->OnPrefsClick = [this, F](int) { OptionsFramergPrefsClick(F->rgPrefsItems); };
+}
+
+void TForm1::MirrorSettings() {
+    TOptionsFrame* F = FOptionsFrame;
+    F->ShowMkvmergeFound(FMkvmergeFound);
+    F->feMkvMerge->SetFileName(waFichiermkvmerge->Value);
+    F->deSaveFolder->SetFolder(waSaveFolder->Value);
+    F->deTempFolder->SetFolder(waTempFolder->Value);
     F->ShowSameFolder(baSameFolder->Value);
-    F->EdTolerance->setText(QStringLiteral("EdTolerance"));
+    F->cbEnchainer->setChecked(baEnchainer->Value);
+    F->cbPrecise->setChecked(baPrecise->Value);
+    F->EdTolerance->setText(QString::number(iaTolerance->Value));
+    F->gpChangeMode(gp->Mode());
 }
 
 void TForm1::showEvent(QShowEvent* Event) {
@@ -778,12 +800,11 @@ void TForm1::showEvent(QShowEvent* Event) {
 }
 
 void TForm1::FormShow() {
-    // The help window lists the manager's actions and the window's; filled
-    // once the preferences have set their values.
-    if (!am->HelpForm) return;
-    am->HelpForm->AddList(QStringLiteral("main"), am);
-    am->HelpForm->AddList(QStringLiteral("actions"), al);
-    am->HelpForm->AddEntries(QStringLiteral("language"), TVxScript::HelpEntries());
+    // The help window lists the manager's actions and the window's, once it
+    // is built.
+    am->AddHelpList(QStringLiteral("main"), am);
+    am->AddHelpList(QStringLiteral("actions"), al);
+    am->AddHelpEntries(QStringLiteral("language"), TVxScript::HelpEntries());
 }
 
 void TForm1::waRunScriptApply(const QString& FileName) {
@@ -897,28 +918,35 @@ bool TForm1::waTempFolderDefault(QString& Default) {
 
 void TForm1::waFichiermkvmergeApply(const QString& Path) {
     FMkvmergeFound = IsMkvmergeProgram(Path);
-    // The path stays readable, so that the user sees what is wrong with it.
-    OptionsFrame->ShowMkvmergeFound(FMkvmergeFound);
-    OptionsFrame->feMkvMerge->SetFileName(Path);
     naFix->setEnabled(FMkvmergeFound);
+    if (!FOptionsFrame) return;
+    // The path stays readable, so that the user sees what is wrong with it.
+    FOptionsFrame->ShowMkvmergeFound(FMkvmergeFound);
+    FOptionsFrame->feMkvMerge->SetFileName(Path);
 }
 
 void TForm1::waSaveFolderApply(const QString& Folder) {
-    OptionsFrame->deSaveFolder->SetFolder(Folder);
+    if (FOptionsFrame) FOptionsFrame->deSaveFolder->SetFolder(Folder);
 }
 
 void TForm1::waTempFolderApply(const QString& Folder) {
-    OptionsFrame->deTempFolder->SetFolder(Folder);
+    if (FOptionsFrame) FOptionsFrame->deTempFolder->SetFolder(Folder);
 }
 
-void TForm1::baSameFolderApply(bool Value) { OptionsFrame->ShowSameFolder(Value); }
+void TForm1::baSameFolderApply(bool Value) {
+    if (FOptionsFrame) FOptionsFrame->ShowSameFolder(Value);
+}
 
-void TForm1::baEnchainerApply(bool Value) { OptionsFrame->cbEnchainer->setChecked(Value); }
+void TForm1::baEnchainerApply(bool Value) {
+    if (FOptionsFrame) FOptionsFrame->cbEnchainer->setChecked(Value);
+}
 
-void TForm1::baPreciseApply(bool Value) { OptionsFrame->cbPrecise->setChecked(Value); }
+void TForm1::baPreciseApply(bool Value) {
+    if (FOptionsFrame) FOptionsFrame->cbPrecise->setChecked(Value);
+}
 
 void TForm1::iaToleranceApply(std::int32_t Value) {
-    OptionsFrame->EdTolerance->setText(QString::number(Value));
+    if (FOptionsFrame) FOptionsFrame->EdTolerance->setText(QString::number(Value));
 }
 
 bool TForm1::iaTolerancePrepare(std::int32_t& Value) {
@@ -948,21 +976,21 @@ void TForm1::OptionsFramedeTempFolderAfterDialog(QObject*, const QString& Folder
 }
 
 void TForm1::OptionsFramecbSameFolderClick(QObject*) {
-    baSameFolder->SetValue(OptionsFrame->cbSameFolder->isChecked());
+    baSameFolder->SetValue(FOptionsFrame->cbSameFolder->isChecked());
 }
 
 void TForm1::OptionsFramecbEnchainerClick(QObject*) {
-    baEnchainer->SetValue(OptionsFrame->cbEnchainer->isChecked());
+    baEnchainer->SetValue(FOptionsFrame->cbEnchainer->isChecked());
 }
 
 void TForm1::OptionsFramecbPreciseClick(QObject*) {
-    baPrecise->SetValue(OptionsFrame->cbPrecise->isChecked());
+    baPrecise->SetValue(FOptionsFrame->cbPrecise->isChecked());
 }
 
 void TForm1::OptionsFrameEdToleranceExit(QObject*) {
     // Leading blanks are allowed; anything else that is not a whole number
     // gives the default.
-    QString Text = OptionsFrame->EdTolerance->text();
+    QString Text = FOptionsFrame->EdTolerance->text();
     while (!Text.isEmpty() && Text.front().isSpace()) Text.remove(0, 1);
     bool IsNumber = false;
     std::int32_t Value = Text.toInt(&IsNumber, 10);
@@ -972,7 +1000,7 @@ void TForm1::OptionsFrameEdToleranceExit(QObject*) {
 
 void TForm1::OptionsFramergPrefsClick(QObject*) {
     const TSavePreferences Before = gp->Mode();
-    switch (OptionsFrame->PrefsItem()) {
+    switch (FOptionsFrame->PrefsItem()) {
         case 0:
             naPrefsReg->trigger();
             break;
@@ -988,7 +1016,9 @@ void TForm1::OptionsFramergPrefsClick(QObject*) {
     if (gp->Mode() == spNone && Before != spNone) gp->SetPrefsNoneChosen(true);
 }
 
-void TForm1::gpChangeMode(TSavePreferences Mode) { OptionsFrame->gpChangeMode(Mode); }
+void TForm1::gpChangeMode(TSavePreferences Mode) {
+    if (FOptionsFrame) FOptionsFrame->gpChangeMode(Mode);
+}
 
 // ---------------------------------------------------------------------------
 // Display states
@@ -1000,8 +1030,12 @@ void TForm1::BindMainButton(bool ScriptRunning) {
 void TForm1::BindMainButton() { BindMainButton(FScriptEngine && FScriptEngine->Running()); }
 
 void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown) {
+    ShowState(QStringList{Text}, ButtonAction, GaugeShown);
+}
+
+void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown) {
     Timeline->setVisible(false);
-    leComment->SetRichText(Text);
+    leComment->SetRichTextInParts(Parts);
     FStateAction = ButtonAction;
     BindMainButton();
     // An abort hides the button until the run it stopped has returned.
@@ -1064,7 +1098,9 @@ void TForm1::ShowReport() {
         Text += QStringLiteral("<br><color red><B>=> There are  ") + QString::number(G) +
                 QStringLiteral(" gaps ###</B></color>:");
     Text += QStringLiteral("<size 8>");
+    QStringList Parts;
     for (size_t I = 0; I < Report.gaps.size(); ++I) {
+        if (I > 0 && I % GapsPerPart == 0) Parts << std::exchange(Text, QString());
         const GapReport& Gap = Report.gaps[I];
         Text += I % 3 == 0 ? QStringLiteral("<br>") : QStringLiteral("    ");
         Text += TGap(Gap.start, Gap.end, Gap.marked).Description();
@@ -1081,7 +1117,8 @@ void TForm1::ShowReport() {
         Text += QStringLiteral("<br><br>Click on <link fix>Repair</link> to fix it.");
     Text += Report.precise ? DropoutParagraph(Report.dropouts)
                            : UncoveredJumpsParagraph(Report.jumpsOutsideGaps);
-    ShowState(Text, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
+    Parts << Text;
+    ShowState(Parts, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
     Timeline->SetModel(TimelineModel(Report));
     Timeline->setVisible(true);
 }

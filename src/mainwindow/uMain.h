@@ -104,7 +104,9 @@ public:
     TVxActionList* al = nullptr;
     TOrvanePreferences* gp = nullptr;
     TVxAppliMan* am = nullptr;
-    TOptionsFrame* OptionsFrame = nullptr;
+    // The Settings page, built when first shown or asked for, so that the
+    // window appears at once; from then on it mirrors the settings' actions.
+    TOptionsFrame* OptionsFrame();
     TImageList ilmain;
 
     // The window's actions
@@ -244,6 +246,8 @@ private:
     // preference modes in its list.
     void ConfigureManager();
     void BindOptionsFrame();
+    // The page shows the settings as their actions hold them.
+    void MirrorSettings();
     void FormShow();
 
     void AnalysisProgress(float Percent);
@@ -252,6 +256,8 @@ private:
     // Sets the report's text, binds the main button and hides the gauge or
     // shows it at 0.
     void ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown);
+    // The same for a text shown part by part (a long report).
+    void ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown);
     // The state's action on the main button, or the abort while a script runs.
     void BindMainButton(bool ScriptRunning);
     void BindMainButton();
@@ -278,6 +284,7 @@ private:
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
     QPointer<QAction> FStateAction;
     QFileDialog* FOpenDialog = nullptr;
+    QPointer<TOptionsFrame> FOptionsFrame;
     QPointer<TVxScript> FScriptEngine;
     bool FShown = false;
     bool FScriptFailed = false;

@@ -764,7 +764,6 @@ TOrvanePreferences::TOrvanePreferences(QWidget* Owner, const QString& ProgramFil
       FProgramFile(ProgramFile.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramFile),
       FAppFolder(QFileInfo(FProgramFile).absolutePath() + u'/'),
       FStore(std::make_unique<TNonePreferencesMan>()) {
-    FSaveDialog = new TSavePrefsForm(Owner);
     if (Owner) Owner->installEventFilter(this);
 }
 
@@ -773,7 +772,11 @@ TOrvanePreferences::~TOrvanePreferences() {
     FStore.reset();  // an ini store writes its file now
 }
 
-TSavePrefsForm* TOrvanePreferences::SaveDialog() const { return FSaveDialog.data(); }
+TSavePrefsForm* TOrvanePreferences::SaveDialog() {
+    // Most runs never ask: the window appears without it.
+    if (!FSaveDialog) FSaveDialog = new TSavePrefsForm(FOwner);
+    return FSaveDialog.data();
+}
 
 QString TOrvanePreferences::IniFileName() const {
     return FAppFolder + titre + QStringLiteral(".ini");
@@ -949,10 +952,12 @@ bool TOrvanePreferences::Save() {
 }
 
 bool TOrvanePreferences::AskWhereToKeepThem() {
-    FSaveDialog->Chosen = false;
-    FSaveDialog->exec();
-    if (!FSaveDialog->Chosen) return false;
-    FMode = FSaveDialog->Choice;
+    TSavePrefsForm* Question = SaveDialog();
+    Question->setWindowTitle(QStringLiteral("Saving the preferences of %1").arg(titre));
+    Question->Chosen = false;
+    Question->exec();
+    if (!Question->Chosen) return false;
+    FMode = Question->Choice;
     ReplaceStore();
     // Chosen knowing what the place holds: a file that could not be read
     // may now be written over.
@@ -967,7 +972,6 @@ bool TOrvanePreferences::OwnerCloseQuery(QEvent* Event) {
     // An owner that keeps its window open gets neither question nor save.
     if (!Event->isAccepted()) return true;
 
-    FSaveDialog->setWindowTitle(QStringLiteral("Saving the preferences of %1").arg(titre));
     bool Ask = FMode == spNone && !FPrefsNoneChosen;
     for (;;) {
         if (Ask && AskWhereToKeep) {

@@ -237,7 +237,8 @@ public:
     const QString& AppFolder() const { return FAppFolder; }
     const QString& ProgramFile() const { return FProgramFile; }
     TPreferencesMan* Store() const { return FStore.get(); }
-    TSavePrefsForm* SaveDialog() const;
+    // The question asked at exit, built when first asked for.
+    TSavePrefsForm* SaveDialog();
 
     bool OpenSection(const QString& Name);
     void CloseSection();

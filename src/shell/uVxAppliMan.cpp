@@ -64,31 +64,11 @@ TVxAppliMan::TVxAppliMan(QObject* Owner) : TVxActionComponent(Owner) {
     PagesPanel->installEventFilter(this);
     CustomPanel->installEventFilter(this);
 
-    AboutPage = new TAboutFrame(PagesPanel);
-    AboutPage->hide();
-    AboutPage->leInfos->OnUrlClick = [this](const QString& L) { InfosUrlClick(L); };
-    AboutPage->leInfos->OnUrlHint = [this](const QString& L, QString& H) { InfosUrlHint(L, H); };
-    AboutPage->leInfos->OnMailClick = [this](const QString& L) { InfosMailClick(L); };
-    AboutPage->leInfos->OnMailHint = [this](const QString& L, QString& H) { InfosMailHint(L, H); };
-    AboutPage->leClose->OnCustomLinkClick = [this](const QString& L) { CloseLinkClick(L); };
-    AboutPage->leClose->OnCustomLinkHint = [this](const QString& L, QString& H) {
-        CloseLinkHint(L, H);
-    };
-    AboutPage->leClose->move(AboutPage->width() - AboutPage->leClose->width() - 16,
-                             AboutPage->height() - AboutPage->leClose->height() - 16);
-
     ScriptPage = new TScriptFrame(PagesPanel);
     ScriptPage->setObjectName(QStringLiteral("ScriptPage"));
     ScriptPage->hide();
     SetPascalScript(ScriptPage->VxScript);
 
-    HelpForm = new THelpForm(nullptr);
-    HelpForm->setObjectName(QStringLiteral("HelpForm"));
-    HelpForm->installEventFilter(this);
-    // The main window's end is the program's, whether Help is open or not.
-    HelpForm->setAttribute(Qt::WA_QuitOnClose, false);
-    connect(qApp, &QGuiApplication::lastWindowClosed, HelpForm, &QWidget::hide);
-    connect(this, &QObject::destroyed, HelpForm, [Form = HelpForm]() { delete Form; });
     SetDocFolder(InstalledDocFolder(QCoreApplication::applicationDirPath()));
 
     SwitchParser = new TVxSwitch(this);
@@ -102,6 +82,57 @@ TVxAppliMan::TVxAppliMan(QObject* Owner) : TVxActionComponent(Owner) {
     });
 
     SetWinControl(Window);
+}
+
+TAboutFrame* TVxAppliMan::AboutPage() {
+    if (FAboutPage || !PagesPanel) return FAboutPage;
+    auto* Page = new TAboutFrame(PagesPanel);
+    Page->hide();
+    Page->leInfos->OnUrlClick = [this](const QString& L) { InfosUrlClick(L); };
+    Page->leInfos->OnUrlHint = [this](const QString& L, QString& H) { InfosUrlHint(L, H); };
+    Page->leInfos->OnMailClick = [this](const QString& L) { InfosMailClick(L); };
+    Page->leInfos->OnMailHint = [this](const QString& L, QString& H) { InfosMailHint(L, H); };
+    Page->leClose->OnCustomLinkClick = [this](const QString& L) { CloseLinkClick(L); };
+    Page->leClose->OnCustomLinkHint = [this](const QString& L, QString& H) { CloseLinkHint(L, H); };
+    Page->leClose->move(Page->width() - Page->leClose->width() - 16,
+                        Page->height() - Page->leClose->height() - 16);
+    FAboutPage = Page;
+    Centre(Page, PagesPanel);
+    return Page;
+}
+
+THelpForm* TVxAppliMan::HelpForm() {
+    if (FHelpForm || !PagesPanel) return FHelpForm;
+    auto* Form = new THelpForm(nullptr);
+    Form->setObjectName(QStringLiteral("HelpForm"));
+    Form->installEventFilter(this);
+    // The main window's end is the program's, whether Help is open or not.
+    Form->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(qApp, &QGuiApplication::lastWindowClosed, Form, &QWidget::hide);
+    connect(this, &QObject::destroyed, Form, [Form]() { delete Form; });
+    // Its key works in the Help window too, and hides it there.
+    if (caHelp) Form->addAction(caHelp);
+    Form->SetDocumentation(InstalledDocText(FDocFolder));
+    FHelpForm = Form;
+    for (const THelpTab& Tab : FHelpTabs) AddHelpTab(Tab);
+    return Form;
+}
+
+void TVxAppliMan::AddHelpList(const QString& Name, TCustomVxActionList* List) {
+    FHelpTabs.push_back({Name, List, {}});
+    if (FHelpForm) AddHelpTab(FHelpTabs.back());
+}
+
+void TVxAppliMan::AddHelpEntries(const QString& Name, const QList<TScriptHelpEntry>& Entries) {
+    FHelpTabs.push_back({Name, nullptr, Entries});
+    if (FHelpForm) AddHelpTab(FHelpTabs.back());
+}
+
+void TVxAppliMan::AddHelpTab(const THelpTab& Tab) {
+    if (Tab.List)
+        FHelpForm->AddList(Tab.Name, Tab.List);
+    else if (!Tab.Entries.isEmpty())
+        FHelpForm->AddEntries(Tab.Name, Tab.Entries);
 }
 
 TVxAppliMan::~TVxAppliMan() {
@@ -193,26 +224,25 @@ void TVxAppliMan::ConnectActions() {
     }
     if (caHelp) {
         caHelp->OnInternalTrueApply = [this]() {
-            if (!HelpForm) return;
+            THelpForm* Form = HelpForm();
+            if (!Form) return;
             // Beside the main window the first time; afterwards where the
             // user left it.
             if (!FHelpPlaced && FWinControl) {
                 const QWidget* Main = FWinControl->window();
                 if (const QScreen* Screen = Main->screen())
-                    HelpForm->move(HelpWindowPlace(Main->frameGeometry(),
-                                                   HelpForm->frameGeometry().size(),
-                                                   Screen->availableGeometry()));
+                    Form->move(HelpWindowPlace(Main->frameGeometry(), Form->frameGeometry().size(),
+                                               Screen->availableGeometry()));
                 FHelpPlaced = true;
             }
-            HelpForm->show();
-            HelpForm->raise();
-            HelpForm->activateWindow();
+            Form->show();
+            Form->raise();
+            Form->activateWindow();
         };
         caHelp->OnInternalFalseApply = [this]() {
-            if (HelpForm) HelpForm->hide();
+            if (FHelpForm) FHelpForm->hide();
         };
-        // Its key works in the Help window too, and hides it there.
-        if (HelpForm) HelpForm->addAction(caHelp);
+        if (FHelpForm) FHelpForm->addAction(caHelp);
         if (ScriptPage)
             connect(ScriptPage->HelpBtn, &QPushButton::clicked, caHelp, [this]() {
                 if (caHelp->isChecked())
@@ -347,7 +377,8 @@ void TVxAppliMan::SetCustomFrame(QWidget* Value) {
 
 void TVxAppliMan::SetOptionsCloseVisible(bool Value) {
     FOptionsCloseVisible = Value;
-    if (OptionsCloseLink) OptionsCloseLink->setVisible(Value);
+    // Without its page it would be a window of its own.
+    if (OptionsCloseLink && FOptionsFrame) OptionsCloseLink->setVisible(Value);
 }
 
 // ---------------------------------------------------------------------------
@@ -375,7 +406,7 @@ void TVxAppliMan::Centre(QWidget* Page, QWidget* Panel) {
 }
 
 void TVxAppliMan::LayoutPages() {
-    Centre(AboutPage, PagesPanel);
+    Centre(FAboutPage, PagesPanel);
     if (ScriptPage && PagesPanel) {
         ScriptPage->setGeometry(0, 0, PagesPanel->width(), PagesPanel->height());
         ScriptPage->ArrangeControls();
@@ -395,7 +426,7 @@ void TVxAppliMan::LayoutCustomPage() { Centre(FCustomFrame, CustomPanel); }
 
 bool TVxAppliMan::eventFilter(QObject* Watched, QEvent* Event) {
     const QEvent::Type Type = Event->type();
-    if (Watched == HelpForm) {
+    if (Watched == FHelpForm) {
         // Closing the help window unchecks Help (a recorded step).
         if (Type == QEvent::Close && caHelp && caHelp->isChecked()) caHelp->SetChecked(false);
         return TVxActionComponent::eventFilter(Watched, Event);
@@ -424,16 +455,18 @@ void TVxAppliMan::HideScriptPage() {
 }
 
 void TVxAppliMan::ShowAboutPage() {
+    TAboutFrame* Page = AboutPage();
+    if (!Page) return;
     BuildAboutText();
-    AboutPage->show();
-    AboutPage->raise();
+    Page->show();
+    Page->raise();
     PlacePanels();
     PagesPanel->show();
     PagesPanel->raise();
 }
 
 void TVxAppliMan::HideAboutPage() {
-    if (AboutPage) AboutPage->hide();
+    if (FAboutPage) FAboutPage->hide();
     if (PagesPanel) PagesPanel->hide();
 }
 
@@ -468,6 +501,8 @@ void TVxAppliMan::HideCustomPage() {
 }
 
 void TVxAppliMan::BuildAboutText() {
+    TAboutFrame* Page = AboutPage();
+    if (!Page) return;
     QString Uses;
     for (qsizetype I = 0; I < FTitreUses.size(); ++I)
         Uses += QStringLiteral("<url ") + FUrlUses.value(I) + u'>' + FTitreUses[I] +
@@ -476,7 +511,7 @@ void TVxAppliMan::BuildAboutText() {
         Uses.chop(2);
         Uses = QStringLiteral("It uses ") + Uses + QStringLiteral(".<br><br>");
     }
-    AboutPage->labTitre->setText(FullTitle);
+    Page->labTitre->setText(FullTitle);
     const QString Info =
         QStringLiteral(
             "%1 has been written by <b>%2</b> in C++ with the Qt toolkit. %3 Its last update "
@@ -485,18 +520,17 @@ void TVxAppliMan::BuildAboutText() {
             "or make suggestions, contribute to the <url %8>forum </url>of %9.</Font>")
             .arg(ProgramName, MakerName, Uses, VersionDate, HomePageUrl, DocumentationUrl,
                  ProgramName, ForumUrl, ProgramName);
-    AboutPage->leInfos->SetRichText(QStringLiteral("<Arial>") + Info);
+    Page->leInfos->SetRichText(QStringLiteral("<Arial>") + Info);
     // Under the picture, where the page is free: the info text fills its box.
     const QString Docs = InstalledDocText(FDocFolder);
-    AboutPage->leDocs->SetRichText(Docs);
-    AboutPage->leDocs->setHidden(Docs.isEmpty());
-    AboutPage->leClose->SetRichText(
-        CloseLinkText(QStringLiteral("F11"), QStringLiteral("closeAbout")));
+    Page->leDocs->SetRichText(Docs);
+    Page->leDocs->setHidden(Docs.isEmpty());
+    Page->leClose->SetRichText(CloseLinkText(QStringLiteral("F11"), QStringLiteral("closeAbout")));
 }
 
 void TVxAppliMan::SetDocFolder(const QString& Folder) {
     FDocFolder = Folder;
-    if (HelpForm) HelpForm->SetDocumentation(InstalledDocText(Folder));
+    if (FHelpForm) FHelpForm->SetDocumentation(InstalledDocText(Folder));
 }
 
 QString InstalledDocFolder(const QString& ProgramFolder) {

@@ -14,9 +14,11 @@
 #include <QUrl>
 #include <QWidget>
 #include <initializer_list>
+#include <vector>
 
 #include "uScriptAction.h"
 #include "uSuperAction.h"
+#include "uVxScript.h"
 #include "uWndComponent.h"
 
 class QFrame;
@@ -84,11 +86,19 @@ public:
 
     QFrame* PagesPanel = nullptr;
     QFrame* CustomPanel = nullptr;
-    TAboutFrame* AboutPage = nullptr;
+    // Built when first shown or asked for, so that the window appears at
+    // once; none without a window.
+    TAboutFrame* AboutPage();
     TScriptFrame* ScriptPage = nullptr;
-    // A window of its own beside the main window.
-    THelpForm* HelpForm = nullptr;
+    // A window of its own beside the main window; built as the About page.
+    THelpForm* HelpForm();
     TLinkEdit* OptionsCloseLink = nullptr;
+
+    // What the Help window lists under the tab Name: the actions of List
+    // that scripts can call, or the language's own entries; listed when the
+    // window is built, at once when it already is.
+    void AddHelpList(const QString& Name, TCustomVxActionList* List);
+    void AddHelpEntries(const QString& Name, const QList<TScriptHelpEntry>& Entries);
 
     // The engine of the Script page; none without a window.
     TVxScript* ScriptEngine() const;
@@ -151,6 +161,17 @@ private:
     void PlacePanels();
     void Centre(QWidget* Page, QWidget* Panel);
 
+    // One tab of the Help window, as it was asked for.
+    struct THelpTab {
+        QString Name;
+        QPointer<TCustomVxActionList> List;
+        QList<TScriptHelpEntry> Entries;
+    };
+    void AddHelpTab(const THelpTab& Tab);
+
+    QPointer<TAboutFrame> FAboutPage;
+    QPointer<THelpForm> FHelpForm;
+    std::vector<THelpTab> FHelpTabs;
     QPointer<QWidget> FWinControl;
     QPointer<QWidget> FOptionsFrame;
     QPointer<QWidget> FCustomFrame;

@@ -107,16 +107,16 @@ TEST_F(ScriptFrame, TheErrorsLineIsMarkedAndTheCursorGoesThere) {
     Window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     const auto Marked = [this](int Line) {
-        return (Frame->Editor->markersAtLine(Line - 1) & (1 << 1)) != 0;
+        return (Frame->Editor()->markersAtLine(Line - 1) & (1 << 1)) != 0;
     };
     Frame->SetLines({"begin", "  OpenFile('b.mkv');", "  Fixx;", "end."});
     // F9 runs the script as Execute does.
-    QTest::keyClick(Frame->Editor, Qt::Key_F9);
+    QTest::keyClick(Frame->Editor(), Qt::Key_F9);
     EXPECT_EQ(Frame->ErrorLine(), 3);
     EXPECT_TRUE(Marked(3));
     EXPECT_FALSE(Marked(2));
     int Line = 0, Column = 0;
-    Frame->Editor->getCursorPosition(&Line, &Column);
+    Frame->Editor()->getCursorPosition(&Line, &Column);
     EXPECT_EQ(Line, 2);
     EXPECT_EQ(Column, 2);
     EXPECT_TRUE(MemoLines(*Frame).first().startsWith("[Error] (3:3):"));
@@ -162,18 +162,25 @@ TEST_F(ScriptFrame, ExecuteWhileAScriptRunsIsRefusedInTheMemo) {
 }
 
 // Its own Stop, enabled only while a script runs, stops a loop that calls
-// nothing: the page answers while the script runs.
+// nothing: the page answers while the script runs, and says meanwhile that
+// it runs and how it stops.
 TEST_F(ScriptFrame, StopScriptEndsALoopAndIsEnabledOnlyMeanwhile) {
     EXPECT_FALSE(Frame->StopBtn->isEnabled());
+    EXPECT_TRUE(Frame->RunningLabel->isHidden());
     bool EnabledWhileRunning = false;
-    QTimer::singleShot(100, Frame->StopBtn, [this, &EnabledWhileRunning]() {
+    bool SaidWhileRunning = false;
+    QTimer::singleShot(100, Frame->StopBtn, [this, &EnabledWhileRunning, &SaidWhileRunning]() {
         EnabledWhileRunning = Frame->StopBtn->isEnabled();
+        SaidWhileRunning =
+            !Frame->RunningLabel->isHidden() && Frame->RunningLabel->text().contains("Stop script");
         Frame->StopBtn->click();
     });
     Frame->SetLines({"begin", "  while True do ;", "end."});
     Frame->ExecuteBtn->click();
     EXPECT_TRUE(EnabledWhileRunning);
+    EXPECT_TRUE(SaidWhileRunning);
     EXPECT_FALSE(Frame->StopBtn->isEnabled());
+    EXPECT_TRUE(Frame->RunningLabel->isHidden());
     EXPECT_EQ(MemoLines(*Frame),
               QStringList({"*** Compilation succeeded ***", "*** Execution Aborted by user ***"}));
 }
@@ -298,8 +305,8 @@ TEST_F(ScriptFrame, ArrangesItsPartsOnEveryResize) {
         EXPECT_EQ(Frame->Splitter->geometry(),
                   QRect(Margin, Margin, W - Panel - Margin, H - 2 * Margin));
         // The editor above the memo, both the splitter's width.
-        EXPECT_EQ(Frame->Editor->width(), Frame->Memo->width());
-        EXPECT_LT(Frame->Editor->y(), Frame->Memo->y());
+        EXPECT_EQ(Frame->Editor()->width(), Frame->Memo->width());
+        EXPECT_LT(Frame->Editor()->y(), Frame->Memo->y());
         EXPECT_EQ(Frame->Memo->geometry().bottom(), Frame->Splitter->height() - 1);
         EXPECT_EQ(Frame->Panel->pos(), QPoint(W - Panel, H - Frame->Panel->height() - Memo));
     }
@@ -316,8 +323,8 @@ TEST_F(ScriptFrame, StartAsksBeforeReplacingAnEditedScriptAndUndoBringsItBack) {
     Frame->BitBtn2->click();
 
     Frame->SetLines(Mine);
-    Frame->Editor->setCursorPosition(1, 6);
-    QTest::keyClicks(Frame->Editor, " Fix;");
+    Frame->Editor()->setCursorPosition(1, 6);
+    QTest::keyClicks(Frame->Editor(), " Fix;");
     const QStringList Edited = Frame->Lines();
     ASSERT_NE(Edited, Mine);
     QString Asked;
@@ -339,8 +346,8 @@ TEST_F(ScriptFrame, StartAsksBeforeReplacingAnEditedScriptAndUndoBringsItBack) {
     EXPECT_TRUE(TVxScript::Recording());
     EXPECT_EQ(Frame->Lines().size(), 2);
     Frame->BitBtn2->click();
-    Frame->Editor->undo();  // the "end." of Stop
-    Frame->Editor->undo();
+    Frame->Editor()->undo();  // the "end." of Stop
+    Frame->Editor()->undo();
     EXPECT_EQ(Frame->Lines(), Edited);
 }
 

@@ -498,3 +498,98 @@ TEST(LinkEditLongText, TenTimesTheGapsTakeLessThanTwentyTimesAsLong) {
     EXPECT_EQ(Shown.count(QStringLiteral(" at 00:")), 2000);
     EXPECT_TRUE(BoldAt(Edit, int(Shown.indexOf(QStringLiteral("2000 at")))));
 }
+
+namespace {
+
+// What a document shows: every paragraph with its alignment and the format
+// of an empty line, every character with its format.
+struct TShownDocument {
+    std::vector<std::pair<Qt::Alignment, QTextCharFormat>> Paragraphs;
+    std::vector<std::pair<QChar, QTextCharFormat>> Characters;
+    bool operator==(const TShownDocument&) const = default;
+};
+
+TShownDocument Shown(const QTextDocument& Document) {
+    TShownDocument Result;
+    for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
+        Result.Paragraphs.emplace_back(Block.blockFormat().alignment(), Block.charFormat());
+        for (auto It = Block.begin(); !It.atEnd(); ++It)
+            for (const QChar C : It.fragment().text())
+                Result.Characters.emplace_back(C, It.fragment().charFormat());
+    }
+    return Result;
+}
+
+void ShowTheRestOf(TLinkEdit& Edit) {
+    QElapsedTimer Clock;
+    Clock.start();
+    while (Edit.Filling() && Clock.elapsed() < 5000) QCoreApplication::processEvents();
+}
+
+struct PartsCase {
+    const char* Name;
+    std::vector<const char*> Parts;
+};
+
+void PrintTo(const PartsCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class LinkEditParts : public testing::TestWithParam<PartsCase> {};
+
+// Shown part by part, a text reads as shown at once: the same characters,
+// formats, paragraphs and links.
+TEST_P(LinkEditParts, ReadAsTheWholeTextShownAtOnce) {
+    QStringList Parts;
+    for (const char* Part : GetParam().Parts) Parts << QString::fromUtf8(Part);
+    TLinkEdit Whole;
+    Whole.SetAlignment(Qt::AlignHCenter);
+    Whole.SetRichText(Parts.join(QString()));
+    TLinkEdit InParts;
+    InParts.SetAlignment(Qt::AlignHCenter);
+    InParts.SetRichTextInParts(Parts);
+    EXPECT_EQ(InParts.RichText(), Whole.RichText());
+    ShowTheRestOf(InParts);
+    ASSERT_FALSE(InParts.Filling());
+    EXPECT_EQ(InParts.toPlainText(), Whole.toPlainText());
+    EXPECT_TRUE(Shown(*InParts.document()) == Shown(*Whole.document()));
+    for (int Position = 0; Position < Whole.document()->characterCount(); ++Position) {
+        const TFoundLink Expected = Whole.FindLink(Position);
+        const TFoundLink Found = InParts.FindLink(Position);
+        EXPECT_EQ(Found.Target, Expected.Target) << Position;
+        EXPECT_EQ(Found.Kind, Expected.Kind) << Position;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markup, LinkEditParts,
+    testing::Values(
+        PartsCase{"Report",
+                  {"1 clusters.<br><color red><B>=> There are  4 gaps ###</B></color>:<size 8>",
+                   "<br><color Maroon>00:00:01.000-00:00:09.000</color>    "
+                   "00:00:10.000-00:00:10.600    00:00:20.000-00:00:30.000",
+                   "<br><color Maroon>00:00:40.000-00:00:50.000</color>",
+                   "<br></size><br><br>Click on <link fix>Repair</link> to fix it."}},
+        PartsCase{"AlignedLines", {"left<br left>", "right line<br right>", "plain<br>end"}},
+        PartsCase{"LineEndsInTheText", {"a\nb", "c\r\nd<b>e", "f</b>\ng\rh"}},
+        PartsCase{"BreaksAtTheEndsOfParts", {"one<br>", "<br>", "<size 14>two<br>"}},
+        PartsCase{"EmptyParts", {"", "a", "", "<i>b</i>", ""}},
+        PartsCase{"LinksInEachPart",
+                  {"see <link one>one</link> ", "and <url https://example.org>two</url>",
+                   " or <mail me@example.org>three</mail>"}},
+        PartsCase{"AttributesGoOnAcrossParts",
+                  {"<color Navy><u>under", "lined</u> navy", "</color> <font Courier New>mono"}}),
+    CaseName<PartsCase>);
+
+TEST(LinkEditPartsLeft, ATextSetMeanwhileDropsThePartsStillToCome) {
+    TLinkEdit Edit;
+    Edit.SetRichTextInParts({"first", " second", " third"});
+    EXPECT_TRUE(Edit.Filling());
+    EXPECT_EQ(Edit.toPlainText(), "first");
+    Edit.SetRichText("<b>other</b>");
+    EXPECT_FALSE(Edit.Filling());
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+    EXPECT_EQ(Edit.toPlainText(), "other");
+    EXPECT_EQ(Edit.RichText(), "<b>other</b>");
+}
+
+}  // namespace

@@ -10,13 +10,13 @@
 // drop-out in precise mode) and uncovered.png (the same file in the other mode,
 // with its offer of precise mode), then the pages:
 // analysiserror.png (a file cut off), longreport.png (28 gaps, scrolled to the
-// end), about.png, settings-small-1.png to settings-large-4.png (each tab of
-// the Settings page at the window's smallest size and at a large one),
-// settings-notfound.png (a path that names no mkvmerge),
-// script.png, script-error.png (a compile error marked), script-running.png
-// and script-stopped.png (a script running, then stopped), help-main.png,
-// help-actions.png and help-language.png (the Help window's tabs) and, under
-// Xvfb, help-beside.png; exits with 1 when a state was not reached.
+// end), bigreport-top.png and bigreport-end.png (3,600 jumps in precise mode,
+// while its parts come and scrolled to the end), about.png, settings-small-1.png to
+// settings-large-4.png (each tab of the Settings page at the window's smallest size and at a large
+// one), settings-notfound.png (a path that names no mkvmerge), script.png, script-error.png (a
+// compile error marked), script-running.png and script-stopped.png (a script running, then
+// stopped), help-main.png, help-actions.png and help-language.png (the Help window's tabs) and,
+// under Xvfb, help-beside.png; exits with 1 when a state was not reached.
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -170,8 +170,21 @@ int main(int argc, char** argv) {
     Form.leComment->verticalScrollBar()->setValue(Form.leComment->verticalScrollBar()->maximum());
     Ok = Save(Form, Out + "/longreport.png") && Ok;
 
+    // 3,600 jumps in precise mode, shown part by part: the top while the rest
+    // comes, then the end once it is all there.
+    std::vector<QByteArray> Jumps{Info(1000000, 3601 * 3000.0),
+                                  Tracks({Track(1, Video, 40000000)})};
+    for (uint64_t I = 0; I <= 3600; ++I) Jumps.push_back(VideoCluster(I * 3000, 1, 40, 960));
+    Form.baPrecise->SetValue(true);
+    Form.waOpenFile->SetValue(WriteFile(Home.path(), "3600 jumps.mkv", File(Jumps)));
+    Form.baPrecise->SetValue(false);
+    Ok = Form.leComment->Filling() && Save(Form, Out + "/bigreport-top.png") && Ok;
+    for (int Turn = 0; Turn < 500 && Form.leComment->Filling(); ++Turn) QTest::qWait(10);
+    Form.leComment->verticalScrollBar()->setValue(Form.leComment->verticalScrollBar()->maximum());
+    Ok = !Form.leComment->Filling() && Save(Form, Out + "/bigreport-end.png") && Ok;
+
     Form.am->caAbout->trigger();
-    Ok = Form.am->AboutPage->isVisible() && Save(Form, Out + "/about.png") && Ok;
+    Ok = Form.am->AboutPage()->isVisible() && Save(Form, Out + "/about.png") && Ok;
     Form.am->caOptions->trigger();
     // At the window's smallest size and at a large one.
     const QRect Normal = Form.geometry();
@@ -183,9 +196,9 @@ int main(int argc, char** argv) {
         // The window system takes its time to follow.
         for (int Turn = 0; Turn < 50 && Form.size() != Size; ++Turn) QTest::qWait(20);
         QTest::qWait(300);
-        for (int Tab = 0; Tab < Form.OptionsFrame->pc->count(); ++Tab) {
-            Form.OptionsFrame->pc->setCurrentIndex(Tab);
-            Ok = Form.OptionsFrame->isVisible() &&
+        for (int Tab = 0; Tab < Form.OptionsFrame()->pc->count(); ++Tab) {
+            Form.OptionsFrame()->pc->setCurrentIndex(Tab);
+            Ok = Form.OptionsFrame()->isVisible() &&
                  Save(Form, Out + QStringLiteral("/settings-%1-%2.png").arg(Name).arg(Tab + 1)) &&
                  Ok;
         }
@@ -193,8 +206,8 @@ int main(int argc, char** argv) {
     // A path that names no mkvmerge: it stays readable, marked as not found.
     Form.setGeometry(Normal);
     Form.waFichiermkvmerge->SetValue(Home.filePath("gap.mkv"));
-    Form.OptionsFrame->pc->setCurrentIndex(1);
-    Ok = Form.OptionsFrame->labNotFound->isVisible() &&
+    Form.OptionsFrame()->pc->setCurrentIndex(1);
+    Ok = Form.OptionsFrame()->labNotFound->isVisible() &&
          Save(Form, Out + "/settings-notfound.png") && Ok;
     Form.waFichiermkvmerge->SetValue(QStandardPaths::findExecutable("mkvmerge"));
     Form.am->caOptions->trigger();
@@ -225,7 +238,7 @@ int main(int argc, char** argv) {
     QTest::qWait(200);
     Form.am->caHelp->trigger();
     QTest::qWait(200);
-    THelpForm* Help = Form.am->HelpForm;
+    THelpForm* Help = Form.am->HelpForm();
     for (int Tab = 0; Tab < Help->pc->count(); ++Tab) {
         Help->pc->setCurrentIndex(Tab);
         // The longest declaration of the tab, to see it whole.

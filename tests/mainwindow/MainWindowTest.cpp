@@ -21,10 +21,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -44,6 +46,7 @@
 #include "TimelinePicture.h"
 #include "TimelineStrip.h"
 #include "UrlOpener.h"
+#include "uAbout.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uMain.h"
@@ -53,6 +56,7 @@
 #include "uTextGauges.h"
 #include "uVxAppliMan.h"
 #include "uVxScript.h"
+#include "uWideDialogEdit.h"
 
 // Readable texts in the failures.
 void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
@@ -190,6 +194,55 @@ TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
     EXPECT_EQ(Form->tbOptions->defaultAction(), Form->am->caOptions);
     // The quit button stands at the right edge.
     EXPECT_GT(Form->tbQuit->geometry().right(), Form->ToolBar1->width() - 48);
+}
+
+// The window appears without the pages nobody asked for yet; each is whole
+// when first shown, and the Settings page shows what the settings became
+// meanwhile.
+TEST_F(MainWindow, ThePagesAreBuiltWhenFirstShown) {
+    const auto HelpWindows = []() {
+        int Count = 0;
+        for (QWidget* Window : QApplication::topLevelWidgets())
+            Count += qobject_cast<THelpForm*>(Window) != nullptr;
+        return Count;
+    };
+    EXPECT_EQ(Form->findChild<QsciScintilla*>(), nullptr);
+    EXPECT_EQ(Form->findChild<TOptionsFrame*>(), nullptr);
+    EXPECT_EQ(Form->findChild<TAboutFrame*>(), nullptr);
+    EXPECT_EQ(HelpWindows(), 0);
+
+    Form->iaTolerance->SetValue(750);
+    Form->baPrecise->SetValue(true);
+    Key(Qt::Key_F10);
+    TOptionsFrame* Settings = Form->findChild<TOptionsFrame*>();
+    ASSERT_NE(Settings, nullptr);
+    EXPECT_TRUE(Settings->isVisible());
+    EXPECT_EQ(Settings->EdTolerance->text(), "750");
+    EXPECT_TRUE(Settings->cbPrecise->isChecked());
+    EXPECT_EQ(Settings->feMkvMerge->FileName(), Form->waFichiermkvmerge->Value);
+    EXPECT_TRUE(Form->am->OptionsCloseLink->isVisible());
+
+    Key(Qt::Key_F12);
+    EXPECT_FALSE(Settings->isVisible());
+    const auto* Editor = Form->findChild<QsciScintilla*>();
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_TRUE(Editor->isVisible());
+    EXPECT_EQ(Form->am->ScriptPage->Lines().mid(3), QStringList({"begin", "", "end."}));
+
+    Key(Qt::Key_F11);
+    const auto* About = Form->findChild<TAboutFrame*>();
+    ASSERT_NE(About, nullptr);
+    EXPECT_TRUE(About->isVisible());
+    EXPECT_EQ(About->labTitre->text(), FullTitle);
+
+    Key(Qt::Key_F1);
+    EXPECT_EQ(HelpWindows(), 1);
+    THelpForm* Help = Form->am->HelpForm();
+    EXPECT_TRUE(Help->isVisible());
+    QStringList Tabs;
+    for (int Tab = 0; Tab < Help->pc->count(); ++Tab) Tabs << Help->pc->tabText(Tab);
+    EXPECT_EQ(Tabs, QStringList({"main", "actions", "language"}));
+    EXPECT_GT(Help->ListBoxOn(1)->count(), 10);
 }
 
 TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
@@ -603,7 +656,7 @@ TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
 
     Form->leComment->OnCustomLinkClick("precise");
     EXPECT_TRUE(Form->baPrecise->Value);
-    EXPECT_TRUE(Form->OptionsFrame->cbPrecise->isChecked());
+    EXPECT_TRUE(Form->OptionsFrame()->cbPrecise->isChecked());
     EXPECT_TRUE(Form->PreciseReport());
     EXPECT_EQ(Form->StaticText1->Caption(), Film);
     EXPECT_TRUE(Report().contains("<color Maroon>00:00:01.000-00:00:04.000</color>"));
@@ -879,6 +932,54 @@ TEST_F(MainWindow, TheReportShowsItsTimeline) {
     EXPECT_FALSE(Form->Timeline->isVisible());
 }
 
+// A long report comes part by part, the window answering between them, and
+// reads in the end as a whole; the state that follows at once (Move on)
+// drops the parts still to come.
+TEST_F(MainWindow, ALongReportComesInPartsAndReadsWhole) {
+    std::vector<uint64_t> Starts;
+    for (uint64_t I = 0; I <= 1000; ++I) Starts.push_back(I * 10000);
+    const QString Film = Video("long.mkv", Starts);
+    const auto ShowTheRest = [this]() {
+        QElapsedTimer Clock;
+        Clock.start();
+        while (Form->leComment->Filling() && Clock.elapsed() < 10000)
+            QCoreApplication::processEvents();
+    };
+    const QRegularExpression Gap("\\d\\d:\\d\\d:\\d\\d\\.\\d{3}-\\d\\d:");
+    Form->waOpenFile->SetValue(Film);
+    ASSERT_EQ(Form->Mkv()->GapCount, 1000);
+    EXPECT_TRUE(Form->leComment->Filling());
+    EXPECT_LT(Form->leComment->toPlainText().count(Gap), 1000);
+    EXPECT_TRUE(Report().endsWith("Click on " + Link("fix", "Repair") + " to fix it."));
+    ShowTheRest();
+    const QString Shown = Form->leComment->toPlainText();
+    EXPECT_EQ(Shown.count(Gap), 1000);
+    EXPECT_TRUE(Shown.contains("00:00:00.000-00:00:10.000    00:00:10.000-00:00:20.000"));
+    EXPECT_TRUE(Shown.endsWith("Click on Repair to fix it."));
+    EXPECT_EQ(Form->leComment->FindLink(int(Shown.lastIndexOf("Repair"))).Target, "fix");
+
+    // The states of the repair are short: the report's parts never reach them.
+    bool PartsInAnotherState = false;
+    QTimer Watch;
+    Watch.setInterval(1);
+    QObject::connect(&Watch, &QTimer::timeout, [&]() {
+        if (!Report().contains("clusters have been analysed") &&
+            Form->leComment->document()->characterCount() > 2000)
+            PartsInAnotherState = true;
+    });
+    Watch.start();
+    Form->waFichiermkvmerge->SetValue(
+        FakeMkvmerge(Root.filePath("bin"), "sleep 0.2; " + WritesTheFile));
+    Form->baEnchainer->SetValue(true);
+    Form->waOpenFile->SetValue(Film);
+    Form->baEnchainer->SetValue(false);
+    ShowTheRest();
+    QTest::qWait(50);
+    EXPECT_TRUE(Report().contains("has been created")) << Report().left(200).toStdString();
+    EXPECT_FALSE(PartsInAnotherState);
+    EXPECT_EQ(Form->leComment->toPlainText().count(Gap), 0);
+}
+
 TEST_F(MainWindow, LinkHints) {
     const std::pair<const char*, const char*> Cases[] = {
         {"open", "You may also click here to open a file"},
@@ -1032,7 +1133,7 @@ TEST_F(MainWindow, ALongReportScrollsToItsLink) {
 // Every entry of every tab of the Help window can be used in a script as it
 // is shown: its name calls it, its declaration compiles.
 TEST_F(MainWindow, EveryHelpEntryIsCallableAndItsDeclarationCompiles) {
-    THelpForm* Help = Form->am->HelpForm;
+    THelpForm* Help = Form->am->HelpForm();
     TVxScript* Program = Form->am->ScriptEngine();
     ASSERT_EQ(Help->pc->count(), 3);
     EXPECT_EQ(Help->pc->tabText(2), "language");
@@ -1106,7 +1207,7 @@ TEST_F(MainWindow, EveryHelpEntryIsCallableAndItsDeclarationCompiles) {
 }
 
 TEST_F(MainWindow, TheHelpWindowComesBesideAndGoesWithEscOrF1) {
-    THelpForm* Help = Form->am->HelpForm;
+    THelpForm* Help = Form->am->HelpForm();
     // Room for both side by side on the tests' small screen.
     Form->move(0, 0);
     Help->resize(200, 300);

@@ -109,18 +109,18 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
     const auto ToleranceIs = [](int Value) {
         return [Value](TForm1& F) {
             EXPECT_EQ(F.iaTolerance->Value, Value);
-            EXPECT_EQ(F.OptionsFrame->EdTolerance->text(), QString::number(Value));
+            EXPECT_EQ(F.OptionsFrame()->EdTolerance->text(), QString::number(Value));
         };
     };
     const TCase Cases[] = {
         {"tolerance typed on the page",
          [](TForm1& F) {
              F.am->caOptions->trigger();
-             F.OptionsFrame->pc->setCurrentWidget(F.OptionsFrame->TntTabSheet4);
-             F.OptionsFrame->EdTolerance->setFocus();
-             F.OptionsFrame->EdTolerance->selectAll();
-             QTest::keyClicks(F.OptionsFrame->EdTolerance, " 250");
-             F.OptionsFrame->cbPrecise->setFocus();
+             F.OptionsFrame()->pc->setCurrentWidget(F.OptionsFrame()->TntTabSheet4);
+             F.OptionsFrame()->EdTolerance->setFocus();
+             F.OptionsFrame()->EdTolerance->selectAll();
+             QTest::keyClicks(F.OptionsFrame()->EdTolerance, " 250");
+             F.OptionsFrame()->cbPrecise->setFocus();
          },
          ToleranceIs(250)},
         {"tolerance by a switch", [this](TForm1& F) { RunSwitches(F, {"/tol=800"}); },
@@ -136,41 +136,41 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
         {"mkvmerge by a switch", [this, Merge](TForm1& F) { RunSwitches(F, {"/k=" + Merge}); },
          [Merge](TForm1& F) {
              EXPECT_EQ(F.waFichiermkvmerge->Value, Merge);
-             EXPECT_EQ(F.OptionsFrame->feMkvMerge->FileName(), Merge);
+             EXPECT_EQ(F.OptionsFrame()->feMkvMerge->FileName(), Merge);
              EXPECT_TRUE(F.naFix->isEnabled());
-             EXPECT_TRUE(F.OptionsFrame->memoNoFile->isHidden());
-             EXPECT_TRUE(F.OptionsFrame->labNotFound->isHidden());
+             EXPECT_TRUE(F.OptionsFrame()->memoNoFile->isHidden());
+             EXPECT_TRUE(F.OptionsFrame()->labNotFound->isHidden());
          }},
         {"another program as mkvmerge",
          [this, NotMerge](TForm1& F) { RunSwitches(F, {"/k=" + NotMerge}); },
          [NotMerge](TForm1& F) {
              EXPECT_EQ(F.waFichiermkvmerge->Value, NotMerge);
              // The path stays readable, marked as not found.
-             EXPECT_EQ(F.OptionsFrame->feMkvMerge->FileName(), NotMerge);
+             EXPECT_EQ(F.OptionsFrame()->feMkvMerge->FileName(), NotMerge);
              EXPECT_FALSE(F.naFix->isEnabled());
-             EXPECT_FALSE(F.OptionsFrame->memoNoFile->isHidden());
-             EXPECT_FALSE(F.OptionsFrame->labNotFound->isHidden());
+             EXPECT_FALSE(F.OptionsFrame()->memoNoFile->isHidden());
+             EXPECT_FALSE(F.OptionsFrame()->labNotFound->isHidden());
          }},
         {"save folder by a switch", [this](TForm1& F) { RunSwitches(F, {"/sv=a=b"}); },
          [](TForm1& F) {
              EXPECT_EQ(F.waSaveFolder->Value, "a=b");
-             EXPECT_EQ(F.OptionsFrame->deSaveFolder->Folder(), "a=b");
+             EXPECT_EQ(F.OptionsFrame()->deSaveFolder->Folder(), "a=b");
          }},
         {"precise by a switch", [this](TForm1& F) { RunSwitches(F, {"+precise"}); },
          [](TForm1& F) {
              EXPECT_TRUE(F.baPrecise->Value);
-             EXPECT_TRUE(F.OptionsFrame->cbPrecise->isChecked());
+             EXPECT_TRUE(F.OptionsFrame()->cbPrecise->isChecked());
          }},
         {"same folder unticked on the page",
          [](TForm1& F) {
              F.am->caOptions->trigger();
-             F.OptionsFrame->pc->setCurrentWidget(F.OptionsFrame->TntTabSheet3);
-             F.OptionsFrame->cbSameFolder->click();
+             F.OptionsFrame()->pc->setCurrentWidget(F.OptionsFrame()->TntTabSheet3);
+             F.OptionsFrame()->cbSameFolder->click();
          },
          [](TForm1& F) {
              EXPECT_FALSE(F.baSameFolder->Value);
-             EXPECT_FALSE(F.OptionsFrame->cbSameFolder->isChecked());
-             EXPECT_TRUE(F.OptionsFrame->deSaveFolder->isEnabled());
+             EXPECT_FALSE(F.OptionsFrame()->cbSameFolder->isChecked());
+             EXPECT_TRUE(F.OptionsFrame()->deSaveFolder->isEnabled());
          }},
         {"same folder by a script",
          [](TForm1& F) {
@@ -181,17 +181,17 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
          },
          [](TForm1& F) {
              EXPECT_FALSE(F.baSameFolder->Value);
-             EXPECT_FALSE(F.OptionsFrame->cbSameFolder->isChecked());
+             EXPECT_FALSE(F.OptionsFrame()->cbSameFolder->isChecked());
          }},
         {"move on ticked on the page",
          [](TForm1& F) {
              F.am->caOptions->trigger();
-             F.OptionsFrame->pc->setCurrentWidget(F.OptionsFrame->TntTabSheet2);
-             F.OptionsFrame->cbEnchainer->click();
+             F.OptionsFrame()->pc->setCurrentWidget(F.OptionsFrame()->TntTabSheet2);
+             F.OptionsFrame()->cbEnchainer->click();
          },
          [](TForm1& F) {
              EXPECT_TRUE(F.baEnchainer->Value);
-             EXPECT_TRUE(F.OptionsFrame->cbEnchainer->isChecked());
+             EXPECT_TRUE(F.OptionsFrame()->cbEnchainer->isChecked());
          }},
     };
     for (const TCase& Case : Cases) {
@@ -221,10 +221,10 @@ TEST_F(Settings, ToleranceFieldTakesWholeNumbersOnly) {
     } Cases[] = {{"abc", 500}, {" 250", 250}, {"5", 5}, {"-20", -20}, {"", 500}, {"12x", 500}};
     for (const auto& Case : Cases) {
         Form->iaTolerance->SetValue(1);
-        Form->OptionsFrame->EdTolerance->setText(Case.Typed);
-        Form->OptionsFrameEdToleranceExit(Form->OptionsFrame->EdTolerance);
+        Form->OptionsFrame()->EdTolerance->setText(Case.Typed);
+        Form->OptionsFrameEdToleranceExit(Form->OptionsFrame()->EdTolerance);
         EXPECT_EQ(Form->iaTolerance->Value, Case.Expected) << Case.Typed;
-        EXPECT_EQ(Form->OptionsFrame->EdTolerance->text(), QString::number(Case.Expected));
+        EXPECT_EQ(Form->OptionsFrame()->EdTolerance->text(), QString::number(Case.Expected));
     }
     // Executed from the user interface, the tolerance starts at 0 and is
     // raised to 10.
@@ -277,24 +277,24 @@ TEST_F(Settings, AFailedSaveIsToldAndTheQuestionComes) {
 TEST_F(Settings, ModeShownOnThePageAndChosenThere) {
     auto Form = Start();
     EXPECT_EQ(Form->gp->Mode(), spRegistre);
-    EXPECT_TRUE(Form->OptionsFrame->rgPrefsItems->button(0)->isChecked());
+    EXPECT_TRUE(Form->OptionsFrame()->rgPrefsItems->button(0)->isChecked());
     // A mode set by its action shows on the page, without counting as the
     // user's choice of keeping nothing.
     Form->gp->SetPrefsNoneChosen(false);
     Form->naPrefsIni->trigger();
     EXPECT_EQ(Form->gp->Mode(), spPortable);
-    EXPECT_TRUE(Form->OptionsFrame->rgPrefsItems->button(1)->isChecked());
+    EXPECT_TRUE(Form->OptionsFrame()->rgPrefsItems->button(1)->isChecked());
     Form->gp->SetMode(spNone);
-    EXPECT_TRUE(Form->OptionsFrame->rgPrefsItems->button(2)->isChecked());
+    EXPECT_TRUE(Form->OptionsFrame()->rgPrefsItems->button(2)->isChecked());
     EXPECT_FALSE(Form->gp->PrefsNoneChosen());
     Form->naPrefsReg->trigger();
     EXPECT_EQ(Form->gp->Mode(), spRegistre);
 
     // "Do not save when quit" clicked: nothing kept, and no question at exit.
     Form->am->caOptions->trigger();
-    Form->OptionsFrame->pc->setCurrentWidget(Form->OptionsFrame->TntTabSheet1);
+    Form->OptionsFrame()->pc->setCurrentWidget(Form->OptionsFrame()->TntTabSheet1);
     QApplication::processEvents();
-    Form->OptionsFrame->rgPrefsItems->button(2)->click();
+    Form->OptionsFrame()->rgPrefsItems->button(2)->click();
     EXPECT_EQ(Form->gp->Mode(), spNone);
     EXPECT_TRUE(Form->gp->PrefsNoneChosen());
     Quit(Form);
@@ -302,7 +302,7 @@ TEST_F(Settings, ModeShownOnThePageAndChosenThere) {
 
 TEST_F(Settings, MkvmergeTabWarnsWhenTheFieldNamesNoFile) {
     auto Form = Start();
-    TOptionsFrame* Page = Form->OptionsFrame;
+    TOptionsFrame* Page = Form->OptionsFrame();
     Form->am->caOptions->trigger();
     Page->feMkvMerge->SetFileName(Root.filePath("nothing here"));
     Page->pc->setCurrentWidget(Page->TntTabSheet2);
@@ -323,7 +323,7 @@ TEST_F(Settings, MkvmergeTabWarnsWhenTheFieldNamesNoFile) {
 TEST_F(Settings, EveryTabIsWholeAtTheSmallestWindowAndALargeOne) {
     auto Form = Start();
     Form->am->caOptions->trigger();
-    TOptionsFrame* Page = Form->OptionsFrame;
+    TOptionsFrame* Page = Form->OptionsFrame();
     QWidget* Panel = Form->am->PagesPanel;
     for (const QSize Size : {Form->minimumSizeHint(), QSize(1000, 750)}) {
         SCOPED_TRACE(
@@ -361,7 +361,7 @@ TEST_F(Settings, EveryTabIsWholeAtTheSmallestWindowAndALargeOne) {
 
 TEST_F(Settings, SaveFolderGreyedWhileTheSameFolderIsUsed) {
     auto Form = Start();
-    TOptionsFrame* Page = Form->OptionsFrame;
+    TOptionsFrame* Page = Form->OptionsFrame();
     ASSERT_TRUE(Form->baSameFolder->Value);
     EXPECT_FALSE(Page->deSaveFolder->isEnabled());
     EXPECT_FALSE(Page->TntStaticText2->isEnabled());
@@ -385,9 +385,9 @@ TEST_F(Settings, ACancelledBrowserLeavesAGoneFolderInTheFieldAndTheSetting) {
             QTest::qWait(10);
         }
     });
-    Form->OptionsFrame->deTempFolder->BrowseFolder();
+    Form->OptionsFrame()->deTempFolder->BrowseFolder();
     EXPECT_EQ(Form->waTempFolder->Value, Gone);
-    EXPECT_EQ(Form->OptionsFrame->deTempFolder->Folder(), Gone);
+    EXPECT_EQ(Form->OptionsFrame()->deTempFolder->Folder(), Gone);
     Quit(Form);
 }
 
@@ -408,7 +408,7 @@ TEST_F(Settings, FolderChosenWithTheButtonBecomesTheSetting) {
             QTest::qWait(10);
         }
     });
-    Form->OptionsFrame->deSaveFolder->BrowseFolder();
+    Form->OptionsFrame()->deSaveFolder->BrowseFolder();
     EXPECT_EQ(Form->waSaveFolder->Value, Folder + "/");
     Quit(Form);
 }

@@ -109,7 +109,7 @@ TEST_F(Stopping, EveryWayStopsARunningScriptAtOnce) {
             if (!Form->isVisible()) OpenWindow();
             Form->am->caScript->SetChecked(true);
             TScriptFrame* Page = Form->am->ScriptPage;
-            Page->Editor->setText(Script.Text);
+            Page->Editor()->setText(Script.Text);
 
             QElapsedTimer Clock;
             qint64 FiredAt = -1;
@@ -183,7 +183,7 @@ TEST_F(Stopping, EscQueuedDuringTheAnalysisAbortsIt) {
 // Quit ends the program also with the Help window open.
 TEST_F(Stopping, QuitWithHelpShownEndsTheEventLoop) {
     Form->am->caHelp->SetChecked(true);
-    ASSERT_TRUE(Form->am->HelpForm->isVisible());
+    ASSERT_TRUE(Form->am->HelpForm()->isVisible());
     bool Ended = false;
     QTimer::singleShot(0, Form.get(), [&]() { Form->am->naQuit->trigger(); });
     QTimer Guard;
@@ -194,7 +194,7 @@ TEST_F(Stopping, QuitWithHelpShownEndsTheEventLoop) {
     Ended = Guard.isActive();
     Guard.stop();
     EXPECT_TRUE(Ended) << "the event loop went on with the Help window";
-    EXPECT_FALSE(Form->am->HelpForm->isVisible());
+    EXPECT_FALSE(Form->am->HelpForm()->isVisible());
 }
 
 // The program as run from a desktop: started, then ended from outside.

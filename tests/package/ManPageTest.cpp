@@ -57,7 +57,7 @@ TEST(ManPage, ListsTheSwitchesOfTheHelpWindow) {
     QApplication::processEvents();
 
     QSet<QString> Shown;
-    THelpForm* Help = Form->am->HelpForm;
+    THelpForm* Help = Form->am->HelpForm();
     ASSERT_GE(Help->pc->count(), 2);
     for (int Page = 0; Page < Help->pc->count(); ++Page) {
         QListWidget* List = Help->ListBoxOn(Page);

@@ -74,7 +74,7 @@ protected:
     // Which of the pages shows, as the user sees it.
     QString Shown() const {
         if (!am->PagesPanel->isVisible()) return "none";
-        if (am->AboutPage->isVisible()) return "about";
+        if (am->AboutPage()->isVisible()) return "about";
         if (Options->isVisible()) return "settings";
         if (am->ScriptPage->isVisible()) return "script";
         return "empty panel";
@@ -146,17 +146,17 @@ TEST_F(AppliMan, ScriptPageAndHelpWindow) {
     // Help is a window of its own, beside whatever page shows.
     Key(Qt::Key_F11);
     Key(Qt::Key_F1);
-    EXPECT_TRUE(am->HelpForm->isVisible());
+    EXPECT_TRUE(am->HelpForm()->isVisible());
     EXPECT_TRUE(am->caHelp->isChecked());
     EXPECT_EQ(Shown(), "about");
-    am->HelpForm->close();
+    am->HelpForm()->close();
     QApplication::processEvents();
-    EXPECT_FALSE(am->HelpForm->isVisible());
+    EXPECT_FALSE(am->HelpForm()->isVisible());
     EXPECT_FALSE(am->caHelp->isChecked());
     am->caHelp->trigger();
-    EXPECT_TRUE(am->HelpForm->isVisible());
+    EXPECT_TRUE(am->HelpForm()->isVisible());
     am->caHelp->trigger();
-    EXPECT_FALSE(am->HelpForm->isVisible());
+    EXPECT_FALSE(am->HelpForm()->isVisible());
 }
 
 TEST_F(AppliMan, CloseLinksCloseTheirPage) {
@@ -169,11 +169,11 @@ TEST_F(AppliMan, CloseLinksCloseTheirPage) {
     }
 
     Key(Qt::Key_F11);
-    EXPECT_EQ(am->AboutPage->leClose->RichText(),
+    EXPECT_EQ(am->AboutPage()->leClose->RichText(),
               "Type F11 to close this page or <link closeAbout>click here</link>.");
-    am->AboutPage->leClose->OnCustomLinkClick("closeabout");  // case matters
+    am->AboutPage()->leClose->OnCustomLinkClick("closeabout");  // case matters
     EXPECT_EQ(Shown(), "about");
-    am->AboutPage->leClose->OnCustomLinkClick("closeAbout");
+    am->AboutPage()->leClose->OnCustomLinkClick("closeAbout");
     EXPECT_EQ(Shown(), "none");
     EXPECT_FALSE(am->caAbout->isChecked());
 
@@ -215,8 +215,8 @@ TEST_F(AppliMan, AboutTextNamesTheToolsUsed) {
         am->SetUrlUses(C.Urls);
         am->caAbout->SetChecked(false);
         Key(Qt::Key_F11);
-        EXPECT_EQ(am->AboutPage->leInfos->RichText(), Head + C.Uses + Tail);
-        EXPECT_EQ(am->AboutPage->labTitre->text(), "Varnock 2.4.4 En");
+        EXPECT_EQ(am->AboutPage()->leInfos->RichText(), Head + C.Uses + Tail);
+        EXPECT_EQ(am->AboutPage()->labTitre->text(), "Varnock 2.4.4 En");
     }
     QString Hint;
     am->InfosUrlHint("https://m/", Hint);
@@ -228,9 +228,9 @@ TEST_F(AppliMan, AboutTextNamesTheToolsUsed) {
 TEST_F(AppliMan, AboutPageAndHelpWindowNameTheInstalledDocumentation) {
     // Run from the build folder: nothing installed, nothing named.
     EXPECT_EQ(am->DocFolder(), "");
-    EXPECT_TRUE(am->HelpForm->leDocs->isHidden());
+    EXPECT_TRUE(am->HelpForm()->leDocs->isHidden());
     Key(Qt::Key_F11);
-    EXPECT_FALSE(am->AboutPage->leDocs->isVisible());
+    EXPECT_FALSE(am->AboutPage()->leDocs->isVisible());
 
     const QString Docs =
         "Manual: <b>man varnock</b><br>README and example scripts:<br>"
@@ -238,19 +238,21 @@ TEST_F(AppliMan, AboutPageAndHelpWindowNameTheInstalledDocumentation) {
     am->SetDocFolder("/usr/share/doc/varnock");
     Key(Qt::Key_F11);
     Key(Qt::Key_F11);
-    EXPECT_EQ(am->AboutPage->leDocs->RichText(), Docs);
-    EXPECT_TRUE(am->AboutPage->leDocs->isVisible());
+    EXPECT_EQ(am->AboutPage()->leDocs->RichText(), Docs);
+    EXPECT_TRUE(am->AboutPage()->leDocs->isVisible());
     // Beside the info text, not over it.
-    EXPECT_FALSE(am->AboutPage->leDocs->geometry().intersects(am->AboutPage->leInfos->geometry()));
-    EXPECT_FALSE(am->AboutPage->leDocs->geometry().intersects(am->AboutPage->leClose->geometry()));
-    EXPECT_EQ(am->HelpForm->leDocs->RichText(), Docs);
-    EXPECT_FALSE(am->HelpForm->leDocs->isHidden());
+    EXPECT_FALSE(
+        am->AboutPage()->leDocs->geometry().intersects(am->AboutPage()->leInfos->geometry()));
+    EXPECT_FALSE(
+        am->AboutPage()->leDocs->geometry().intersects(am->AboutPage()->leClose->geometry()));
+    EXPECT_EQ(am->HelpForm()->leDocs->RichText(), Docs);
+    EXPECT_FALSE(am->HelpForm()->leDocs->isHidden());
 
     am->SetDocFolder("");
     Key(Qt::Key_F11);
     Key(Qt::Key_F11);
-    EXPECT_FALSE(am->AboutPage->leDocs->isVisible());
-    EXPECT_TRUE(am->HelpForm->leDocs->isHidden());
+    EXPECT_FALSE(am->AboutPage()->leDocs->isVisible());
+    EXPECT_TRUE(am->HelpForm()->leDocs->isHidden());
 }
 
 TEST(InstalledDocFolder, IsFoundBesideTheProgramsFolderOnlyWhenThere) {
@@ -321,8 +323,8 @@ TEST_F(AppliMan, PageLargerThanTheWindowIsCentredWithNegativeOffsets) {
     EXPECT_EQ(Options->pos(), QPoint(-((532 - Panel.width()) / 2), -((276 - Panel.height()) / 2)));
     EXPECT_LT(Options->x(), 0);
     Key(Qt::Key_F11);
-    EXPECT_EQ(am->AboutPage->pos(), QPoint((Panel.width() - am->AboutPage->width()) / 2,
-                                           (Panel.height() - am->AboutPage->height()) / 2));
+    EXPECT_EQ(am->AboutPage()->pos(), QPoint((Panel.width() - am->AboutPage()->width()) / 2,
+                                             (Panel.height() - am->AboutPage()->height()) / 2));
 }
 
 TEST_F(AppliMan, QuitClosesTheMainWindow) {
