@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <utility>
@@ -913,7 +914,9 @@ void TOrvanePreferences::Tell(const QString& Message, bool Modal) {
     }
     auto* Box = new QMessageBox(QMessageBox::Warning, titre, Message, QMessageBox::Ok, FOwner);
     Box->setAttribute(Qt::WA_DeleteOnClose);
-    Box->open();
+    // Told at the owner's show: opened once the owner is in place, so that
+    // the box comes over it.
+    QTimer::singleShot(0, Box, [Box]() { Box->open(); });
 }
 
 void TOrvanePreferences::TellUnreadable() {
