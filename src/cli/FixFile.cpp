@@ -56,18 +56,19 @@ void Interrupt(FileReport& report) {
 
 }  // namespace
 
-QString FixDestination(const QString& File, const QString& OutputFolder) {
+QString FixDestination(const QString& File, const QString& OutputFolder, bool webm) {
     const QString destination =
         OutputFolder.isEmpty() ? FixedFileName(File)
                                : QDir(OutputFolder).absoluteFilePath(QFileInfo(File).fileName());
-    return UniqueFileName(QFileInfo(destination).absoluteFilePath());
+    return UniqueFileName(QFileInfo(NameForContainer(destination, webm)).absoluteFilePath());
 }
 
 void FixFile(TFileWorkflow& work, const CliOptions& options, ProgressBar& progress) {
     FileReport& report = work.Report();
     report.repairAsked = true;
     if (work.FixableGapCount() == 0) return;
-    const QString destination = FixDestination(work.Analyser()->FileName, options.outputFolder);
+    const QString destination = FixDestination(work.Analyser()->FileName, options.outputFolder,
+                                               work.Analyser()->DocType == WebmDocType);
     RunRepair(work, destination, MkvmergePath(options), progress);
     if (Interrupted) Interrupt(report);
     if (!report.fixed) return;

@@ -9,8 +9,8 @@ class ProgressBar;
 
 // Where the repair of File goes, as the main window chooses it: beside it with
 // "_fixed" before its extension (FixedFileName), or under its own name in
-// OutputFolder; made unique.
-QString FixDestination(const QString& File, const QString& OutputFolder);
+// OutputFolder; fitted to the container (WebM or not); made unique.
+QString FixDestination(const QString& File, const QString& OutputFolder, bool webm);
 
 // Repairs an analysed file that has gaps with mkvmerge, then verifies what it
 // wrote; the outcome goes into the workflow's report. A file without a gap is

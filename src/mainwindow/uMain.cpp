@@ -1316,7 +1316,8 @@ void TForm1::naFixApply() {
         if (!Folder.endsWith(u'/')) Folder += u'/';
         FDestination = Folder + QFileInfo(FileName).fileName();
     }
-    FDestination = UniqueFileName(FDestination);
+    FDestination =
+        UniqueFileName(NameForContainer(FDestination, FWork->Analyser()->DocType == WebmDocType));
     RunFix();
 }
 

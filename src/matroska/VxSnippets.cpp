@@ -121,6 +121,11 @@ QString FixedFileName(const QString& Path) {
     return WithExtension(Path, QStringLiteral("_fixed") + kept);
 }
 
+QString NameForContainer(const QString& Path, bool WebM) {
+    const bool WebmName = FileExtension(Path).compare(u".webm", Qt::CaseInsensitive) == 0;
+    return WebmName && !WebM ? WithExtension(Path, QStringLiteral(".mkv")) : Path;
+}
+
 QByteArray VersionTextFromBanner(const QByteArray& Banner) {
     static const QRegularExpression version(QStringLiteral("\\bv(\\d+)\\.(\\d+)(?:\\.(\\d+))?"));
     const QRegularExpressionMatch match = version.match(QString::fromUtf8(Banner));

@@ -50,6 +50,10 @@ bool IsMatroskaName(const QString& Path);
 // ("/a/clip.WEBM" gives "/a/clip_fixed.WEBM"), so that a WebM or a sound file
 // stays what it was; a name outside the family gets "_fixed.mkv".
 QString FixedFileName(const QString& Path);
+// Path fitted to the container the repair writes (WebM when WebM): mkvmerge
+// writes WebM for any name ending ".webm" and refuses a Matroska file's codecs
+// there, so a file that is not WebM is repaired under ".mkv" instead.
+QString NameForContainer(const QString& Path, bool WebM);
 
 // The version text inside a program's "--version" answer: "mkvmerge v74.0.0 ('...')"
 // gives "74.0.0.0".

@@ -145,6 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StereoscopicMixedCase", "film.Mk3d", {}, "film_fixed.Mk3d", "matroska", false, 1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A Matroska file under a WebM name (H.264 and AAC, renamed): WebM cannot
+// hold those codecs, so the repair is a Matroska file named ".mkv".
+TEST_F(Console, AMatroskaFileNamedWebmIsRepairedIntoAnMkv) {
+    const QString made = root.filePath("videos/clip.mkv");
+    ASSERT_TRUE(MakeGapSample(made));
+    const QString file = root.filePath("videos/clip.webm");
+    ASSERT_TRUE(QFile::rename(made, file));
+
+    const Result fixed = Cli("fix", {file});
+    EXPECT_EQ(fixed.status, 0) << fixed.out.constData();
+    const QString output = root.filePath("videos/clip_fixed.mkv");
+    EXPECT_EQ(fixed.report["output"].toString(), output);
+    EXPECT_TRUE(fixed.report["verified"].toBool());
+    EXPECT_EQ(DocTypeOf(output), QByteArray("matroska"));
+}
+
 // --picture: one SVG per analysed file, named as its timestamp files are, so
 // that two files of one name in one run keep their own.
 TEST_F(Console, PicturesOfTheTimeline) {

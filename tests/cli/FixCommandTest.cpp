@@ -40,17 +40,25 @@ TEST(FixDestination, AsTheMainWindowChoosesIt) {
     const QString out = dir.filePath("out");
     QDir().mkpath(videos);
     QDir().mkpath(out);
-    EXPECT_EQ(FixDestination(videos + "/film.mkv", {}), videos + "/film_fixed.mkv");
-    EXPECT_EQ(FixDestination(videos + "/film.final.mkv", {}), videos + "/film.final_fixed.mkv");
-    EXPECT_EQ(FixDestination(videos + "/film", {}), videos + "/film_fixed.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film.mkv", {}, false), videos + "/film_fixed.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film.final.mkv", {}, false),
+              videos + "/film.final_fixed.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film", {}, false), videos + "/film_fixed.mkv");
     // A name that is all extension stays in its own folder.
-    EXPECT_EQ(FixDestination(videos + "/.mkv", {}), videos + "/_fixed.mkv");
-    EXPECT_EQ(FixDestination(videos + "/film.mkv", out), out + "/film.mkv");
+    EXPECT_EQ(FixDestination(videos + "/.mkv", {}, false), videos + "/_fixed.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film.mkv", out, false), out + "/film.mkv");
+    // A WebM name keeps its extension only for a WebM file: mkvmerge would
+    // write WebM, which cannot hold a Matroska file's codecs.
+    EXPECT_EQ(FixDestination(videos + "/clip.WEBM", {}, true), videos + "/clip_fixed.WEBM");
+    EXPECT_EQ(FixDestination(videos + "/clip.WEBM", {}, false), videos + "/clip_fixed.mkv");
+    EXPECT_EQ(FixDestination(videos + "/clip.webm", out, false), out + "/clip.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film.mkv", {}, true), videos + "/film_fixed.mkv");
 
     ASSERT_TRUE(WriteText(videos + "/film_fixed.mkv", "taken"));
-    EXPECT_EQ(FixDestination(videos + "/film.mkv", {}), videos + "/film_fixed_001.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film.mkv", {}, false), videos + "/film_fixed_001.mkv");
     // The output folder may be the file's own: the file itself is never the destination.
-    EXPECT_EQ(FixDestination(videos + "/film_fixed.mkv", videos), videos + "/film_fixed_001.mkv");
+    EXPECT_EQ(FixDestination(videos + "/film_fixed.mkv", videos, false),
+              videos + "/film_fixed_001.mkv");
 }
 
 class FixCommand : public ::testing::Test {

@@ -67,11 +67,11 @@ using namespace ebml;
 using namespace ebml::mkv;
 
 // Video every 40 ms in one-second Clusters, starting at each of Starts (ms).
-QByteArray VideoFile(const std::vector<uint64_t>& Starts) {
+QByteArray VideoFile(const std::vector<uint64_t>& Starts, const char* DocType = "matroska") {
     std::vector<QByteArray> Children{Info(1000000, double(Starts.back() + 1000)),
                                      mkv::Tracks({Track(1, Video, 40000000)})};
     for (uint64_t Start : Starts) Children.push_back(VideoCluster(Start, 1, 40, 960));
-    return File(Children);
+    return File(Children, DocType);
 }
 
 // Picture (40 ms) and sound (20 ms) in one Cluster, so that the Cluster
@@ -855,7 +855,8 @@ TEST_F(MainWindow, PasteOpensACopiedMkvFile) {
 
 // WebM, sound alone and stereoscopic video are taken as .mkv is, in any
 // letter case: the open dialog offers them, a drop and a paste open them; the
-// repair beside the file keeps its extension.
+// repair beside the file keeps its extension, but for a Matroska file named
+// .webm: WebM could not hold its codecs.
 TEST_F(MainWindow, TheMatroskaFamilyIsTakenEverywhere) {
     Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
     const QString Filter = Form->OpenDialog()->nameFilters().value(0);
@@ -865,19 +866,21 @@ TEST_F(MainWindow, TheMatroskaFamilyIsTakenEverywhere) {
 
     struct Case {
         const char* Name;
+        const char* DocType;
         const char* Fixed;
     };
-    const Case Cases[] = {{"call.webm", "call_fixed.webm"},
-                          {"TAKE.MKA", "TAKE_fixed.MKA"},
-                          {"film.Mk3d", "film_fixed.Mk3d"},
-                          {"clip.MKV", "clip_fixed.MKV"}};
+    const Case Cases[] = {{"call.webm", "webm", "call_fixed.webm"},
+                          {"TAKE.MKA", "matroska", "TAKE_fixed.MKA"},
+                          {"film.Mk3d", "matroska", "film_fixed.Mk3d"},
+                          {"clip.MKV", "matroska", "clip_fixed.MKV"},
+                          {"renamed.WEBM", "matroska", "renamed_fixed.mkv"}};
     const auto Opened = [this](const QString& File) {
         return Form->StaticText1->Caption() == File &&
                Report().startsWith("2 clusters have been analysed.");
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        const QString File = Video(C.Name, {0, 10000});
+        const QString File = WriteFile(Videos(), C.Name, VideoFile({0, 10000}, C.DocType));
         const QString Other = Video("other.mkv", {0, 1000, 2000});
 
         Form->waOpenFile->SetValue(Other);

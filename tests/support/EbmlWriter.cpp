@@ -72,8 +72,8 @@ QByteArray Float(uint32_t id, double value) {
 
 namespace mkv {
 
-QByteArray Header() {
-    return Master(id::EbmlHeader, {Unsigned(0x4286, 1), Element(id::DocType, "matroska")});
+QByteArray Header(const char* docType) {
+    return Master(id::EbmlHeader, {Unsigned(0x4286, 1), Element(id::DocType, docType)});
 }
 
 QByteArray Info(uint64_t timecodeScale, double duration, bool withDuration) {
@@ -128,8 +128,8 @@ QByteArray Segment(const std::vector<QByteArray>& children) {
     return Master(id::Segment, children);
 }
 
-QByteArray File(const std::vector<QByteArray>& segmentChildren) {
-    return Header() + Segment(segmentChildren);
+QByteArray File(const std::vector<QByteArray>& segmentChildren, const char* docType) {
+    return Header(docType) + Segment(segmentChildren);
 }
 
 }  // namespace mkv

@@ -35,7 +35,7 @@ constexpr uint32_t EbmlHeader = 0x1A45DFA3, DocType = 0x4282, Segment = 0x185380
 constexpr uint8_t Video = 1, Audio = 2;
 constexpr uint8_t KeyFrame = 0x80, XiphLacing = 0x02, EbmlLacing = 0x06;
 
-QByteArray Header();
+QByteArray Header(const char* docType = "matroska");
 QByteArray Info(uint64_t timecodeScale = 1000000, double duration = 0, bool withDuration = true);
 QByteArray Track(uint64_t number, uint8_t type, uint64_t defaultDuration = 0);
 QByteArray Tracks(std::initializer_list<QByteArray> entries);
@@ -57,7 +57,7 @@ struct Run {
 // A Cluster with its timestamp and the blocks of each run, run after run.
 QByteArray RunsCluster(uint64_t timecode, std::initializer_list<Run> runs);
 QByteArray Segment(const std::vector<QByteArray>& children);
-QByteArray File(const std::vector<QByteArray>& segmentChildren);
+QByteArray File(const std::vector<QByteArray>& segmentChildren, const char* docType = "matroska");
 
 }  // namespace mkv
 }  // namespace ebml
