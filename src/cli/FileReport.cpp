@@ -58,6 +58,12 @@ QString UnfinishedFileNote(const FileReport& report) {
     return QStringLiteral(" Its unfinished output was left at %1.").arg(report.unfinishedOutput);
 }
 
+// mkvmerge's own words on its failure, after ours.
+QString MkvmergeSaid(const FileReport& report) {
+    if (report.mkvmergeErrors.isEmpty()) return {};
+    return QStringLiteral(" mkvmerge said: %1").arg(report.mkvmergeErrors.join(u' '));
+}
+
 QString RepairFailureMessage(const FileReport& report) {
     if (report.mkvmergeMissing) return MissingMkvmergeMessage(report.mkvmergePath);
     switch (report.repairFailure) {
@@ -88,7 +94,7 @@ QString RepairFailureMessage(const FileReport& report) {
     }
     return QStringLiteral(
                "mkvmerge did not finish the repair: it reported an error or could not run.") +
-           UnfinishedFileNote(report);
+           UnfinishedFileNote(report) + MkvmergeSaid(report);
 }
 
 QString VerificationMessage(const FileReport& report) {

@@ -60,23 +60,3 @@ QString AnalysisFailureReason(TAnalyseFailure Failure, qint64 Position, const QS
     }
     return QString();
 }
-
-void TMkvmergeErrorLines::Read(const QByteArray& Chunk) {
-    for (const char C : Chunk) {
-        if (C == '\r' || C == '\n')
-            EndLine();
-        else
-            FLine += C;
-    }
-}
-
-void TMkvmergeErrorLines::EndLine() {
-    if (FLine.startsWith("Error")) FLines << QString::fromUtf8(FLine).trimmed();
-    FLine.clear();
-}
-
-QStringList TMkvmergeErrorLines::Lines() const {
-    QStringList Lines = FLines;
-    if (FLine.startsWith("Error")) Lines << QString::fromUtf8(FLine).trimmed();
-    return Lines;
-}

@@ -653,10 +653,6 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
 
     AnalysisObserver.OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
     FRepairRun.Observer.OnProgress = [this](int Percent) { MkvmergeProgress(Percent); };
-    FRepairRun.Observer.OnMkvmergeOutput = [this](const QByteArray& Chunk) {
-        FErrorLines.Read(Chunk);
-        return true;
-    };
     FRepairRun.Observer.Recycle = RecycleFile;
     setAcceptDrops(true);
     ShowWelcome();
@@ -1195,7 +1191,7 @@ void TForm1::ShowFixError() {
                   PlainTextMarkup(FDestination) +
                   QStringLiteral("</b>.<br><br>Check if you have a correct and recent version of "
                                  "mkvmerge.") +
-                  ReasonParagraph(FErrorLines.Lines().join(u'\n')) +
+                  ReasonParagraph(FWork->Report().mkvmergeErrors.join(u'\n')) +
                   ReasonParagraph(RepairFailureReason(FWork->Report().repairFailure)) +
                   // What mkvmerge wrote went with the failure.
                   ReasonParagraph(QStringLiteral("No file was written.")),
@@ -1333,7 +1329,6 @@ void TForm1::AnalysePrecisely() {
 
 void TForm1::RunFix() {
     FRunning = true;
-    FErrorLines = TMkvmergeErrorLines();
     ShowCreating();
     const bool Repaired = FWork->Repair(FDestination, waFichiermkvmerge->Value, FRepairRun);
     if (Repaired) {

@@ -278,8 +278,6 @@ private:
     std::atomic<bool> FAbortAnalysis{false};
     bool FQuitting = false;
     QString FPendingFile;
-    // What mkvmerge said of the failure, for the repair error state.
-    TMkvmergeErrorLines FErrorLines;
     TRepairRun FRepairRun;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
     QPointer<QAction> FStateAction;

@@ -51,3 +51,23 @@ TMkvmergeNews TMkvmergeOutputReader::Read(const QByteArray& Chunk) {
     if (FLine.size() > MaxKeptLine) FLine = FLine.right(MaxKeptLine);
     return news;
 }
+
+void TMkvmergeErrorLines::Read(const QByteArray& Chunk) {
+    for (const char C : Chunk) {
+        if (C == '\r' || C == '\n')
+            EndLine();
+        else
+            FLine += C;
+    }
+}
+
+void TMkvmergeErrorLines::EndLine() {
+    if (FLine.startsWith(ErrorWord)) FLines << QString::fromUtf8(FLine).trimmed();
+    FLine.clear();
+}
+
+QStringList TMkvmergeErrorLines::Lines() const {
+    QStringList Lines = FLines;
+    if (FLine.startsWith(ErrorWord)) Lines << QString::fromUtf8(FLine).trimmed();
+    return Lines;
+}

@@ -3,6 +3,7 @@
 // chunks that cut its lines anywhere.
 
 #include <QByteArray>
+#include <QStringList>
 #include <optional>
 
 // What one chunk told.
@@ -21,4 +22,19 @@ private:
     QByteArray FLine;  // the line not yet ended by a carriage return or line feed
     // The start of that line has been judged (an error reported or ruled out).
     bool FLineStartJudged = false;
+};
+
+// Gathers the lines that begin with "Error", where mkvmerge says why it
+// failed; a line cut between two chunks is read whole.
+class TMkvmergeErrorLines {
+public:
+    void Read(const QByteArray& Chunk);
+    // Those lines, the one still unended included.
+    QStringList Lines() const;
+
+private:
+    void EndLine();
+
+    QByteArray FLine;
+    QStringList FLines;
 };

@@ -112,6 +112,7 @@ void TFileWorkflow::ForgetRepair() {
     FReport.fixed = false;
     FReport.output.clear();
     FReport.repairFailure = TRepairFailure::None;
+    FReport.mkvmergeErrors.clear();
     FReport.mkvmergeMissing = false;
     FReport.mkvmergePath.clear();
     FReport.unfinishedOutput.clear();
@@ -144,6 +145,7 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
                               : ::Repair(*FAnalyser, Destination, MkvmergePath, Run);
     if (!repaired) {
         FReport.repairFailure = Run.Failure;
+        FReport.mkvmergeErrors = Run.MkvmergeErrors;
         return Fail(FileReport::Failure::Repair);
     }
     FReport.fixed = true;

@@ -73,6 +73,8 @@ struct FileReport {
     bool fixed = false;
     QString output;
     TRepairFailure repairFailure = TRepairFailure::None;
+    // The lines in which mkvmerge said why the repair failed.
+    QStringList mkvmergeErrors;
     // mkvmerge cannot be run from the path given (Repair).
     bool mkvmergeMissing = false;
     QString mkvmergePath;

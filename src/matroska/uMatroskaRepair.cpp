@@ -116,6 +116,7 @@ bool IsMatroskaFile(const QString& Path) {
 void TRepairRun::Start() {
     FAbortRepair = false;
     Failure = TRepairFailure::None;
+    MkvmergeErrors.clear();
 }
 
 bool TRepairRun::Fail(TRepairFailure Why) {
@@ -141,8 +142,10 @@ QByteArray TRepairRun::MkvmergeVersion(const QString& MkvmergePath) {
     return VersionTextFromBanner(banner);
 }
 
-bool TRepairRun::ReadOutput(TMkvmergeOutputReader& Reader, const QByteArray& Chunk) {
+bool TRepairRun::ReadOutput(TMkvmergeOutputReader& Reader, TMkvmergeErrorLines& Errors,
+                            const QByteArray& Chunk) {
     const bool accepted = !Observer.OnMkvmergeOutput || Observer.OnMkvmergeOutput(Chunk);
+    Errors.Read(Chunk);
     const TMkvmergeNews news = Reader.Read(Chunk);
     if (news.Progress && Observer.OnProgress) Observer.OnProgress(*news.Progress);
     return accepted && !news.Error;
@@ -161,6 +164,7 @@ bool TRepairRun::RunMkvmerge(
     const TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath,
     const std::function<TMkvmergeCommand(const QString&, const QString&)>& Build) {
     Output.clear();
+    MkvmergeErrors.clear();
     const QString temporary = SystemWrites::CreateTemporaryFile(
         QFileInfo(Destination).absolutePath(), FileExtension(Destination));
     if (temporary.isEmpty()) return Fail(TRepairFailure::OutputFolder);
@@ -181,12 +185,17 @@ bool TRepairRun::RunInto(
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
     const TMkvmergeCommand command = Build(option, Temporary);
     TMkvmergeOutputReader reader;
+    TMkvmergeErrorLines errors;
     TProcessExit exit;
     // A message cut between two chunks can slip past a receiver; mkvmerge's
     // status cannot, and a killed mkvmerge has left an unfinished file.
     const bool accepted = FRunner.RunProcess(
         command.Program, EnglishMessages + command.Arguments, Analyser.TempFolder,
-        [this, &reader](const QByteArray& Chunk) { return ReadOutput(reader, Chunk); }, &exit);
+        [this, &reader, &errors](const QByteArray& Chunk) {
+            return ReadOutput(reader, errors, Chunk);
+        },
+        &exit);
+    MkvmergeErrors = errors.Lines();
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
     if (!exit.Started) return Fail(TRepairFailure::NotStarted);
     if (!accepted || !MkvmergeSucceeded(exit)) return Fail(TRepairFailure::MkvmergeFailed);

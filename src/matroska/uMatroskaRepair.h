@@ -108,10 +108,13 @@ public:
     TRepairFailure Failure = TRepairFailure::None;
     // The repaired file's name, once it has one.
     QString Output;
+    // The lines in which mkvmerge said why it failed, from its last run.
+    QStringList MkvmergeErrors;
 
 private:
     QByteArray MkvmergeVersion(const QString& MkvmergePath);
-    bool ReadOutput(TMkvmergeOutputReader& Reader, const QByteArray& Chunk);
+    bool ReadOutput(TMkvmergeOutputReader& Reader, TMkvmergeErrorLines& Errors,
+                    const QByteArray& Chunk);
     bool RunInto(const TAnalyseFichierMKV& Analyser, const QString& Temporary,
                  const QString& MkvmergePath,
                  const std::function<TMkvmergeCommand(const QString&, const QString&)>& Build);

@@ -250,16 +250,18 @@ TEST_F(FixCommand, FailedRepairsExitWithTwo) {
     struct Case {
         const char* name;
         QString mkvmerge;
+        const char* said;  // mkvmerge's words in the message
     };
     const Case cases[] = {
-        {"mkvmerge reports an error", FakeMkvmerge("printf 'Error: no space left\\n'; exit 2")},
-        {"mkvmerge only exits with its error status", FakeMkvmerge("exit 2")},
-        {"exit 0 without a file", FakeMkvmerge("exit 0")},
-        {"exit 1 without a file", FakeMkvmerge("printf 'Warning: odd\\n'; exit 1")},
-        {"killed part-way", FakeMkvmerge("head -c 100 \"$src\" > \"$out\"; kill -9 $$")},
+        {"mkvmerge reports an error", FakeMkvmerge("printf 'Error: no space left\\n'; exit 2"),
+         "mkvmerge said: Error: no space left"},
+        {"mkvmerge only exits with its error status", FakeMkvmerge("exit 2"), ""},
+        {"exit 0 without a file", FakeMkvmerge("exit 0"), ""},
+        {"exit 1 without a file", FakeMkvmerge("printf 'Warning: odd\\n'; exit 1"), ""},
+        {"killed part-way", FakeMkvmerge("head -c 100 \"$src\" > \"$out\"; kill -9 $$"), ""},
         {"exit 0 with a file that is not Matroska",
-         FakeMkvmerge("echo 'not a video' > \"$out\"; exit 0")},
-        {"no mkvmerge there", root.filePath("nowhere/mkvmerge")},
+         FakeMkvmerge("echo 'not a video' > \"$out\"; exit 0"), ""},
+        {"no mkvmerge there", root.filePath("nowhere/mkvmerge"), ""},
     };
     for (const Case& c : cases) {
         const Result result =
@@ -271,6 +273,8 @@ TEST_F(FixCommand, FailedRepairsExitWithTwo) {
         EXPECT_FALSE(report["fixed"].toBool()) << c.name;
         EXPECT_FALSE(report.contains("output")) << c.name;
         EXPECT_EQ(report["gaps"].toArray().size(), 1) << c.name;
+        EXPECT_EQ(report["message"].toString().contains("mkvmerge said"), *c.said != 0) << c.name;
+        EXPECT_TRUE(report["message"].toString().contains(c.said)) << c.name;
         for (const QJsonValue kept : report["timestamp_files"].toArray()) {
             EXPECT_TRUE(QFile::exists(kept.toString())) << c.name;
         }
