@@ -1,6 +1,6 @@
-// Repairs the .mkv files of a folder one after the other in the order of
-// their names, leaving out the copies that an earlier repair wrote
-// (<name>_fixed.mkv).
+// Repairs the Matroska videos of a folder (.mkv, .webm, .mk3d, in any letter
+// case) one after the other in the order of their names, leaving out the
+// copies that an earlier repair wrote (<name>_fixed.<ext>).
 //
 //   varnock /run=fix-sorted.pas /quit
 //
@@ -11,8 +11,8 @@ const
 type
   TFileList = array of widestring;
 
-// Every file of Dir that matches Mask, except the repaired copies.
-function Collect(const Dir, Mask: widestring): TFileList;
+// Adds to Films every file of Dir that matches Mask, except the repaired copies.
+procedure Collect(var Films: TFileList; const Dir, Mask: widestring);
 var
   Film: widestring;
 begin
@@ -21,8 +21,8 @@ begin
   begin
     if Pos('_fixed.', LowerCase(extractfilename(Film))) = 0 then
     begin
-      SetLength(Result, Length(Result) + 1);
-      Result[High(Result)] := Film;
+      SetLength(Films, Length(Films) + 1);
+      Films[High(Films)] := Film;
     end;
     Film := findnext;
   end;
@@ -52,7 +52,9 @@ var
   Films: TFileList;
   i: Integer;
 begin
-  Films := Collect(Folder, '*.mkv');
+  Collect(Films, Folder, '*.mkv');
+  Collect(Films, Folder, '*.webm');
+  Collect(Films, Folder, '*.mk3d');
   SortByName(Films);
   for i := 0 to High(Films) do
   begin

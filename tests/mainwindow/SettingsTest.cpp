@@ -494,15 +494,19 @@ QString Example(const char* Name) {
 
 TEST(ExampleScripts, FixFolderRepairsTheFilesWithGapsOnly) {
     QTemporaryDir Folder;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNOCK_SOURCE_ROOT "/samples/gap.mkv"),
-                            Folder.filePath("with gap.mkv")));
+    const QString Sample = QStringLiteral(VARNOCK_SOURCE_ROOT "/samples/gap.mkv");
+    ASSERT_TRUE(QFile::copy(Sample, Folder.filePath("with gap.mkv")));
+    // The family is taken: a Matroska file under a WebM name in capitals.
+    ASSERT_TRUE(QFile::copy(Sample, Folder.filePath("CALL.WEBM")));
     // The repaired sample has no gap left: the second film.
     const ScriptRun First =
         RunVarnock(Folder.path(), {"/pn", "/run=" + Example("fix-folder.pas"), "/quit"});
     EXPECT_EQ(First.Status, 0) << First.Errors.toStdString();
     EXPECT_TRUE(QFileInfo::exists(Folder.filePath("with gap_fixed.mkv")));
+    EXPECT_TRUE(QFileInfo::exists(Folder.filePath("CALL_fixed.mkv")));
     ASSERT_TRUE(QFile::rename(Folder.filePath("with gap_fixed.mkv"), Folder.filePath("clean.mkv")));
-    ASSERT_TRUE(QFile::remove(Folder.filePath("with gap.mkv")));
+    for (const char* Done : {"with gap.mkv", "CALL.WEBM", "CALL_fixed.mkv"})
+        ASSERT_TRUE(QFile::remove(Folder.filePath(Done)));
     const ScriptRun Second =
         RunVarnock(Folder.path(), {"/pn", "/run=" + Example("fix-folder.pas"), "/quit"});
     EXPECT_EQ(Second.Status, 0) << Second.Errors.toStdString();

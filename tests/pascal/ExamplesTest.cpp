@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "PascalEngine.h"
@@ -18,22 +19,29 @@ QString Read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// A folder's entries as findfirst and findnext give them, and what the
-// script asked of the program.
+// A folder's entries as findfirst and findnext give them (those that match
+// the mask, in any letter case, as the program's do), and what the script
+// asked of the program.
 struct TFakeProgram {
     QStringList entries;
+    QStringList matching;
     int next = 0;
     QStringList calls;
 
     void Register(pascal::TEngine& e) {
-        e.RegisterFunction(QStringLiteral("function findfirst(dossier:widestring;masque:widestring)"
-                                          ":widestring;"),
-                           [this](pascal::TCall& c) {
-                               calls << QStringLiteral("findfirst %1 %2")
-                                            .arg(c.Arg(0).AsString(), c.Arg(1).AsString());
-                               next = 0;
-                               return FindNext(c);
-                           });
+        e.RegisterFunction(
+            QStringLiteral("function findfirst(dossier:widestring;masque:widestring)"
+                           ":widestring;"),
+            [this](pascal::TCall& c) {
+                calls << QStringLiteral("findfirst %1 %2")
+                             .arg(c.Arg(0).AsString(), c.Arg(1).AsString());
+                const QRegularExpression mask(
+                    QRegularExpression::wildcardToRegularExpression(c.Arg(1).AsString()),
+                    QRegularExpression::CaseInsensitiveOption);
+                matching = entries.filter(mask);
+                next = 0;
+                return FindNext(c);
+            });
         e.RegisterFunction(QStringLiteral("function findnext:widestring;"),
                            [this](pascal::TCall& c) { return FindNext(c); });
         e.RegisterFunction(QStringLiteral("procedure findclose;"), [this](pascal::TCall&) {
@@ -59,7 +67,7 @@ struct TFakeProgram {
     }
     bool FindNext(pascal::TCall& c) {
         c.SetResult(pascal::TValue::FromString(
-            next < entries.size() ? QStringLiteral("./") + entries[next++] : QString()));
+            next < matching.size() ? QStringLiteral("./") + matching[next++] : QString()));
         return true;
     }
 };
@@ -70,11 +78,16 @@ TEST(ExampleScripts, FixSortedRepairsTheFilmsInTheOrderOfTheirNames) {
         QStringList entries;
         QStringList calls;
     } cases[] = {
-        {"no film", {}, {"findfirst . *.mkv", "findclose"}},
-        {"films in any order, repaired copies among them",
-         {"b.mkv", "A_fixed.mkv", "c.MKV", "a.mkv", "B2.mkv"},
-         {"findfirst . *.mkv", "findclose", "OpenFile ./a.mkv", "Fix", "OpenFile ./b.mkv", "Fix",
-          "OpenFile ./B2.mkv", "Fix", "OpenFile ./c.MKV", "Fix"}},
+        {"no film",
+         {},
+         {"findfirst . *.mkv", "findclose", "findfirst . *.webm", "findclose", "findfirst . *.mk3d",
+          "findclose"}},
+        {"films of the family in any order, repaired copies and other files among them",
+         {"b.mkv", "A_fixed.mkv", "c.MKV", "a.mkv", "B2.webm", "b_fixed.WEBM", "d.Mk3d",
+          "notes.txt", "take.mka"},
+         {"findfirst . *.mkv", "findclose", "findfirst . *.webm", "findclose", "findfirst . *.mk3d",
+          "findclose", "OpenFile ./a.mkv", "Fix", "OpenFile ./b.mkv", "Fix", "OpenFile ./B2.webm",
+          "Fix", "OpenFile ./c.MKV", "Fix", "OpenFile ./d.Mk3d", "Fix"}},
     };
     for (const auto& c : cases) {
         TFakeProgram program;
