@@ -8,13 +8,14 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+
+#include "SaveWhole.h"
 
 namespace {
 
@@ -308,13 +309,13 @@ bool TScriptFrame::LoadFromFile(const QString& FileName) {
 }
 
 bool TScriptFrame::SaveToFile(const QString& FileName) {
-    QSaveFile File(FileName);
     QByteArray Bytes;
     for (const QString& Line : Lines()) Bytes += Line.toUtf8() + "\r\n";
-    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit()) {
+    QString Error;
+    if (!SaveWhole(FileName, Bytes, &Error)) {
         QMessageBox::critical(this, QApplication::applicationName(),
                               QStringLiteral("Cannot create file \"%1\". %2")
-                                  .arg(QDir::toNativeSeparators(FileName), File.errorString()));
+                                  .arg(QDir::toNativeSeparators(FileName), Error));
         return false;
     }
     if (FEditor) FEditor->setModified(false);

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "SaveWhole.h"
 #include "TimelinePicture.h"
 #include "TimelineSvg.h"
 
@@ -21,10 +21,9 @@ bool WritePicture(const FileReport& report, const QString& folder, const QString
     size.Height = TimelineHeightWithNames(model, size);
     const QByteArray svg =
         TimelineSvg(model, DrawTimeline(model, size), QFileInfo(report.file).fileName());
-    QSaveFile file(QDir(folder).filePath(name + QStringLiteral(".svg")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size() || !file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
-        return false;
-    }
-    return true;
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".svg"));
+    QString reason;
+    if (SaveWhole(file, svg, &reason)) return true;
+    error = QStringLiteral("cannot write %1: %2").arg(file, reason);
+    return false;
 }

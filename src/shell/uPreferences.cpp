@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "SaveWhole.h"
 #include "uSavePrefs.h"
 
 namespace {
@@ -378,15 +378,7 @@ bool TIniPreferencesMan::Save() {
     QStringEncoder Encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
     for (const QString& Line : IniLines) Bytes += Encoder(Line + QStringLiteral("\r\n"));
 
-    QSaveFile File(IniFileName);
-    if (!File.open(QIODevice::WriteOnly)) return false;
-    // Qt commits even when the final flush failed (a full disk), which would
-    // put a cut file in place of the good one: check the flush first.
-    if (File.write(Bytes) != Bytes.size() || !File.flush()) {
-        File.cancelWriting();
-        return false;
-    }
-    if (!File.commit()) return false;
+    if (!SaveWhole(IniFileName, Bytes)) return false;
     FChanged = false;
     return true;
 }
