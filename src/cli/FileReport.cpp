@@ -1,6 +1,5 @@
 #include "FileReport.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "Jumps.h"
@@ -9,39 +8,12 @@
 namespace {
 
 QString AnalysisFailureMessage(const FileReport& report) {
-    const QString at = QString::fromLatin1(CountText(report.failurePosition));
-    switch (report.analysisFailure) {
-        case TAnalyseFailure::NotMatroska:
-            return QStringLiteral("This is not a Matroska file.");
-        case TAnalyseFailure::NoInfo:
-            return QStringLiteral(
-                "The file is damaged: its Segment has no Info element (the file's timing).");
-        case TAnalyseFailure::NoTracks:
-            return QStringLiteral(
-                "The file is damaged: its Segment has no Tracks element (the list of tracks).");
-        case TAnalyseFailure::TooManyTracks:
-            return QStringLiteral(
-                       "The file is damaged: it declares more than %1 tracks (at byte %2).")
-                .arg(QString::fromLatin1(CountText(static_cast<int64_t>(MaxTrackCount))), at);
-        case TAnalyseFailure::NoVideoTrack:
-            return QStringLiteral(
-                "The file has no video track: gaps are measured on the video, so files with "
-                "audio only are not analysed.");
-        case TAnalyseFailure::CutOff:
-            return QStringLiteral(
-                       "The file is cut off at byte %1: a recording that was interrupted, or a "
-                       "copy that did not finish.")
-                .arg(at);
-        case TAnalyseFailure::Damaged:
-            return QStringLiteral("The file is damaged: the element at byte %1 cannot be read.")
-                .arg(at);
-        case TAnalyseFailure::TimestampFiles:
-            return QStringLiteral("The timestamp files could not be written to %1.")
-                .arg(QDir::toNativeSeparators(report.tempFolder));
-        case TAnalyseFailure::None:
-            break;
-    }
-    return QStringLiteral("The file could not be analysed.");
+    const QString reason =
+        AnalysisFailureReason(report.analysisFailure, report.failurePosition, report.tempFolder);
+    if (reason.isEmpty()) return QStringLiteral("The file could not be analysed.");
+    if (report.analysisFailure == TAnalyseFailure::NoVideoTrack)
+        return reason + QStringLiteral(" Sound alone is analysed with --precise.");
+    return reason;
 }
 
 QString MissingMkvmergeMessage(const QString& path) {

@@ -7,10 +7,9 @@
 #include "uMatroska.h"
 #include "uMatroskaRepair.h"
 
-// One sentence, plain text. Position is where the analyser stopped (the
-// file's size when it was cut off); TempFolder is where the timestamp files
-// were to go.
-QString AnalysisFailureReason(TAnalyseFailure Failure, qint64 Position, const QString& TempFolder);
+// What the user can do in the window about a failed analysis, after its
+// reason (AnalysisFailureReason); empty where the window offers nothing.
+QString AnalysisFailureAdvice(TAnalyseFailure Failure);
 
 // One sentence, plain text, for a repair that failed before or after mkvmerge
 // ran, when mkvmerge's own lines cannot say why; empty for the others.

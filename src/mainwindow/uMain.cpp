@@ -190,6 +190,14 @@ QString MatroskaFilesFilter() {
 
 bool IsExistingFile(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path).isFile(); }
 
+// Why the analysis failed and what the window offers about it, plain text.
+QString AnalysisFailureText(const FileReport& Report) {
+    const QString Reason =
+        AnalysisFailureReason(Report.analysisFailure, Report.failurePosition, Report.tempFolder);
+    const QString Advice = AnalysisFailureAdvice(Report.analysisFailure);
+    return Advice.isEmpty() ? Reason : Reason + u' ' + Advice;
+}
+
 // Plain text (lines apart) under an error state's text; nothing for none.
 QString ReasonParagraph(const QString& Reason) {
     if (Reason.isEmpty()) return {};
@@ -776,16 +784,15 @@ void TForm1::BindOptionsFrame() {
 }
 
 void TForm1::MirrorSettings() {
-    TOptionsFrame* F = FOptionsFrame;
-    F->ShowMkvmergeFound(FMkvmergeFound);
-    F->feMkvMerge->SetFileName(waFichiermkvmerge->Value);
-    F->deSaveFolder->SetFolder(waSaveFolder->Value);
-    F->deTempFolder->SetFolder(waTempFolder->Value);
-    F->ShowSameFolder(baSameFolder->Value);
-    F->cbEnchainer->setChecked(baEnchainer->Value);
-    F->cbPrecise->setChecked(baPrecise->Value);
-    F->EdTolerance->setText(QString::number(iaTolerance->Value));
-    F->gpChangeMode(gp->Mode());
+    // Each handler shows its setting on the page, as at every change.
+    waFichiermkvmergeApply(waFichiermkvmerge->Value);
+    waSaveFolderApply(waSaveFolder->Value);
+    waTempFolderApply(waTempFolder->Value);
+    baSameFolderApply(baSameFolder->Value);
+    baEnchainerApply(baEnchainer->Value);
+    baPreciseApply(baPrecise->Value);
+    iaToleranceApply(iaTolerance->Value);
+    gpChangeMode(gp->Mode());
 }
 
 void TForm1::showEvent(QShowEvent* Event) {
@@ -1126,9 +1133,7 @@ void TForm1::ShowAnalysisError() {
                   QStringLiteral("</b><br>Maybe this file does not comply with the "
                                  "specifications of .mkv videos, or contains errors that Varnock "
                                  "cannot fix.") +
-                  ReasonParagraph(AnalysisFailureReason(FWork->Report().analysisFailure,
-                                                        FWork->Report().failurePosition,
-                                                        FWork->Report().tempFolder)),
+                  ReasonParagraph(AnalysisFailureText(FWork->Report())),
               am->naQuit, false);
 }
 

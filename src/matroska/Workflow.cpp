@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "VxSnippets.h"
+
 namespace {
 
 SpanReport Span(const TTimeSpan& Span) {
@@ -195,4 +197,38 @@ QString OpenFailureReason(const QString& File, int OpenError) {
             return QStringLiteral("The file cannot be opened: %1.")
                 .arg(QString::fromLocal8Bit(std::strerror(OpenError)));
     }
+}
+
+QString AnalysisFailureReason(TAnalyseFailure Failure, qint64 Position, const QString& TempFolder) {
+    const QString At = QString::fromLatin1(CountText(Position));
+    switch (Failure) {
+        case TAnalyseFailure::NotMatroska:
+            return QStringLiteral("This is not a Matroska file.");
+        case TAnalyseFailure::NoInfo:
+            return QStringLiteral(
+                "The file is damaged: it has no Info element, which holds its timing.");
+        case TAnalyseFailure::NoTracks:
+            return QStringLiteral(
+                "The file is damaged: it has no Tracks element, the list of its tracks.");
+        case TAnalyseFailure::TooManyTracks:
+            return QStringLiteral(
+                       "The file is damaged: it declares more than %1 tracks (at byte %2).")
+                .arg(QString::fromLatin1(CountText(static_cast<int64_t>(MaxTrackCount))), At);
+        case TAnalyseFailure::NoVideoTrack:
+            return QStringLiteral("The file has no video track: gaps are measured on the video.");
+        case TAnalyseFailure::CutOff:
+            return QStringLiteral(
+                       "The file is cut off at byte %1: a recording that was interrupted, or a "
+                       "copy that did not finish.")
+                .arg(At);
+        case TAnalyseFailure::Damaged:
+            return QStringLiteral("The file is damaged: the element at byte %1 cannot be read.")
+                .arg(At);
+        case TAnalyseFailure::TimestampFiles:
+            return QStringLiteral("The timestamp files could not be written in the folder %1.")
+                .arg(QDir::toNativeSeparators(TempFolder));
+        case TAnalyseFailure::None:
+            break;
+    }
+    return QString();
 }

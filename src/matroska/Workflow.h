@@ -158,6 +158,11 @@ private:
     FileReport FReport;
 };
 
+// Why the analysis failed, in one sentence of plain text; empty for none.
+// Position is where the analyser stopped (the file's size when it was cut
+// off), TempFolder where the timestamp files were to go.
+QString AnalysisFailureReason(TAnalyseFailure Failure, qint64 Position, const QString& TempFolder);
+
 // Why File could not be opened, by the system's error number (OpenError), in
 // one sentence of plain text: a file that exists is never said to be missing.
 QString OpenFailureReason(const QString& File, int OpenError);
