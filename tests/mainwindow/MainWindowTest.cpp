@@ -42,6 +42,7 @@
 #include "EbmlWriter.h"
 #include "IsolatedHome.h"
 #include "Jumps.h"
+#include "OpenedWindow.h"
 #include "TestPrograms.h"
 #include "TimelinePicture.h"
 #include "TimelineStrip.h"
@@ -102,15 +103,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Temp()));
         ASSERT_TRUE(QDir().mkpath(Videos()));
         QGuiApplication::clipboard()->clear();
-        Form = std::make_unique<TForm1>();
-        // No question about the preferences when the window goes, and no
-        // command line but the test's.
+        Form = OpenedWindow();
+        // No question about the preferences when the window goes.
         Form->gp->SetPrefsNoneChosen(true);
-        Form->am->SwitchParser->Arguments.clear();
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        QCoreApplication::processEvents();
         Form->waTempFolder->SetValue(Temp() + "/");
     }
     void TearDown() override { Form.reset(); }

@@ -25,6 +25,7 @@
 
 #include "IsolatedHome.h"
 #include "Jumps.h"
+#include "OpenedWindow.h"
 #include "TestPrograms.h"
 #include "Unwritable.h"
 #include "uLinkEdit.h"
@@ -72,15 +73,7 @@ protected:
             .setValue("ExeName", QCoreApplication::applicationFilePath());
     }
 
-    std::unique_ptr<TForm1> Start(TVxScript* Engine = nullptr) {
-        auto Form = std::make_unique<TForm1>(nullptr, Engine);
-        Form->am->SwitchParser->Arguments.clear();
-        Form->show();
-        Form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        QApplication::processEvents();
-        return Form;
-    }
+    std::unique_ptr<TForm1> Start(TVxScript* Engine = nullptr) { return OpenedWindow(Engine); }
     // Closes the window as the user does, which keeps the settings.
     void Quit(std::unique_ptr<TForm1>& Form) {
         NoQuestion Watch;

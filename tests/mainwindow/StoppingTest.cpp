@@ -21,6 +21,7 @@
 
 #include "EbmlWriter.h"
 #include "IsolatedHome.h"
+#include "OpenedWindow.h"
 #include "TestPrograms.h"
 #include "uHelpForm.h"
 #include "uMain.h"
@@ -56,13 +57,9 @@ protected:
     void TearDown() override { Form.reset(); }
 
     void OpenWindow() {
-        Form = std::make_unique<TForm1>();
+        Form = OpenedWindow();
         // No question about the preferences when the window goes.
         Form->gp->SetPrefsNoneChosen(true);
-        Form->am->SwitchParser->Arguments.clear();
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         Form->waTempFolder->SetValue(Root.path() + "/");
     }
 
