@@ -7,20 +7,24 @@
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: varnock-cli analyse [--precise] [--tolerance MS] [--temp-folder DIR]\n"
+        "Usage: varnock-cli analyse [--by-cluster] [--tolerance MS] [--temp-folder DIR]\n"
         "                           [--picture DIR] [--json] FILE...\n"
-        "       varnock-cli fix [--precise] [--tolerance MS] [--temp-folder DIR]\n"
+        "       varnock-cli fix [--by-cluster] [--tolerance MS] [--temp-folder DIR]\n"
         "                       [--output-folder DIR] [--mkvmerge PATH] [--picture DIR]\n"
         "                       [--json] FILE...\n"
         "\n"
-        "Finds timestamp gaps in Matroska files (.mkv, .webm, .mka, .mk3d). 'analyse'\n"
-        "reports them and writes one timestamp file per track; 'fix' also cuts the gaps\n"
-        "out into a new file with mkvmerge, of the same extension and container. The\n"
-        "files given are never changed.\n"
+        "Finds timestamp jumps in Matroska files (.mkv, .webm, .mka, .mk3d), frame by\n"
+        "frame in every track: a jump is a stretch where no video or audio frame lies.\n"
+        "'analyse' reports them and writes one timestamp file per track; 'fix' also\n"
+        "writes a new file of the same extension and container in which the jumps are\n"
+        "closed, every frame kept: a copy of the file with its later times moved back\n"
+        "(through mkvmerge only where that cannot be done in place). The files given\n"
+        "are never changed.\n"
         "\n"
-        "  --precise            look at every frame: a jump is a stretch where no video or\n"
-        "                       audio frame lies; fix closes the jumps by moving the later\n"
-        "                       timestamps back, cutting nothing\n"
+        "  --by-cluster         compare each Cluster's timestamp with the end of the video\n"
+        "                       instead: it misses jumps inside a Cluster, and fix cuts\n"
+        "                       the gaps out with mkvmerge, losing the frames around them\n"
+        "  --precise            the frame-level check (the default)\n"
         "  --tolerance MS       shortest jump counted as a gap, in ms (default 500)\n"
         "  --temp-folder DIR    where the timestamp files go (default: the system's)\n"
         "  --output-folder DIR  where repaired files go (default: beside each file)\n"
@@ -33,8 +37,8 @@ QString UsageText() {
         "Exit status: analyse gives 0 when no file has a gap and 1 when one has;\n"
         "fix gives 0 when every file with a gap was repaired. Both give 2 when a file\n"
         "could not be analysed or repaired, a repaired file still has a gap, a picture\n"
-        "could not be written, or the arguments were wrong. With --precise the jumps\n"
-        "count as the gaps.\n");
+        "could not be written, or the arguments were wrong. The jumps count as the\n"
+        "gaps, or with --by-cluster the Cluster gaps.\n");
 }
 
 namespace {
@@ -105,12 +109,16 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
         QString value;
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         if (equals > 0) name = argument.left(equals);
-        if (name == QLatin1String("--json") || name == QLatin1String("--precise")) {
+        if (name == QLatin1String("--json") || name == QLatin1String("--precise") ||
+            name == QLatin1String("--by-cluster")) {
             if (equals > 0) {
                 error = QStringLiteral("%1 takes no value.").arg(name);
                 return std::nullopt;
             }
-            (name == QLatin1String("--json") ? options.json : options.precise) = true;
+            if (name == QLatin1String("--json"))
+                options.json = true;
+            else
+                options.precise = name == QLatin1String("--precise");
             continue;
         }
         if (!TakesValue(name, fix)) {

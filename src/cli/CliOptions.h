@@ -13,7 +13,7 @@ struct CliOptions {
     QString mkvmergePath;
     QString pictureFolder;  // where each file's timeline picture goes; none when empty
     bool json = false;
-    bool precise = false;  // frame-level jumps instead of the Cluster gaps
+    bool precise = true;  // frame-level jumps; --by-cluster: the Cluster gaps
     bool help = false;
     QStringList files;
 };

@@ -1,6 +1,7 @@
 #include "FileReport.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "Jumps.h"
 #include "VxSnippets.h"
@@ -59,6 +60,14 @@ QString RepairFailureMessage(const FileReport& report) {
             return QStringLiteral("The closed timestamp files could not be written.");
         case TRepairFailure::NothingToRepair:
             return QStringLiteral("There is nothing to repair.");
+        case TRepairFailure::NotWritten:
+            return QStringLiteral("The repaired file could not be written (is the disk full?).") +
+                   UnfinishedFileNote(report);
+        case TRepairFailure::WrittenWrong:
+            return QStringLiteral(
+                       "The repaired file does not read back as it was written: the disk may be "
+                       "failing.") +
+                   UnfinishedFileNote(report);
         case TRepairFailure::NotStarted:
         case TRepairFailure::MkvmergeFailed:
         case TRepairFailure::None:
@@ -70,6 +79,9 @@ QString RepairFailureMessage(const FileReport& report) {
 }
 
 QString VerificationMessage(const FileReport& report) {
+    if (report.framesDiffer && report.left.empty())
+        return QStringLiteral(
+            "The repaired file does not hold every frame of the original as it was.");
     if (report.left.empty()) {
         return QStringLiteral("The repaired file could not be analysed again: %1")
             .arg(report.verification ? FailureMessage(*report.verification) : QString());
@@ -178,6 +190,53 @@ QByteArray DropoutJson(const DropoutReport& dropout) {
     return AddSpan(object, dropout).text();
 }
 
+const char* TrackKind(uint8_t type) {
+    switch (type) {
+        case TrackTypeVideo:
+            return "video";
+        case TrackTypeAudio:
+            return "audio";
+        case TrackTypeSubtitle:
+            return "subtitle";
+        default:
+            return "other";
+    }
+}
+
+QByteArray KeptJson(const KeptFrames& kept) {
+    JsonObject object;
+    return object.add("track", QByteArray::number(kept.track))
+        .add("type", JsonString(QLatin1String(TrackKind(kept.trackType))))
+        .add("frames", QByteArray::number(kept.frames))
+        .add("kept", QByteArray::number(kept.kept))
+        .text();
+}
+
+const char* MethodName(FileReport::Method method) {
+    switch (method) {
+        case FileReport::Method::InPlace:
+            return "in place";
+        case FileReport::Method::Mkvmerge:
+            return "mkvmerge";
+        case FileReport::Method::None:
+            break;
+    }
+    return "";
+}
+
+// "every frame kept", or per track "kept 550 of 600 video frames".
+QByteArray KeptText(const FileReport& report) {
+    const bool all = std::all_of(report.kept.begin(), report.kept.end(),
+                                 [](const KeptFrames& k) { return k.kept == k.frames; });
+    if (all) return "every frame kept";
+    QByteArrayList parts;
+    for (const KeptFrames& kept : report.kept) {
+        parts << "kept " + CountText(kept.kept) + " of " + CountText(kept.frames) + " " +
+                     TrackKind(kept.trackType) + " frames";
+    }
+    return parts.join(", ");
+}
+
 QByteArray SpanText(const SpanReport& span) {
     return span.start.toUtf8() + " - " + span.end.toUtf8();
 }
@@ -202,7 +261,12 @@ QByteArray ReportJson(const FileReport& report) {
     if (report.repairAsked) {
         if (!report.output.isEmpty()) object.add("output", JsonString(report.output));
         object.add("fixed", JsonBool(report.fixed));
+        if (report.method != FileReport::Method::None)
+            object.add("method", JsonString(QLatin1String(MethodName(report.method))));
+        if (!report.inPlaceRefusal.isEmpty())
+            object.add("in_place_refused", JsonString(report.inPlaceRefusal));
         if (report.fixed) object.add("verified", JsonBool(report.verified));
+        if (!report.kept.empty()) object.add("kept", JsonArray(report.kept, KeptJson));
     }
     if (!report.ok()) object.add("error", error).add("message", JsonString(FailureMessage(report)));
     return object.text();
@@ -258,17 +322,22 @@ QByteArray PlainReport(const FileReport& report) {
     }
     if (report.jumpsOutsideGaps > 0) {
         text += "  " + Counted(report.jumpsOutsideGaps, "more jump", "more jumps") +
-                " frame by frame, outside the gaps: --precise finds and closes " +
-                (report.jumpsOutsideGaps == 1 ? "it" : "them") + "\n";
+                " frame by frame, outside the gaps: without --by-cluster they are found and " +
+                "closed\n";
     }
     if (!report.timestampFiles.isEmpty()) {
         text += "  timestamp files:\n";
         for (const QString& file : report.timestampFiles) text += "    " + file.toUtf8() + "\n";
     }
     if (report.fixed) {
-        text += "  repaired into " + report.output.toUtf8() + "\n";
+        text += "  repaired into " + report.output.toUtf8() +
+                (report.method == FileReport::Method::InPlace ? " (the closing written in place)\n"
+                                                              : " (by mkvmerge)\n");
+        if (!report.inPlaceRefusal.isEmpty())
+            text += "  through mkvmerge, as it cannot be written in place: " +
+                    report.inPlaceRefusal.toUtf8() + "\n";
         if (report.verified) {
-            text += QByteArray("  verified: no ") + one + " left\n";
+            text += QByteArray("  verified: no ") + one + " left, " + KeptText(report) + "\n";
         } else if (!report.left.empty()) {
             text += "  not verified: the repaired file still has " +
                     Counted(report.left.size(), one, many) + ":\n";

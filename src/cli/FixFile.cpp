@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "AnalyseFile.h"
 #include "Terminal.h"
@@ -33,12 +36,30 @@ private:
     QTimer FTimer;
 };
 
+// The repair's own copy runs on a thread of its own while this one watches
+// for Ctrl+C, as the runner does for mkvmerge.
+void RunWatchingForInterrupt(TRepairRun& run, const std::function<void()>& work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    while (!done) {
+        if (Interrupted) run.Abort();
+        std::this_thread::sleep_for(std::chrono::milliseconds(InterruptPollMs / 5));
+    }
+    worker.join();
+}
+
 void RunRepair(TFileWorkflow& work, const QString& destination, const QString& mkvmerge,
                ProgressBar& progress) {
     TRepairObserver observer;
     observer.OnProgress = [&progress](int percent) { progress.Show(percent); };
     observer.Recycle = RecycleFile;
     TRepairRun run(observer);
+    run.Observer.RunAside = [&run](const std::function<void()>& aside) {
+        RunWatchingForInterrupt(run, aside);
+    };
     progress.Start(QFileInfo(destination).fileName());
     const InterruptWatch watch(run);
     work.Repair(destination, mkvmerge, run);

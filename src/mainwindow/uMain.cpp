@@ -582,7 +582,9 @@ void TForm1::CreateActions() {
           "anything");
     baPrecise->ApplyWhenLoad = true;
     baPrecise->Variables = QStringLiteral("aBoolean");
-    baPrecise->DefaultValue = false;
+    // On unless the user turned it off: the Cluster comparison misses jumps
+    // inside a Cluster, and its cut loses the frames around each gap.
+    baPrecise->DefaultValue = true;
     baPrecise->Comments = QStringList{QStringLiteral(
         "A drop-out is a stretch where a track has no frames while the others go on (a lost "
         "signal); it is reported but kept as it is, since closing it would shift that track "
@@ -660,7 +662,14 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     setWindowTitle(FullTitle);
 
     AnalysisObserver.OnAnalyseProgress = [this](float Percent) { AnalysisProgress(Percent); };
-    FRepairRun.Observer.OnProgress = [this](int Percent) { MkvmergeProgress(Percent); };
+    // The repair's own copy runs beside the event loop, and tells its progress
+    // from there: the gauge is moved on this thread.
+    FRepairRun.Observer.OnProgress = [this](int Percent) {
+        QMetaObject::invokeMethod(this, [this, Percent]() { MkvmergeProgress(Percent); });
+    };
+    FRepairRun.Observer.RunAside = [this](const std::function<void()>& Work) {
+        RunBesideEventLoop(this, Work);
+    };
     FRepairRun.Observer.Recycle = RecycleFile;
     setAcceptDrops(true);
     ShowWelcome();
@@ -921,7 +930,7 @@ bool TForm1::waTempFolderDefault(QString& Default) {
 
 void TForm1::waFichiermkvmergeApply(const QString& Path) {
     FMkvmergeFound = IsMkvmergeProgram(Path);
-    naFix->setEnabled(FMkvmergeFound);
+    UpdateFixEnabled();
     if (!FOptionsFrame) return;
     // The path stays readable, so that the user sees what is wrong with it.
     FOptionsFrame->ShowMkvmergeFound(FMkvmergeFound);
@@ -946,7 +955,17 @@ void TForm1::baEnchainerApply(bool Value) {
 
 void TForm1::baPreciseApply(bool Value) {
     if (FOptionsFrame) FOptionsFrame->cbPrecise->setChecked(Value);
+    UpdateFixEnabled();
 }
+
+bool TForm1::RepairNeedsMkvmerge() const {
+    // Before an analysis, as the mode says: a closing is written in place
+    // unless the file turns out not to allow it.
+    if (FWork && FWork->Analysed()) return FWork->RepairNeedsMkvmerge();
+    return !baPrecise->Value;
+}
+
+void TForm1::UpdateFixEnabled() { naFix->setEnabled(FMkvmergeFound || !RepairNeedsMkvmerge()); }
 
 void TForm1::iaToleranceApply(std::int32_t Value) {
     if (FOptionsFrame) FOptionsFrame->EdTolerance->setText(QString::number(Value));
@@ -1086,8 +1105,9 @@ void TForm1::MissingMkvmergeText(QString& Text) const {
 
 void TForm1::ShowReport() {
     gauge->setVisible(false);
+    UpdateFixEnabled();
     QString Missing;
-    if (!FMkvmergeFound) MissingMkvmergeText(Missing);
+    if (!FMkvmergeFound && RepairNeedsMkvmerge()) MissingMkvmergeText(Missing);
     // In precise mode the jumps are the gaps.
     const int32_t G = FixableGapCount();
     const FileReport& Report = FWork->Report();
@@ -1112,7 +1132,7 @@ void TForm1::ShowReport() {
     if (G == 0)
         Text += QStringLiteral(
             "<br><br>Varnock has not found any incorrect timestamp gap to be fixed.");
-    else if (!FMkvmergeFound)
+    else if (!Missing.isEmpty())
         Text += Missing;
     else if (G == 1)
         Text += QStringLiteral("<br><br>Click on <link fix>Fix</link> to fix it.");
@@ -1180,13 +1200,44 @@ QString VerificationLine(const FileReport& Report) {
         "be analysed.</color>");
 }
 
+const char* TrackKindName(uint8_t Type) {
+    return Type == TrackTypeVideo      ? "video"
+           : Type == TrackTypeAudio    ? "audio"
+           : Type == TrackTypeSubtitle ? "subtitle"
+                                       : "other";
+}
+
+// What the new file kept of the frames, and how it was written.
+QString KeptFramesLine(const FileReport& Report) {
+    if (Report.kept.empty()) return {};
+    QString Text;
+    if (Report.precise && !Report.framesDiffer)
+        Text = QStringLiteral("<br>Every frame was kept: the jumps were closed, nothing was cut.");
+    else if (!Report.precise) {
+        QStringList Parts;
+        for (const KeptFrames& Kept : Report.kept)
+            Parts << QStringLiteral("%1 of %2 %3 frames")
+                         .arg(QString::fromLatin1(CountText(Kept.kept)),
+                              QString::fromLatin1(CountText(Kept.frames)),
+                              QLatin1String(TrackKindName(Kept.trackType)));
+        Text = QStringLiteral("<br>The cut kept ") + Parts.join(QStringLiteral(", ")) +
+               QLatin1Char('.');
+    }
+    if (!Report.inPlaceRefusal.isEmpty())
+        Text += QStringLiteral(
+                    "<br>It was written by mkvmerge, as the closing could not be "
+                    "written in place: ") +
+                PlainTextMarkup(Report.inPlaceRefusal) + QLatin1Char('.');
+    return Text;
+}
+
 }  // namespace
 
 void TForm1::ShowCreated() {
     ShowState(QStringLiteral("<br><br>The file <link dest>") + PlainTextMarkup(FDestination) +
                   QStringLiteral("</link> has been created.<br><br>You may click on the link to "
                                  "reach it.") +
-                  VerificationLine(FWork->Report()),
+                  VerificationLine(FWork->Report()) + KeptFramesLine(FWork->Report()),
               am->naQuit, false);
 }
 

@@ -262,6 +262,10 @@ private:
     void BindMainButton(bool ScriptRunning);
     void BindMainButton();
     void MissingMkvmergeText(QString& Text) const;
+    // Whether Fix needs mkvmerge for the file analysed (or, before one, in
+    // the mode set); Fix is enabled when it does not or mkvmerge is there.
+    bool RepairNeedsMkvmerge() const;
+    void UpdateFixEnabled();
     // After a run: the file given meanwhile, if any, is opened now.
     void OpenPendingFile();
     // An aborted repair leaves no unfinished file; after a quit from outside,

@@ -78,7 +78,7 @@ TClusterScan::TElement TClusterScan::TakeElement(TCursor& Cursor) {
         uint64_t raw = 0;
         if (Ebml::DecodeUnsigned(Cursor.Next(), size, raw) != Ebml::TDecoded::Ok)
             return TElement::Truncated;
-        FContent->Events.push_back({TClusterEvent::TKind::Timecode, 0, 0, start, raw});
+        FContent->Events.push_back({TClusterEvent::TKind::Timecode, 0, 0, 0, start, raw});
     } else if (inGroup ? id == IdBlock : id == IdSimpleBlock) {
         uint64_t track = 0;
         uint8_t timeHigh = 0, timeLow = 0, flags = 0, laceCount = 0;
@@ -91,8 +91,8 @@ TClusterScan::TElement TClusterScan::TakeElement(TCursor& Cursor) {
         if (Cursor.Position() > end || laceCount > end - Cursor.Position())
             return TElement::Unusual;
         const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
-        FContent->Events.push_back(
-            {TClusterEvent::TKind::Block, laceCount, relative, start, track});
+        FContent->Events.push_back({TClusterEvent::TKind::Block, laceCount, relative,
+                                    BlockElementSize(start, end), start, track});
     } else if (!inGroup && id == IdBlockGroup) {
         FGroupEnd = end;
         FPos = headerEnd;

@@ -226,9 +226,10 @@ bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TCluster
     ++ClusterCount;
     for (const TClusterEvent& event : Content.Events) {
         FElementStart = event.ElementStart;
-        const bool taken = event.Kind == TClusterEvent::TKind::Timecode
-                               ? TakeClusterTimecode(static_cast<int64_t>(event.Value))
-                               : TakeBlock(event.Value, event.RelativeTime, event.LaceCount);
+        const bool taken =
+            event.Kind == TClusterEvent::TKind::Timecode
+                ? TakeClusterTimecode(static_cast<int64_t>(event.Value))
+                : TakeBlock(event.Value, event.RelativeTime, event.LaceCount, event.ElementSize);
         // An abort asked for while the timestamp was taken stops here, as the
         // next element read would.
         if (!taken || *FAbort) return false;
@@ -320,7 +321,8 @@ bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
     return true;
 }
 
-bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount) {
+bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount,
+                                   uint32_t Size) {
     const int64_t blockTime =
         TimecodeScale == NanosecondsPerMs || TimecodeScale == 0
             ? ClusterTimecode + RelativeTime
@@ -330,6 +332,8 @@ bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, u
 
     track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
     track->Timecodes.AddBlock(blockTime);
+    track->BlockPlaces = FoldBlockPlace(track->BlockPlaces, FElementStart, Size);
+    ++track->BlockCount;
     for (int i = 1; i <= LaceCount; ++i) {
         track->Timecodes.AddLacedFrame(blockTime, WrappingMul(i, track->DefaultDuration));
     }

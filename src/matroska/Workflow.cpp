@@ -89,6 +89,7 @@ bool TFileWorkflow::TakeAnalysis() {
             FReport.analysisFailure = TAnalyseFailure::TimestampFiles;
             return Fail(FileReport::Failure::Analysis);
         }
+        if (!FCheck.Jumps.empty()) PlanInPlace();
     } else {
         for (const auto& gap : analyser.Gaps) FReport.gaps.push_back(Gap(*gap));
         FReport.split = SplitList(analyser.Gaps);
@@ -102,6 +103,16 @@ bool TFileWorkflow::TakeAnalysis() {
     FAnalysed = true;
     return true;
 }
+
+bool TFileWorkflow::PlanInPlace() {
+    TClosingPlan plan;
+    FRefusal = PlanClosing(FAnalyser->FileHandle(),
+                           TClosing(FCheck.Jumps, FAnalyser->TimecodeScale), plan, NeverAborted);
+    if (FRefusal == TInPlaceRefusal::None) FPlan = std::move(plan);
+    return FPlan.has_value();
+}
+
+bool TFileWorkflow::RepairNeedsMkvmerge() const { return !FOptions.Precise || !FPlan; }
 
 int TFileWorkflow::FixableGapCount() const {
     return FAnalysed ? static_cast<int>(FReport.gaps.size()) : 0;
@@ -118,8 +129,13 @@ void TFileWorkflow::ForgetRepair() {
     FReport.mkvmergeMissing = false;
     FReport.mkvmergePath.clear();
     FReport.unfinishedOutput.clear();
+    FReport.method = FileReport::Method::None;
+    FReport.inPlaceRefusal.clear();
+    FReport.copyMethod = TCopyMethod::None;
     FReport.verified = false;
     FReport.left.clear();
+    FReport.kept.clear();
+    FReport.framesDiffer = false;
     FReport.verification.reset();
 }
 
@@ -131,20 +147,21 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
         FReport.repairFailure = TRepairFailure::NothingToRepair;
         return Fail(FileReport::Failure::Repair);
     }
-    // However the path was set, only mkvmerge runs.
-    if (!IsMkvmergeProgram(MkvmergePath) || !QFileInfo(MkvmergePath).isExecutable()) {
-        FReport.mkvmergeMissing = true;
-        FReport.mkvmergePath = MkvmergePath;
-        FReport.repairFailure = TRepairFailure::NotStarted;
-        return Fail(FileReport::Failure::Repair);
-    }
-    if (!FIdentity || SystemWrites::IdentityOf(FReport.file) != FIdentity) {
+    // The file read is the one analysed, and its name still leads to it.
+    if (!FIdentity || SystemWrites::IdentityOf(FReport.file) != FIdentity ||
+        SystemWrites::IdentityOf(FAnalyser->FileHandle()) != FIdentity) {
         FReport.repairFailure = TRepairFailure::SourceChanged;
         return Fail(FileReport::Failure::Repair);
     }
-    const bool repaired = FOptions.Precise
-                              ? CloseJumps(*FAnalyser, FCheck.Jumps, Destination, MkvmergePath, Run)
-                              : ::Repair(*FAnalyser, Destination, MkvmergePath, Run);
+    bool repaired = false;
+    if (RepairNeedsMkvmerge()) {
+        repaired = RepairThroughMkvmerge(Destination, MkvmergePath, Run);
+    } else {
+        Run.Start();
+        FReport.method = FileReport::Method::InPlace;
+        repaired = Run.WriteInPlace(*FAnalyser, *FPlan, Destination);
+        FReport.copyMethod = Run.CopyMethod;
+    }
     if (!repaired) {
         FReport.repairFailure = Run.Failure;
         FReport.mkvmergeErrors = Run.MkvmergeErrors;
@@ -155,6 +172,41 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
     // The repair moved them to the trash: only what is still there is listed.
     FReport.timestampFiles.removeIf([](const QString& File) { return !QFileInfo::exists(File); });
     return true;
+}
+
+bool TFileWorkflow::RepairThroughMkvmerge(const QString& Destination, const QString& MkvmergePath,
+                                          TRepairRun& Run) {
+    // However the path was set, only mkvmerge runs.
+    if (!IsMkvmergeProgram(MkvmergePath) || !QFileInfo(MkvmergePath).isExecutable()) {
+        FReport.mkvmergeMissing = true;
+        FReport.mkvmergePath = MkvmergePath;
+        Run.Fail(TRepairFailure::NotStarted);
+        return false;
+    }
+    FReport.method = FileReport::Method::Mkvmerge;
+    if (!FOptions.Precise) return ::Repair(*FAnalyser, Destination, MkvmergePath, Run);
+    FReport.inPlaceRefusal = InPlaceRefusalReason(FRefusal);
+    return CloseJumps(*FAnalyser, FCheck.Jumps, Destination, MkvmergePath, Run);
+}
+
+void TFileWorkflow::CompareFrames(const TAnalyseFichierMKV& Repaired) {
+    const auto& before = FAnalyser->Tracks;
+    const auto& after = Repaired.Tracks;
+    // A remux may number or order tracks anew, but keeps as many.
+    FReport.framesDiffer = FOptions.Precise && before.size() != after.size();
+    for (size_t i = 0; i < before.size(); ++i) {
+        const TTrack& track = *before[i];
+        const TTrack* repaired = i < after.size() ? after[i].get() : nullptr;
+        const int64_t kept = repaired ? repaired->Timecodes.Count() - 1 : 0;
+        FReport.kept.push_back(
+            {track.TrackNumber, track.TrackType, track.Timecodes.Count() - 1, kept});
+        if (!FOptions.Precise) continue;
+        const bool inPlace = FReport.method == FileReport::Method::InPlace;
+        if (kept != track.Timecodes.Count() - 1 ||
+            (inPlace && (repaired->BlockCount != track.BlockCount ||
+                         repaired->BlockPlaces != track.BlockPlaces)))
+            FReport.framesDiffer = true;
+    }
 }
 
 bool TFileWorkflow::Verify(const TAnalysisObserver& Observer) {
@@ -171,7 +223,8 @@ bool TFileWorkflow::Verify(const TAnalysisObserver& Observer) {
     for (const GapReport& gap : check.Report().gaps) {
         if (!KeptByDesign(gap, FOptions.Precise)) FReport.left.push_back(gap);
     }
-    FReport.verified = FReport.left.empty();
+    CompareFrames(*check.Analyser());
+    FReport.verified = FReport.left.empty() && !FReport.framesDiffer;
     return FReport.verified || Fail(FileReport::Failure::Verification);
 }
 

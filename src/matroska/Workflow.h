@@ -40,8 +40,18 @@ struct TrackReport {
     std::vector<TTimeSpan> covered;  // CoveredTime at the analysis' tolerance
 };
 
+// How many of a track's frames a repair kept.
+struct KeptFrames {
+    int32_t track = 0;  // the track number
+    uint8_t trackType = 0;
+    int64_t frames = 0;  // in the analysed file
+    int64_t kept = 0;    // in the repaired one
+};
+
 // What was found in one file, and what became of its repair.
 struct FileReport {
+    enum class Method { None, InPlace, Mkvmerge };
+
     enum class Failure { None, Open, Analysis, Aborted, Repair, Verification };
 
     QString file;  // as given
@@ -75,6 +85,11 @@ struct FileReport {
     TRepairFailure repairFailure = TRepairFailure::None;
     // The lines in which mkvmerge said why the repair failed.
     QStringList mkvmergeErrors;
+    // How the repaired file was written; with mkvmerge in precise mode, why
+    // the closing could not be written in place.
+    Method method = Method::None;
+    QString inPlaceRefusal;
+    TCopyMethod copyMethod = TCopyMethod::None;
     // mkvmerge cannot be run from the path given (Repair).
     bool mkvmergeMissing = false;
     QString mkvmergePath;
@@ -86,6 +101,11 @@ struct FileReport {
     // Once repaired: what the repaired file still has, in the same mode.
     bool verified = false;
     std::vector<GapReport> left;
+    // Each track's frames, before and after; a closing keeps every one.
+    std::vector<KeptFrames> kept;
+    // A closing changed a track's frame count, or (written in place) moved or
+    // resized one of its blocks.
+    bool framesDiffer = false;
     // The analysis of the repaired file, when it failed (Verification).
     std::shared_ptr<const FileReport> verification;
 
@@ -125,16 +145,22 @@ public:
     // What a repair would close: the gaps, or the jumps in precise mode.
     int FixableGapCount() const;
 
-    // Cuts the gaps out, or in precise mode closes the jumps, into Destination
-    // or, when another file took that name meanwhile, the next free numbered
-    // one (the report's output). False, with the report's failure Repair, when
-    // the file changed since its analysis, MkvmergePath is not mkvmerge,
-    // mkvmerge cannot be run or did not write a Matroska file; nothing is then
-    // left in the destination's folder.
+    // Cuts the gaps out through mkvmerge, or in precise mode closes the jumps
+    // in a copy of the file written by the program itself (through mkvmerge
+    // only where that cannot be done in place: the report says why), into
+    // Destination or, when another file took that name meanwhile, the next
+    // free numbered one (the report's output). False, with the report's
+    // failure Repair, when the file changed since its analysis, mkvmerge is
+    // needed and MkvmergePath is not mkvmerge, or the new file could not be
+    // written whole; nothing is then left in the destination's folder.
     bool Repair(const QString& Destination, const QString& MkvmergePath, TRepairRun& Run);
+    // Whether a repair of this analysis needs mkvmerge: the cut does; a
+    // closing only where it cannot be written in place.
+    bool RepairNeedsMkvmerge() const;
     // Analyses the repaired file in the same mode, with its timestamp files in
     // a folder of their own that goes with it; the report's failure becomes
-    // Verification when that fails or a gap is left.
+    // Verification when that fails, a gap is left, or a closing lost a frame
+    // (written in place: moved or resized a block).
     bool Verify(const TAnalysisObserver& Observer = {});
 
     TAnalyseFichierMKV* Analyser() const { return FAnalyser.get(); }
@@ -148,11 +174,18 @@ private:
     // A repair again starts from what the analysis found.
     void ForgetRepair();
     bool TakeAnalysis();
+    // Plans the closing in place; false, with the reason, when it cannot be.
+    bool PlanInPlace();
+    bool RepairThroughMkvmerge(const QString& Destination, const QString& MkvmergePath,
+                               TRepairRun& Run);
+    void CompareFrames(const TAnalyseFichierMKV& Repaired);
 
     TAnalysisOptions FOptions;
     std::unique_ptr<TAnalyseFichierMKV> FAnalyser;
     TFrameCheck FCheck;
     bool FAnalysed = false;
+    std::optional<TClosingPlan> FPlan;
+    TInPlaceRefusal FRefusal = TInPlaceRefusal::None;
     // The file as opened: a repair runs on it only while it is still that file.
     std::optional<SystemWrites::TFileIdentity> FIdentity;
     FileReport FReport;

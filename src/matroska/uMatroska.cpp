@@ -102,6 +102,11 @@ void TFichierMKV::ClearTracksAndGaps() {
 // ---------------------------------------------------------------------------
 // Element reading
 
+uint32_t BlockElementSize(qint64 Start, qint64 End) {
+    return static_cast<uint32_t>(
+        std::clamp<qint64>(End - Start, 0, std::numeric_limits<uint32_t>::max()));
+}
+
 qint64 EndOf(qint64 Start, uint64_t Size) {
     constexpr auto limit = std::numeric_limits<qint64>::max();
     return Size > static_cast<uint64_t>(limit - Start) ? limit : Start + static_cast<qint64>(Size);
@@ -576,7 +581,7 @@ bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     if (!ReadUnsigned(raw, Size)) return false;
     if (FRecordedEvents == nullptr) return TakeClusterTimecode(raw);
     FRecordedEvents->push_back(
-        {TClusterEvent::TKind::Timecode, 0, 0, FElementStart, static_cast<uint64_t>(raw)});
+        {TClusterEvent::TKind::Timecode, 0, 0, 0, FElementStart, static_cast<uint64_t>(raw)});
     return true;
 }
 
@@ -600,9 +605,10 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
     if (laceCount > End - Position()) return Fail(TAnalyseFailure::Damaged, FElementStart);
 
     const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
-    if (FRecordedEvents == nullptr) return TakeBlock(trackNumber, relative, laceCount);
+    const uint32_t size = BlockElementSize(FElementStart, End);
+    if (FRecordedEvents == nullptr) return TakeBlock(trackNumber, relative, laceCount, size);
     FRecordedEvents->push_back(
-        {TClusterEvent::TKind::Block, laceCount, relative, FElementStart, trackNumber});
+        {TClusterEvent::TKind::Block, laceCount, relative, size, FElementStart, trackNumber});
     return true;
 }
 

@@ -80,6 +80,14 @@ inline constexpr size_t MaxTrackCount = 10'000;
 
 // The end of Size bytes from Start; the largest position where it lies beyond.
 qint64 EndOf(qint64 Start, uint64_t Size);
+// The size of the block element from Start to End, as a Cluster event keeps it.
+uint32_t BlockElementSize(qint64 Start, qint64 End);
+// One more block's place and size folded into a track's digest (order matters).
+constexpr uint64_t FoldBlockPlace(uint64_t Digest, qint64 Start, uint32_t Size) {
+    constexpr uint64_t prime = 0x100000001B3;  // FNV-1a's
+    Digest = (Digest ^ static_cast<uint64_t>(Start)) * prime;
+    return (Digest ^ Size) * prime;
+}
 
 // Why an analysis failed, for a message that tells the user.
 enum class TAnalyseFailure {
@@ -101,6 +109,8 @@ struct TClusterEvent {
     TKind Kind;
     uint8_t LaceCount;
     int16_t RelativeTime;
+    // A block's whole size, header included (at most 4 GiB - 1); 0 for a timecode.
+    uint32_t ElementSize;
     qint64 ElementStart;
     uint64_t Value;  // the raw Cluster timecode, or the block's track number
 
@@ -184,6 +194,10 @@ public:
     TTimecodeList Timecodes;
     QString TimecodeFile;
     int64_t MaxTimecode = 0;
+    // Where each of its blocks lies and how big it is, in file order, folded
+    // into one number: a repair that moved or resized none keeps it.
+    uint64_t BlockPlaces = 0;
+    int64_t BlockCount = 0;
 };
 
 class TGap {
@@ -441,7 +455,7 @@ private:
     bool ReadValueChild(int64_t& Value, uint64_t Size);
     bool ReadBlockHeader(qint64 End);
     bool TakeClusterTimecode(int64_t Raw);
-    bool TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount);
+    bool TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount, uint32_t Size);
     bool HandleCluster(uint64_t Size, bool SizeUnknown);
     bool TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content);
     // Reads the Cluster of Size bytes at Start on this thread, and comes back.

@@ -2,6 +2,8 @@
 
 #include "uMatroskaRepair.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -203,6 +205,47 @@ bool TRepairRun::RunInto(
     const QFileInfo written(Temporary);
     if (!written.isFile() || written.size() == 0) return Fail(TRepairFailure::NoOutput);
     if (!IsMatroskaFile(Temporary)) return Fail(TRepairFailure::NotMatroska);
+    return true;
+}
+
+bool TRepairRun::WriteInPlace(const TAnalyseFichierMKV& Analyser, const TClosingPlan& Plan,
+                              const QString& Destination) {
+    Output.clear();
+    MkvmergeErrors.clear();
+    CopyMethod = TCopyMethod::None;
+    TStagedOutput staged;
+    if (!staged.Create(QFileInfo(Destination).absolutePath(), FileExtension(Destination)))
+        return Fail(TRepairFailure::OutputFolder);
+    bool copied = false;
+    const auto work = [&] { copied = CopyAndChange(Analyser, Plan, staged); };
+    if (Observer.RunAside)
+        Observer.RunAside(work);
+    else
+        work();
+    if (!copied) return false;
+    struct stat source {};
+    const unsigned mode = fstat(Analyser.FileHandle(), &source) == 0 ? source.st_mode : 0600;
+    if (!staged.Publish(Destination, mode, Output)) return Fail(TRepairFailure::OutputName);
+    RecycleTimecodeFiles(Analyser);
+    return true;
+}
+
+bool TRepairRun::CopyAndChange(const TAnalyseFichierMKV& Analyser, const TClosingPlan& Plan,
+                               TStagedOutput& Staged) {
+    const int source = Analyser.FileHandle();
+    const auto before = SystemWrites::IdentityOf(source);
+    if (!before) return Fail(TRepairFailure::SourceChanged);
+    const auto progress = [this, size = before->Size](int64_t Copied) {
+        if (Observer.OnProgress && size > 0)
+            Observer.OnProgress(static_cast<int>(Copied * 100 / size));
+    };
+    CopyMethod = CopyWholeFile(source, Staged.Handle(), before->Size, FAbortRepair, progress);
+    if (FAbortRepair) return Fail(TRepairFailure::Aborted);
+    if (CopyMethod == TCopyMethod::None) return Fail(TRepairFailure::NotWritten);
+    // Written into while it was copied, the copy is of no one file.
+    if (SystemWrites::IdentityOf(source) != before) return Fail(TRepairFailure::SourceChanged);
+    if (!ApplyClosing(Staged.Handle(), Plan)) return Fail(TRepairFailure::NotWritten);
+    if (!ClosingReadsBack(Staged.Handle(), Plan)) return Fail(TRepairFailure::WrittenWrong);
     return true;
 }
 

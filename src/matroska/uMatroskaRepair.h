@@ -7,11 +7,14 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <vector>
 
+#include "ClosingWriter.h"
 #include "Jumps.h"
 #include "MkvmergeOutput.h"
+#include "OutputFile.h"
 #include "uDos.h"
 #include "uMatroska.h"
 
@@ -64,6 +67,8 @@ enum class TRepairFailure {
     OutputFolder,     // no file can be made in the destination's folder
     OutputName,       // the repaired file could not be given its name
     SourceChanged,    // the file is no longer the one analysed
+    NotWritten,       // the copy or its changes could not be written (a full disk)
+    WrittenWrong,     // what was written does not read back as written
 };
 
 // What a repair tells its caller while it runs, and what it needs from it.
@@ -75,6 +80,10 @@ struct TRepairObserver {
     // Moves the timestamp files' folder to the trash once the repair
     // succeeded; when it cannot, the folder is deleted. Unset, it stays.
     std::function<bool(const QString& File)> Recycle;
+    // Runs Work, which takes long and touches nothing of the caller's, while
+    // the caller's events go on (a window's event loop); unset, Work runs
+    // here. OnProgress may then be called from Work's thread.
+    std::function<void(const std::function<void()>& Work)> RunAside;
 };
 
 // The repairs of one front end, one at a time, on the thread that owns it.
@@ -97,7 +106,17 @@ public:
     bool RunMkvmerge(
         const TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath,
         const std::function<TMkvmergeCommand(const QString& Option, const QString& Output)>& Build);
+    // The closing written by the program itself: a copy of the analysed file
+    // beside Destination in which Plan's changes are written, checked to read
+    // back as written, then given Destination's name as RunMkvmerge does.
+    // The file must still be the one analysed when the copy is done.
+    bool WriteInPlace(const TAnalyseFichierMKV& Analyser, const TClosingPlan& Plan,
+                      const QString& Destination);
+    // How the last WriteInPlace copied the file.
+    TCopyMethod CopyMethod = TCopyMethod::None;
+
     // The abort command: the repair under way stops and mkvmerge is killed.
+    // Safe from any thread.
     void Abort();
     // Set by Abort, cleared by Start: the caller tells an abort from an error.
     bool AbortRepair() const { return FAbortRepair; }
@@ -121,7 +140,10 @@ private:
     bool ClaimName(const QString& Temporary, const QString& Destination);
     void RecycleTimecodeFiles(const TAnalyseFichierMKV& Analyser) const;
 
-    bool FAbortRepair = false;
+    bool CopyAndChange(const TAnalyseFichierMKV& Analyser, const TClosingPlan& Plan,
+                       TStagedOutput& Staged);
+
+    std::atomic<bool> FAbortRepair{false};
     TProcessRunner FRunner;
 };
 

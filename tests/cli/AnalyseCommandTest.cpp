@@ -18,6 +18,7 @@
 #include <csignal>
 
 #include "EbmlWriter.h"
+#include "TestPrograms.h"
 #include "Terminal.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct Result {
 Result RunCli(const QStringList& arguments, const QString& folder = QString()) {
     QProcess process;
     if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(VARNOCK_CLI), arguments);
+    process.start(QStringLiteral(VARNOCK_CLI), ByCluster(arguments));
     process.closeWriteChannel();
     Result result;
     if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)

@@ -106,7 +106,7 @@ TEST_P(Family, ThePreciseRepairKeepsExtensionAndContainer) {
     ASSERT_EQ(DocTypeOf(file), QByteArray(c.docType)) << "the sample is what it claims to be";
     EXPECT_EQ(WrittenLive(file), c.live);
 
-    const Result analysed = Cli("analyse", {file});
+    const Result analysed = Cli("analyse", {"--by-cluster", file});
     if (c.defaultGaps < 0) {
         EXPECT_EQ(analysed.report["error"].toString(), "analysis");
     } else {
@@ -172,8 +172,8 @@ TEST_F(Console, PicturesOfTheTimeline) {
     const QString webm = WriteFile(root.filePath("videos"), "film.WEBM", gap);
     const QString pictures = root.filePath("pictures");
     ASSERT_TRUE(QDir().mkpath(pictures));
-    const Result result =
-        Cli("analyse", {"--picture", pictures, mkv, webm, root.filePath("none.mkv")});
+    const Result result = Cli(
+        "analyse", {"--by-cluster", "--picture", pictures, mkv, webm, root.filePath("none.mkv")});
     EXPECT_EQ(result.status, 2) << "a file could not be opened";
     EXPECT_EQ(QDir(pictures).entryList(QDir::Files), (QStringList{"film-2.svg", "film.svg"}));
     QFile svg(pictures + "/film.svg");

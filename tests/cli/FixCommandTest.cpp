@@ -78,7 +78,7 @@ protected:
         environment.insert("XDG_DATA_HOME", root.filePath("data"));
         process.setProcessEnvironment(environment);
         if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-        process.start(QStringLiteral(VARNOCK_CLI), arguments);
+        process.start(QStringLiteral(VARNOCK_CLI), ByCluster(arguments));
         process.closeWriteChannel();
     }
     struct Result {

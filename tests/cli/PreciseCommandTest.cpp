@@ -116,7 +116,8 @@ protected:
 TEST_F(Precise, JumpsAreTheGapsWithDecimalMilliseconds) {
     const QString laced = Fixture("laced.mkv", LacedSoundWithJump());
     // The Cluster comparison needs a picture; the frame-level check reads the sound.
-    EXPECT_EQ(Cli("analyse", {"--json", laced}).first["error"].toString(), "analysis");
+    EXPECT_EQ(Cli("analyse", {"--by-cluster", "--json", laced}).first["error"].toString(),
+              "analysis");
     const Result result = Cli("analyse", {"--precise", "--json", laced});
     EXPECT_EQ(result.status, 1) << result.out.constData();
     const QJsonObject report = result.first;
@@ -171,18 +172,22 @@ TEST_F(Precise, DropoutsAreReportedNotRepaired) {
 
 TEST_F(Precise, DefaultModeSaysWhatTheFrameCheckFindsBeyondTheGaps) {
     const QString inside = Fixture("inside.mkv", JumpInsideCluster());
-    const Result plain = Cli("analyse", {inside});
-    EXPECT_EQ(plain.status, 0) << "the default mode's gaps decide";
+    const Result plain = Cli("analyse", {"--by-cluster", inside});
+    EXPECT_EQ(plain.status, 0) << "the Cluster comparison's gaps decide";
     EXPECT_TRUE(plain.out.contains("  no gap\n"));
-    EXPECT_TRUE(plain.out.contains(
-        "  1 more jump frame by frame, outside the gaps: --precise finds and closes it\n"))
+    EXPECT_TRUE(
+        plain.out.contains("  1 more jump frame by frame, outside the gaps: without "
+                           "--by-cluster they are found and closed\n"))
         << plain.out.constData();
-    const Result json = Cli("analyse", {"--json", inside});
+    // The default mode sees it.
+    EXPECT_EQ(Cli("analyse", {inside}).status, 1);
+    const Result json = Cli("analyse", {"--by-cluster", "--json", inside});
     EXPECT_EQ(json.first["jumps"].toArray().size(), 1);
     EXPECT_EQ(json.first["jumps"].toArray()[0].toObject()["start_ms"].toInteger(), 1000);
 
     // A jump that a gap covers is not counted again.
-    const Result covered = Cli("analyse", {Fixture("gap.mkv", GapAfterOneSecond())});
+    const Result covered =
+        Cli("analyse", {"--by-cluster", Fixture("gap.mkv", GapAfterOneSecond())});
     EXPECT_FALSE(covered.out.contains("more jump")) << covered.out.constData();
 }
 
@@ -198,12 +203,13 @@ TEST_F(Precise, RepairedFilesAreVerifiedInTheirMode) {
         // The cut keeps the file's start offset: a first gap from 0 stays by design.
         {"gap from zero", GapFromZero(), false, true},
         {"gap after a second", GapAfterOneSecond(), false, false},
-        {"jump, precise", GapFromZero(), true, false},
+        // Written by the program itself: the copying mkvmerge is not asked.
+        {"jump, precise", GapFromZero(), true, true},
     };
     for (const Case& c : cases) {
         const QString file = Fixture("clip.mkv", c.bytes);
         QStringList arguments = {"--mkvmerge", mkvmerge, "--json", file};
-        if (c.precise) arguments.prepend("--precise");
+        arguments.prepend(c.precise ? "--precise" : "--by-cluster");
         const Result result = Cli("fix", arguments);
         EXPECT_EQ(result.status, c.verified ? 0 : 2) << c.name << result.out.constData();
         EXPECT_TRUE(result.first["fixed"].toBool()) << c.name;
@@ -212,11 +218,11 @@ TEST_F(Precise, RepairedFilesAreVerifiedInTheirMode) {
         EXPECT_EQ(result.first["error"].toString(), c.verified ? "" : "verification") << c.name;
         QFile::remove(result.first["output"].toString());
     }
-    const Result plain =
-        Cli("fix", {"--precise", "--mkvmerge", mkvmerge, Fixture("clip.mkv", GapAfterOneSecond())});
+    const Result plain = Cli(
+        "fix", {"--by-cluster", "--mkvmerge", mkvmerge, Fixture("clip.mkv", GapAfterOneSecond())});
     EXPECT_TRUE(
-        plain.out.contains("  not verified: the repaired file still has 1 jump:\n"
-                           "    00:00:02.000 - 00:00:09.000\n"))
+        plain.out.contains("  not verified: the repaired file still has 1 gap:\n"
+                           "    00:00:01.000 - 00:00:09.000\n"))
         << plain.out.constData();
     // The verification's own timestamp files do not stay behind.
     EXPECT_TRUE(QDir(Temp()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
@@ -225,7 +231,7 @@ TEST_F(Precise, RepairedFilesAreVerifiedInTheirMode) {
 TEST_F(Precise, RealMkvmergeClosesWhatTheDefaultModeCannotSee) {
     const QString file = root.filePath("videos/ffmpeg.mkv");
     ASSERT_TRUE(MakeGapSample(file, {"--layout", "ffmpeg", "--at", "20000", "--by", "10000"}));
-    const Result plain = Cli("fix", {file});
+    const Result plain = Cli("fix", {"--by-cluster", file});
     EXPECT_EQ(plain.status, 0);
     EXPECT_TRUE(plain.out.contains("  no gap\n")) << plain.out.constData();
     EXPECT_TRUE(plain.out.contains("1 more jump")) << plain.out.constData();
@@ -240,7 +246,8 @@ TEST_F(Precise, RealMkvmergeClosesWhatTheDefaultModeCannotSee) {
     EXPECT_TRUE(again.first["jumps"].toArray().isEmpty());
 
     const Result text = Cli("fix", {"--precise", file});
-    EXPECT_TRUE(text.out.contains("  verified: no jump left\n")) << text.out.constData();
+    EXPECT_TRUE(text.out.contains("  verified: no jump left, every frame kept\n"))
+        << text.out.constData();
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 //
 //   mainwindow-shots OUT_FOLDER
 //
-// Writes OUT_FOLDER/welcome.png, report.png, repairing.png and created.png,
-// then states of other files: nomkvmerge.png (four gaps, mkvmerge missing),
+// Writes OUT_FOLDER/welcome.png, report.png and created.png (the sample's jump,
+// closed without mkvmerge), report-by-cluster.png, repairing.png and
+// created-by-cluster.png (the Cluster comparison, cut by mkvmerge), then states
+// of other files: nomkvmerge.png (four gaps, mkvmerge missing, by Cluster),
 // openerror.png (a long name that cannot be opened), precise.png (a jump and a
 // drop-out in precise mode) and uncovered.png (the same file in the other mode,
 // with its offer of precise mode), then the pages:
@@ -104,9 +106,20 @@ int main(int argc, char** argv) {
     QTest::qWait(300);
     bool Ok = Save(Form, Out + "/welcome.png");
 
+    // The default: the jumps found frame by frame, closed in a copy of the file.
+    Form.waFichiermkvmerge->SetValue(Home.filePath("nowhere/mkvmerge"));
+    Form.waOpenFile->SetValue(Sample);
+    Ok = Form.MainAction() == Form.naFix && Form.naFix->isEnabled() &&
+         Save(Form, Out + "/report.png") && Ok;
+    Form.naFix->trigger();
+    Ok = QFileInfo(Form.Destination()).isFile() && Save(Form, Out + "/created.png") && Ok;
+    QFile::remove(Form.Destination());
+
+    // The Cluster comparison, cut by a slow mkvmerge.
+    Form.baPrecise->SetValue(false);
     Form.waFichiermkvmerge->SetValue(Slow);
     Form.waOpenFile->SetValue(Sample);
-    Ok = Form.MainAction() == Form.naFix && Save(Form, Out + "/report.png") && Ok;
+    Ok = Form.MainAction() == Form.naFix && Save(Form, Out + "/report-by-cluster.png") && Ok;
 
     bool Running = false;
     QTimer::singleShot(1000, &Form, [&]() {
@@ -114,8 +127,8 @@ int main(int argc, char** argv) {
         Ok = Save(Form, Out + "/repairing.png") && Ok;
     });
     Form.naFix->trigger();
-    Ok =
-        Running && QFileInfo(Form.Destination()).isFile() && Save(Form, Out + "/created.png") && Ok;
+    Ok = Running && QFileInfo(Form.Destination()).isFile() &&
+         Save(Form, Out + "/created-by-cluster.png") && Ok;
 
     using namespace ebml::mkv;
     std::vector<QByteArray> Children{Info(1000000, 41000), Tracks({Track(1, Video, 40000000)})};

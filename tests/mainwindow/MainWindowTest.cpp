@@ -263,7 +263,9 @@ TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
     // The new file analysed again, as the console does.
     EXPECT_EQ(Report(), "<br><br>The file " + Link("dest", Fixed) +
                             " has been created.<br><br>You may click on the link to reach it."
-                            "<br><br>The new file was checked: it has no gap left.");
+                            "<br><br>The new file was checked: it has no gap left."
+                            "<br>The cut kept 550 of 600 video frames, 1,032 of 1,126 audio "
+                            "frames.");
     EXPECT_EQ(MainCaption(), "Quit");
     EXPECT_EQ(Form->gauge->Progress(), 100);
     EXPECT_FALSE(Form->gauge->isVisible());
@@ -450,7 +452,9 @@ TEST_F(MainWindow, AFixWithoutAMatroskaFileIsAnError) {
     QObject::connect(Form->leComment, &QTextEdit::textChanged, Form.get(), [&]() {
         if (Report().contains("has been created")) Created = true;
     });
-    for (const bool Precise : {false, true}) {
+    // The closing is written without mkvmerge: only a file that cannot be
+    // closed in place would reach these.
+    for (const bool Precise : {false}) {
         for (const auto& Case : Cases) {
             SCOPED_TRACE(std::string(Case.Name) + (Precise ? ", precise" : ""));
             Form->baPrecise->SetValue(Precise);
@@ -490,8 +494,8 @@ TEST_F(MainWindow, TheConsoleFindsWhatTheWindowFinds) {
     QProcess Cli;
     QProcessEnvironment Environment = IsolatedEnvironment(Root.filePath("home"));
     Cli.setProcessEnvironment(Environment);
-    Cli.start(QStringLiteral(VARNOCK_CLI),
-              {"fix", "--json", "--temp-folder", Console + "/temp", Console + "/jump.mkv"});
+    Cli.start(QStringLiteral(VARNOCK_CLI), {"fix", "--by-cluster", "--json", "--temp-folder",
+                                            Console + "/temp", Console + "/jump.mkv"});
     ASSERT_TRUE(Cli.waitForFinished(120000));
     EXPECT_EQ(Cli.exitCode(), 0);
     const QJsonObject Json = QJsonDocument::fromJson(Cli.readAllStandardOutput())[0].toObject();
@@ -663,9 +667,8 @@ TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
     Key(Qt::Key_F2);
     EXPECT_EQ(Form->Destination(), Videos() + "/film_fixed.mkv");
     EXPECT_TRUE(Report().contains(Link("dest", Videos() + "/film_fixed.mkv")));
-    const QString Used = Arguments();
-    EXPECT_FALSE(Used.contains("--split")) << Used.toStdString();
-    EXPECT_EQ(Used.count("--timestamps"), 2) << Used.toStdString();
+    EXPECT_TRUE(Report().contains("Every frame was kept")) << Report().toStdString();
+    EXPECT_EQ(Form->Work()->Report().method, FileReport::Method::InPlace);
 
     // Move on closes the jumps of a precise analysis at once.
     Form->baPrecise->SetValue(true);

@@ -73,7 +73,10 @@ protected:
             .setValue("ExeName", QCoreApplication::applicationFilePath());
     }
 
-    std::unique_ptr<TForm1> Start(TVxScript* Engine = nullptr) { return OpenedWindow(Engine); }
+    // As the user finds it: the settings as kept.
+    std::unique_ptr<TForm1> Start(TVxScript* Engine = nullptr) {
+        return OpenedWindow(Engine, TAnalysisMode::FrameByFrame);
+    }
     // Closes the window as the user does, which keeps the settings.
     void Quit(std::unique_ptr<TForm1>& Form) {
         NoQuestion Watch;
@@ -140,7 +143,8 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
              EXPECT_EQ(F.waFichiermkvmerge->Value, NotMerge);
              // The path stays readable, marked as not found.
              EXPECT_EQ(F.OptionsFrame()->feMkvMerge->FileName(), NotMerge);
-             EXPECT_FALSE(F.naFix->isEnabled());
+             // The frame-level repair is written without mkvmerge.
+             EXPECT_TRUE(F.naFix->isEnabled());
              EXPECT_FALSE(F.OptionsFrame()->memoNoFile->isHidden());
              EXPECT_FALSE(F.OptionsFrame()->labNotFound->isHidden());
          }},
@@ -149,10 +153,10 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
              EXPECT_EQ(F.waSaveFolder->Value, "a=b");
              EXPECT_EQ(F.OptionsFrame()->deSaveFolder->Folder(), "a=b");
          }},
-        {"precise by a switch", [this](TForm1& F) { RunSwitches(F, {"+precise"}); },
+        {"the Cluster comparison by a switch", [this](TForm1& F) { RunSwitches(F, {"-precise"}); },
          [](TForm1& F) {
-             EXPECT_TRUE(F.baPrecise->Value);
-             EXPECT_TRUE(F.OptionsFrame()->cbPrecise->isChecked());
+             EXPECT_FALSE(F.baPrecise->Value);
+             EXPECT_FALSE(F.OptionsFrame()->cbPrecise->isChecked());
          }},
         {"same folder unticked on the page",
          [](TForm1& F) {

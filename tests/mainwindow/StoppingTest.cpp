@@ -250,8 +250,9 @@ TEST(StoppingProgram, ATerminationSignalDuringARepairEndsItCleanly) {
         ASSERT_TRUE(QFile::copy(SourceDir() + "/samples/gap.mkv", Film));
 
         ProgramRun Varnock(Home.path());
-        Varnock.Process.start(QStringLiteral(VARNOCK_PROGRAM),
-                              {"/pn", "/k=" + Mkvmerge, "/tf=" + Temp + "/", "/o=" + Film, "/x"});
+        Varnock.Process.start(
+            QStringLiteral(VARNOCK_PROGRAM),
+            {"/pn", "-precise", "/k=" + Mkvmerge, "/tf=" + Temp + "/", "/o=" + Film, "/x"});
         // mkvmerge has started and written part of its file.
         QElapsedTimer Clock;
         Clock.start();

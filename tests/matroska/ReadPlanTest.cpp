@@ -12,7 +12,7 @@ namespace {
 std::vector<TClusterEvent> BlocksEvery(qint64 Start, qint64 Step, int Count) {
     std::vector<TClusterEvent> events;
     for (int i = 0; i < Count; ++i)
-        events.push_back({TClusterEvent::TKind::Block, 0, 0, Start + 12 + i * Step, 1});
+        events.push_back({TClusterEvent::TKind::Block, 0, 0, 0, Start + 12 + i * Step, 1});
     return events;
 }
 

@@ -64,3 +64,13 @@ bool MakeUnopenableFile(const QString& path) {
     ::close(socket);
     return bound;
 }
+
+QStringList ByCluster(const QStringList& Arguments) {
+    if (Arguments.isEmpty() || Arguments.contains(QStringLiteral("--precise")) ||
+        (Arguments.first() != QLatin1String("analyse") &&
+         Arguments.first() != QLatin1String("fix")))
+        return Arguments;
+    QStringList arguments = Arguments;
+    arguments.insert(1, QStringLiteral("--by-cluster"));
+    return arguments;
+}

@@ -28,3 +28,7 @@ bool MakeUnopenableFile(const QString& path);
 // file repaired. False when it cannot be written.
 [[nodiscard]] bool WriteFakeMkvmerge(const QString& path, const QByteArray& body,
                                      const QByteArray& version = "74.0.0");
+
+// varnock-cli's arguments with --by-cluster after the command, unless --precise
+// is given: for tests of the Cluster comparison and its cut through mkvmerge.
+QStringList ByCluster(const QStringList& Arguments);
