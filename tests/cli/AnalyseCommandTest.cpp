@@ -18,8 +18,8 @@
 #include <csignal>
 
 #include "EbmlWriter.h"
-#include "TestPrograms.h"
 #include "Terminal.h"
+#include "TestPrograms.h"
 
 namespace {
 
