@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -208,16 +209,37 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
 
 TEST_F(Settings, ToleranceFieldTakesWholeNumbersOnly) {
     auto Form = Start();
+    const QLabel* Note = Form->OptionsFrame()->labToleranceNote;
+    const QString Rule = "a text that is not a number gives 500";
+    EXPECT_TRUE(Note->text().contains(Rule)) << Note->text().toStdString();
+    EXPECT_TRUE(Form->OptionsFrame()->EdTolerance->toolTip().contains(Rule));
+    // A number out of range is refused beside the field, and the field shows
+    // the tolerance again; a text that is no number gives 500.
     const struct {
         const char* Typed;
         int Expected;
-    } Cases[] = {{"abc", 500}, {" 250", 250}, {"5", 5}, {"-20", -20}, {"", 500}, {"12x", 500}};
+        bool Refused;
+    } Cases[] = {{"abc", 500, false},
+                 {" 250", 250, false},
+                 {"5", 5, false},
+                 {"1", 1, false},
+                 {"2147483647", 2147483647, false},
+                 {"-20", 300, true},
+                 {"0", 300, true},
+                 {"2147483648", 300, true},
+                 {"99999999999999999999999", 300, true},
+                 {"", 500, false},
+                 {"12x", 500, false}};
     for (const auto& Case : Cases) {
-        Form->iaTolerance->SetValue(1);
+        SCOPED_TRACE(Case.Typed);
+        Form->iaTolerance->SetValue(300);
         Form->OptionsFrame()->EdTolerance->setText(Case.Typed);
         Form->OptionsFrameEdToleranceExit(Form->OptionsFrame()->EdTolerance);
-        EXPECT_EQ(Form->iaTolerance->Value, Case.Expected) << Case.Typed;
+        EXPECT_EQ(Form->iaTolerance->Value, Case.Expected);
         EXPECT_EQ(Form->OptionsFrame()->EdTolerance->text(), QString::number(Case.Expected));
+        EXPECT_EQ(Note->text().contains("was not taken"), Case.Refused)
+            << Note->text().toStdString();
+        EXPECT_TRUE(Note->text().contains(Rule));
     }
     // Executed from the user interface, the tolerance starts at 0 and is
     // raised to 10.
