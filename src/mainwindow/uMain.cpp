@@ -1022,8 +1022,12 @@ void TForm1::OptionsFrameEdToleranceExit(QObject*) {
     bool Fits = false;
     const qlonglong Number = Text.toLongLong(&Fits, 10);
     if (!Fits || !iaTolerance->InRange(Number)) {
-        FOptionsFrame->ShowToleranceRefused(QStringLiteral("%1 was not taken: the tolerance is %2.")
-                                                .arg(Text, iaTolerance->RangeText()));
+        FOptionsFrame->ShowToleranceRefused(
+            QStringLiteral("%1 is not from %2 to %3: the tolerance stays %4.")
+                .arg(Text)
+                .arg(iaTolerance->Minimum)
+                .arg(iaTolerance->Maximum)
+                .arg(iaTolerance->Value));
         iaToleranceApply(iaTolerance->Value);
         return;
     }

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -237,7 +238,7 @@ TEST_F(Settings, ToleranceFieldTakesWholeNumbersOnly) {
         Form->OptionsFrameEdToleranceExit(Form->OptionsFrame()->EdTolerance);
         EXPECT_EQ(Form->iaTolerance->Value, Case.Expected);
         EXPECT_EQ(Form->OptionsFrame()->EdTolerance->text(), QString::number(Case.Expected));
-        EXPECT_EQ(Note->text().contains("was not taken"), Case.Refused)
+        EXPECT_EQ(Note->text().contains("the tolerance stays 300."), Case.Refused)
             << Note->text().toStdString();
         EXPECT_TRUE(Note->text().contains(Rule));
     }
@@ -250,6 +251,44 @@ TEST_F(Settings, ToleranceFieldTakesWholeNumbersOnly) {
     Form->waSaveFolder->trigger();
     EXPECT_EQ(Form->waSaveFolder->Value, Before);
     Quit(Form);
+}
+
+// A bad tolerance kept in the settings is told once under the welcome text
+// and replaced by 500; a switch refused is told under the report too, and
+// what followed it is not done. Neither is kept.
+TEST_F(Settings, ABadToleranceIsToldInTheReportAndNeverKept) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Varnock")
+        .setValue("Form1/Tolerance", "-1");
+    auto Form = Start();
+    const auto Shown = [&Form]() {
+        for (int Turn = 0; Turn < 500 && Form->leComment->Filling(); ++Turn) QTest::qWait(10);
+        return Form->leComment->toPlainText();
+    };
+    const QString Kept =
+        "The Tolerance kept in the settings, \"-1\", is not a whole number from 1 "
+        "to 2147483647: 500 is used instead.";
+    EXPECT_EQ(Shown().count(Kept), 1) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains("Open a .mkv  file for analysis")) << Shown().toStdString();
+    EXPECT_EQ(Form->iaTolerance->Value, 500);
+    Form->am->caOptions->trigger();
+    EXPECT_EQ(Form->OptionsFrame()->EdTolerance->text(), "500");
+
+    const QString Film = Root.filePath("film.mkv");
+    ASSERT_TRUE(QFile::copy(SourceDir() + "/samples/gap.mkv", Film));
+    RunSwitches(*Form, {"/tol=0", "/o=" + Film});
+    EXPECT_TRUE(
+        Shown().contains("\"0\" is not a value for Tolerance: it takes a whole number "
+                         "from 1 to 2147483647. Tolerance stays 500. The switches after "
+                         "it were not carried out."))
+        << Shown().toStdString();
+    EXPECT_EQ(Form->iaTolerance->Value, 500);
+    EXPECT_EQ(Form->OptionsFrame()->EdTolerance->text(), "500");
+    EXPECT_EQ(Form->Work(), nullptr) << "the file was opened after all";
+    Quit(Form);
+    EXPECT_EQ(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Varnock")
+                  .value("Form1/Tolerance")
+                  .toString(),
+              "500");
 }
 
 // A save that fails says so in a message over the window, and the question
