@@ -1087,9 +1087,12 @@ void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool Gau
 }
 
 void TForm1::ShowNote(const QString& Message) {
+    // The report's timeline stays with it.
+    const bool TimelineShown = Timeline->isVisible();
     ShowState(FStateParts + QStringList{QStringLiteral("<br><br><color Maroon>") +
                                         PlainTextMarkup(Message) + QStringLiteral("</color>")},
               FStateAction, false);
+    Timeline->setVisible(TimelineShown);
 }
 
 void TForm1::ShowWelcome() {
