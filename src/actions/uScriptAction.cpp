@@ -178,7 +178,10 @@ void TNopeAction::Reset() {
     OnInternalBeforeSave = nullptr;
 }
 
-void TNopeAction::ApplyText(const QString&) { DoApply(); }
+bool TNopeAction::ApplyText(const QString&) {
+    DoApply();
+    return true;
+}
 
 void TNopeAction::DoApply() {
     if (OnApply) OnApply();
@@ -222,19 +225,71 @@ template class TValueAction<std::int32_t>;
 template class TValueAction<bool>;
 template class TValueAction<TRect>;
 
-void TWidestringAction::ApplyText(const QString& Text) { SetValue(Text); }
-
-void TIntegerAction::ApplyText(const QString& Text) {
-    bool Ok = false;
-    const int Number = Text.toUtf8().toInt(&Ok, 10);
-    SetValue(Ok ? Number : -1);
+bool TWidestringAction::ApplyText(const QString& Text) {
+    SetValue(Text);
+    return true;
 }
 
-void TBooleanAction::ApplyText(const QString& Text) { SetValue(TextToBoolean(Text)); }
+QString TIntegerAction::RangeText() const {
+    return QStringLiteral("a whole number from %1 to %2").arg(Minimum).arg(Maximum);
+}
 
-void TRectAction::ApplyText(const QString& Text) {
+bool TIntegerAction::ApplyText(const QString& Text) {
+    bool Ok = false;
+    const int Number = Text.toUtf8().toInt(&Ok, 10);
+    const std::int32_t Read = Ok ? Number : -1;
+    if (!InRange(Read)) {
+        Refuse(QStringLiteral("\"%1\" is not a value for %2: it takes %3. %2 stays %4.")
+                   .arg(Text, ScriptName, RangeText())
+                   .arg(Value));
+        return false;
+    }
+    SetValue(Read);
+    return true;
+}
+
+bool TIntegerAction::RegisterScript(TVxScript* Script) {
+    return Bind(Script, GetDeclaration(), [this](pascal::TCall& Call) {
+        // Checked before it is cut to 32 bits, so that no large number comes
+        // through as a small one.
+        const std::int64_t Number = Call.Arg(0).AsInteger();
+        if (!InRange(Number)) {
+            Call.Fail(
+                QStringLiteral("%1 takes %2, not %3").arg(ScriptName, RangeText()).arg(Number));
+            return;
+        }
+        SetValue(std::int32_t(Number));
+    });
+}
+
+std::int32_t TIntegerAction::StoredValue(TActionPrefs* Prefs) {
+    // Read as text, so that what a store cannot read as a number is told as
+    // well as a number out of range.
+    const QString Stored = Prefs->ReadString(PreferencesKey(), QString()).trimmed();
+    if (Stored.isEmpty()) return DefaultValue;
+    bool Ok = false;
+    const qlonglong Number = Stored.toLongLong(&Ok, 10);
+    if (Ok && InRange(Number)) return std::int32_t(Number);
+    Refuse(QStringLiteral("The %1 kept in the settings, \"%2\", is not %3: %4 is used instead.")
+               .arg(ScriptName, Stored, RangeText())
+               .arg(DefaultValue));
+    return DefaultValue;
+}
+
+void TIntegerAction::Refuse(const QString& Message) const {
+    if (OnRefused) OnRefused(Message);
+}
+
+bool TBooleanAction::ApplyText(const QString& Text) {
+    SetValue(TextToBoolean(Text));
+    return true;
+}
+
+bool TRectAction::ApplyText(const QString& Text) {
     TRect Rect;
-    if (TextToRect(Text, Rect)) SetValue(Rect);
+    if (!TextToRect(Text, Rect)) return false;
+    SetValue(Rect);
+    return true;
 }
 
 bool TextToBoolean(const QString& Text) {
@@ -331,7 +386,10 @@ void TCheckAction::Reset() {
     OnInternalBeforeSave = nullptr;
 }
 
-void TCheckAction::ApplyText(const QString& Text) { SetChecked(TextToBoolean(Text)); }
+bool TCheckAction::ApplyText(const QString& Text) {
+    SetChecked(TextToBoolean(Text));
+    return true;
+}
 
 void TCheckAction::DoApply() {
     if (Checked()) {

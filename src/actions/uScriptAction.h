@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "uActionPrefs.h"
 #include "uVxScript.h"
@@ -65,7 +66,9 @@ public:
     virtual QString GetDeclaration() = 0;
     virtual QString GetSwitchSyntax() = 0;
     virtual void Reset();
-    virtual void ApplyText(const QString& Text) = 0;
+    // The text of a switch as the value; false when the text was refused,
+    // which leaves the value as it was.
+    virtual bool ApplyText(const QString& Text) = 0;
     virtual void DoApply() = 0;
     virtual bool LoadFromPrefs(TActionPrefs* Prefs) = 0;
     virtual bool SaveToPrefs(TActionPrefs* Prefs) = 0;
@@ -142,7 +145,7 @@ public:
     QString GetDeclaration() override;
     QString GetSwitchSyntax() override;
     void Reset() override;
-    void ApplyText(const QString& Text) override;
+    bool ApplyText(const QString& Text) override;
     void DoApply() override;
     bool LoadFromPrefs(TActionPrefs* Prefs) override;
     bool SaveToPrefs(TActionPrefs* Prefs) override;
@@ -278,7 +281,7 @@ public:
         try {
             if (OnDefault) OnDefault(DefaultValue);
             if (OnInternalDefault) OnInternalDefault(DefaultValue);
-            Value = Traits::Read(Prefs, PreferencesKey(), DefaultValue);
+            Value = StoredValue(Prefs);
             if (ApplyWhenLoad) DoApply();
             return true;
         } catch (...) {
@@ -300,6 +303,12 @@ public:
         return QStringLiteral("    ") + ScriptName + u'(' + Traits::MacroArgument(Value) +
                QStringLiteral(");");
     }
+
+protected:
+    // The value kept in the preferences, or the default.
+    virtual T StoredValue(TActionPrefs* Prefs) {
+        return Traits::Read(Prefs, PreferencesKey(), DefaultValue);
+    }
 };
 
 extern template class TValueAction<QString>;
@@ -312,30 +321,51 @@ class TWidestringAction : public TValueAction<QString> {
 public:
     using TValueAction::TValueAction;
     // Taken as it is, blanks included.
-    void ApplyText(const QString& Text) override;
+    bool ApplyText(const QString& Text) override;
 };
 
+// A whole number within Minimum and Maximum. A value outside them is never
+// taken: a switch's is refused and told through OnRefused, a script's call
+// fails, and one kept in the preferences gives the default, told too.
 class TIntegerAction : public TValueAction<std::int32_t> {
     Q_OBJECT
 public:
     using TValueAction::TValueAction;
-    // A decimal number; text that is not one gives -1.
-    void ApplyText(const QString& Text) override;
+
+    std::int32_t Minimum = std::numeric_limits<std::int32_t>::min();
+    std::int32_t Maximum = std::numeric_limits<std::int32_t>::max();
+    // Says why a switch's value was refused or a kept value replaced.
+    std::function<void(const QString& Message)> OnRefused;
+
+    bool InRange(std::int64_t Number) const { return Number >= Minimum && Number <= Maximum; }
+    // "a whole number from 1 to 2147483647"
+    QString RangeText() const;
+
+    // A decimal number; text that is not one gives -1, which is refused too
+    // when it is out of range.
+    bool ApplyText(const QString& Text) override;
+    bool RegisterScript(TVxScript* Script) override;
+
+protected:
+    std::int32_t StoredValue(TActionPrefs* Prefs) override;
+
+private:
+    void Refuse(const QString& Message) const;
 };
 
 class TBooleanAction : public TValueAction<bool> {
     Q_OBJECT
 public:
     using TValueAction::TValueAction;
-    void ApplyText(const QString& Text) override;
+    bool ApplyText(const QString& Text) override;
 };
 
 class TRectAction : public TValueAction<TRect> {
     Q_OBJECT
 public:
     using TValueAction::TValueAction;
-    // "(left, top, right, bottom)"; anything else does nothing.
-    void ApplyText(const QString& Text) override;
+    // "(left, top, right, bottom)"; anything else is refused.
+    bool ApplyText(const QString& Text) override;
 };
 
 // A two-state action: its checked state is its value, and its caption, hint
@@ -374,7 +404,7 @@ public:
     QString GetDeclaration() override;
     QString GetSwitchSyntax() override;
     void Reset() override;
-    void ApplyText(const QString& Text) override;
+    bool ApplyText(const QString& Text) override;
     void DoApply() override;
     bool LoadFromPrefs(TActionPrefs* Prefs) override;
     bool SaveToPrefs(TActionPrefs* Prefs) override;

@@ -334,17 +334,20 @@ void TVxSwitch::RunQueue() {
     } Done{*this};
     for (int Index = 0; Index < Queue.Count(); ++Index) {
         QCoreApplication::processEvents();
-        RunEntry(*Queue.Items(Index));
+        const bool Taken = RunEntry(*Queue.Items(Index));
         QCoreApplication::processEvents();
+        // What follows was meant with that value: a repair after /tol=0
+        // would cut the video away.
+        if (!Taken) break;
     }
 }
 
-void TVxSwitch::RunEntry(const TActionEx& Entry) {
+bool TVxSwitch::RunEntry(const TActionEx& Entry) {
     TCustomAbstractAction* Action = Entry.Action;
-    if (!Action) return;
+    if (!Action) return true;
     if (!Action->isEnabled()) {
         Skipped << Action->Switch;
-        return;
+        return true;
     }
     auto* Check = qobject_cast<TCheckAction*>(Action);
     // "+name" and "-name" without a value switch a flag on and off, as they
@@ -352,11 +355,12 @@ void TVxSwitch::RunEntry(const TActionEx& Entry) {
     auto* Flag = qobject_cast<TBooleanAction*>(Action);
     if (Flag && Entry.Text.isEmpty() && (Entry.Kind == skPlus || Entry.Kind == skMinus)) {
         Flag->SetValue(Entry.Kind == skPlus);
-        return;
+        return true;
     }
     if (!Check) {
-        Action->ApplyText(Entry.Text);
-        return;
+        if (Action->ApplyText(Entry.Text)) return true;
+        Refused << Action->Switch;
+        return false;
     }
     switch (Entry.Kind) {
         case skPlus:
@@ -371,4 +375,5 @@ void TVxSwitch::RunEntry(const TActionEx& Entry) {
         case skBare:
             break;
     }
+    return true;
 }

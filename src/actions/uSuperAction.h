@@ -173,6 +173,9 @@ public:
     // The entries not carried out because their action was disabled (a Fix
     // without mkvmerge), as the command line gave them.
     QStringList Skipped;
+    // The switch whose value its action refused (/tol=abc); the entries
+    // after it are not run.
+    QStringList Refused;
     // The arguments of the process, without the program's name.
     QStringList Arguments;
 
@@ -198,7 +201,8 @@ private:
     // Every activation of the application comes here; only the first one
     // after the main window's show runs the command line.
     void Activated(QObject* Sender);
-    void RunEntry(const TActionEx& Entry);
+    // False when the action refused the entry's value.
+    bool RunEntry(const TActionEx& Entry);
     void WaitForWindowOnScreen();
     void MainWindowOnScreen();
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <limits>
 
 #include "VxSnippets.h"
 
@@ -25,7 +26,8 @@ QString UsageText() {
         "                       instead: it misses jumps inside a Cluster, and fix cuts\n"
         "                       the gaps out with mkvmerge, losing the frames around them\n"
         "  --precise            the frame-level check (the default)\n"
-        "  --tolerance MS       shortest jump counted as a gap, in ms (default 500)\n"
+        "  --tolerance MS       shortest jump counted as a gap, in ms, 1 or more\n"
+        "                       (default 500)\n"
         "  --temp-folder DIR    where the timestamp files go (default: the system's)\n"
         "  --output-folder DIR  where repaired files go (default: beside each file)\n"
         "  --mkvmerge PATH      the mkvmerge program to run\n"
@@ -43,10 +45,11 @@ QString UsageText() {
 
 namespace {
 
+// 0 would make every Cluster a gap, and the repair would cut the video away.
 bool ParseTolerance(const QString& text, int& tolerance) {
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (!ok || value < 0) return false;
+    if (!ok || value < 1) return false;
     tolerance = value;
     return true;
 }
@@ -139,8 +142,11 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
         }
         if (name == QLatin1String("--tolerance")) {
             if (!ParseTolerance(value, options.tolerance)) {
-                error =
-                    QStringLiteral("--tolerance takes a whole number of milliseconds, 0 or more.");
+                error = QStringLiteral(
+                            "--tolerance takes a whole number of milliseconds from 1 to %1, not "
+                            "'%2'.")
+                            .arg(std::numeric_limits<int>::max())
+                            .arg(value);
                 return std::nullopt;
             }
         } else if (name == QLatin1String("--temp-folder")) {

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -561,8 +562,12 @@ void TForm1::CreateActions() {
     iaTolerance->Comments = QStringList{QStringLiteral(
         "By default it's 500. Do not set a value less than 100 else a lot of little artifacts "
         "will be considered as gaps, inducing too much useless or even harmful corrections.")};
+    // 0 or less marks every Cluster as a gap, and the repair cuts the video
+    // away.
+    iaTolerance->Minimum = 1;
     iaTolerance->OnApply = [this](const std::int32_t& Value) { iaToleranceApply(Value); };
     iaTolerance->OnPrepare = [this](std::int32_t& Value) { return iaTolerancePrepare(Value); };
+    iaTolerance->OnRefused = [this](const QString& Message) { iaToleranceRefused(Message); };
 
     baEnchainer = new TBooleanAction(this);
     // A script name without a blank, so that scripts can call it; the
@@ -895,8 +900,10 @@ bool TForm1::Unattended() const {
 int TForm1::ExitStatus() const {
     if (FScriptFailed) return 1;
     if (!Unattended()) return 0;
-    const bool Skipped = am && am->SwitchParser && !am->SwitchParser->Skipped.isEmpty();
-    return FCommandFailed || Skipped || gp->SaveFailed() ? 2 : 0;
+    const bool NotCarriedOut =
+        am && am->SwitchParser &&
+        !(am->SwitchParser->Skipped.isEmpty() && am->SwitchParser->Refused.isEmpty());
+    return FCommandFailed || NotCarriedOut || gp->SaveFailed() ? 2 : 0;
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
@@ -976,6 +983,16 @@ bool TForm1::iaTolerancePrepare(std::int32_t& Value) {
     return true;
 }
 
+void TForm1::iaToleranceRefused(const QString& Message) {
+    QString Said = Message;
+    if (am && am->SwitchParser && am->SwitchParser->Executing())
+        Said += QStringLiteral(" The switches after it were not carried out.");
+    // Also on standard error: an unattended run has nobody at the window.
+    std::fprintf(stderr, "Varnock: %s\n", qPrintable(Said));
+    std::fflush(stderr);
+    ShowNote(Said);
+}
+
 void TForm1::naPrefsRegApply() { gp->SetMode(spRegistre); }
 
 void TForm1::naPrefsIniApply() { gp->SetMode(spPortable); }
@@ -1010,14 +1027,31 @@ void TForm1::OptionsFramecbPreciseClick(QObject*) {
 }
 
 void TForm1::OptionsFrameEdToleranceExit(QObject*) {
-    // Leading blanks are allowed; anything else that is not a whole number
-    // gives the default.
+    // Leading blanks are allowed; a text that is not a whole number gives
+    // the default, as the note under the field says.
     QString Text = FOptionsFrame->EdTolerance->text();
     while (!Text.isEmpty() && Text.front().isSpace()) Text.remove(0, 1);
-    bool IsNumber = false;
-    std::int32_t Value = Text.toInt(&IsNumber, 10);
-    if (!IsNumber || Text.isEmpty() || Text.back().isSpace()) Value = 500;
-    iaTolerance->SetValue(Value);
+    static const QRegularExpression WholeNumber(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+    if (!WholeNumber.match(Text).hasMatch()) {
+        FOptionsFrame->ShowToleranceRefused(QString());
+        iaTolerance->SetValue(500);
+        return;
+    }
+    // Digits beyond 64 bits are out of range as well.
+    bool Fits = false;
+    const qlonglong Number = Text.toLongLong(&Fits, 10);
+    if (!Fits || !iaTolerance->InRange(Number)) {
+        FOptionsFrame->ShowToleranceRefused(
+            QStringLiteral("%1 is not from %2 to %3: the tolerance stays %4.")
+                .arg(Text)
+                .arg(iaTolerance->Minimum)
+                .arg(iaTolerance->Maximum)
+                .arg(iaTolerance->Value));
+        iaToleranceApply(iaTolerance->Value);
+        return;
+    }
+    FOptionsFrame->ShowToleranceRefused(QString());
+    iaTolerance->SetValue(std::int32_t(Number));
 }
 
 void TForm1::OptionsFramergPrefsClick(QObject*) {
@@ -1056,6 +1090,7 @@ void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeSho
 }
 
 void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown) {
+    FStateParts = Parts;
     Timeline->setVisible(false);
     leComment->SetRichTextInParts(Parts);
     FStateAction = ButtonAction;
@@ -1068,6 +1103,15 @@ void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool Gau
     } else {
         gauge->setVisible(false);
     }
+}
+
+void TForm1::ShowNote(const QString& Message) {
+    // The report's timeline stays with it.
+    const bool TimelineShown = Timeline->isVisible();
+    ShowState(FStateParts + QStringList{QStringLiteral("<br><br><color Maroon>") +
+                                        PlainTextMarkup(Message) + QStringLiteral("</color>")},
+              FStateAction, false);
+    Timeline->setVisible(TimelineShown);
 }
 
 void TForm1::ShowWelcome() {

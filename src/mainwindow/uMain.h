@@ -176,6 +176,8 @@ public:
     int ExitStatus() const;
     void iaToleranceApply(std::int32_t Value);
     bool iaTolerancePrepare(std::int32_t& Value);
+    // A tolerance from a switch or the settings file that was not taken.
+    void iaToleranceRefused(const QString& Message);
     void naPrefsRegApply();
     void naPrefsIniApply();
     void naPrefsNoneApply();
@@ -228,6 +230,8 @@ public:
     void ShowSaveFolderError(const QString& Folder);
     void ShowFixError();
     void ShowFixAborted();
+    // A sentence added under what the report shows.
+    void ShowNote(const QString& Message);
 
 protected:
     bool event(QEvent* Event) override;
@@ -285,6 +289,7 @@ private:
     TRepairRun FRepairRun;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
     QPointer<QAction> FStateAction;
+    QStringList FStateParts;
     QFileDialog* FOpenDialog = nullptr;
     QPointer<TOptionsFrame> FOptionsFrame;
     QPointer<TVxScript> FScriptEngine;

@@ -36,6 +36,21 @@ QLabel* Memo(QWidget* Parent, const QString& Name, const QString& Text) {
     return Label;
 }
 
+QString ToleranceRule() {
+    return QStringLiteral(
+        "A whole number of milliseconds, 1 or more; a text that is not a number gives 500.");
+}
+
+// Maroon and bold, as the page shows a warning; else in the page's colour.
+void ShowAsWarning(QLabel* Label, bool Warning) {
+    QPalette Colours;
+    if (Warning) Colours.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    Label->setPalette(Colours);
+    QFont Font = Label->font();
+    Font.setBold(Warning);
+    Label->setFont(Font);
+}
+
 // A tab whose controls scroll when the page is too small for them; the
 // returned column holds them.
 QVBoxLayout* Tab(QTabWidget* Tabs, QWidget*& Page, const QString& Name, const QString& Caption) {
@@ -144,14 +159,7 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
                       QStringLiteral("The file ") + MkvmergeProgramName() +
                           QStringLiteral(" has not been found. Copy it to a folder on your "
                                          "system and indicate here its location."));
-    for (QLabel* Warning : {labNotFound, memoNoFile}) {
-        QPalette Maroon = Warning->palette();
-        Maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-        Warning->setPalette(Maroon);
-        QFont Bold = Warning->font();
-        Bold.setBold(true);
-        Warning->setFont(Bold);
-    }
+    for (QLabel* Warning : {labNotFound, memoNoFile}) ShowAsWarning(Warning, true);
     // Hidden, it keeps its room, so the box below stays in place.
     QSizePolicy Room = memoNoFile->sizePolicy();
     Room.setRetainSizeWhenHidden(true);
@@ -225,6 +233,9 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     ToleranceRow->addWidget(EdTolerance);
     ToleranceRow->addStretch();
     AdvancedColumn->addLayout(ToleranceRow);
+    labToleranceNote = Memo(Page, QStringLiteral("labToleranceNote"), ToleranceRule());
+    EdTolerance->setToolTip(ToleranceRule());
+    AdvancedColumn->addWidget(labToleranceNote);
     AdvancedColumn->addSpacing(Design(8));
     cbPrecise = new QCheckBox(QStringLiteral("Precise"), Page);
     cbPrecise->setObjectName(QStringLiteral("cbPrecise"));
@@ -259,6 +270,12 @@ void TOptionsFrame::ShowSameFolder(bool Same) {
     cbSameFolder->setChecked(Same);
     TntStaticText2->setEnabled(!Same);
     deSaveFolder->setEnabled(!Same);
+}
+
+void TOptionsFrame::ShowToleranceRefused(const QString& Refusal) {
+    labToleranceNote->setText(Refusal.isEmpty() ? ToleranceRule()
+                                                : Refusal + u' ' + ToleranceRule());
+    ShowAsWarning(labToleranceNote, !Refusal.isEmpty());
 }
 
 void TOptionsFrame::FitInto(const QWidget* Panel) {

@@ -55,6 +55,8 @@ public:
     TWideDirectoryEdit* deTempFolder = nullptr;
     QLabel* labTolerance = nullptr;
     QLineEdit* EdTolerance = nullptr;
+    // The field's rule under it, and why a number typed there was not taken.
+    QLabel* labToleranceNote = nullptr;
     QCheckBox* cbPrecise = nullptr;
 
     // The item the user clicked in rgPrefs (0, 1 or 2); not raised when an
@@ -71,6 +73,8 @@ public:
     void ShowMkvmergeFound(bool Found);
     // The box ticked, and the save folder greyed while it does not count.
     void ShowSameFolder(bool Same);
+    // The rule alone, or after the reason a typed number was refused.
+    void ShowToleranceRefused(const QString& Refusal);
 
     // The size the page takes where there is room for it.
     static QSize DesignSize();

@@ -260,7 +260,8 @@ TEST(ActionApplyText, IntegerAndBooleanValues) {
         const auto Integer = Make<TIntegerAction>("Tolerance");
         int Applied = 0;
         Integer->OnApply = [&](const std::int32_t&) { ++Applied; };
-        Integer->ApplyText(C.Text);
+        // Without a range, any text is taken, as -1 when it is no number.
+        EXPECT_TRUE(Integer->ApplyText(C.Text));
         EXPECT_EQ(Integer->Value, C.Integer);
         EXPECT_EQ(Applied, 1);
 
@@ -298,7 +299,7 @@ TEST(ActionApplyText, RectangleForms) {
         Action->Value = {9, 9, 9, 9};
         int Applied = 0;
         Action->OnApply = [&](const TRect&) { ++Applied; };
-        Action->ApplyText(C.Text);
+        EXPECT_EQ(Action->ApplyText(C.Text), C.Applied);
         EXPECT_EQ(Applied, C.Applied ? 1 : 0);
         EXPECT_EQ(Action->Value, C.Applied ? C.Rect : (TRect{9, 9, 9, 9}));
     }

@@ -151,6 +151,47 @@ TEST_F(ActionPrefs, MissingValueTakesTheDefaultAfterTheDefaultHandlers) {
     EXPECT_TRUE(Macro.Lines.isEmpty());
 }
 
+// A kept value outside the range, or one no store reads as a number, gives
+// the default and is told once; the next save writes the default over it.
+TEST_F(ActionPrefs, KeptIntegerOutOfRangeGivesTheDefaultAndIsTold) {
+    Tolerance->Minimum = 1;
+    Tolerance->DefaultValue = 500;
+    QStringList Told;
+    Tolerance->OnRefused = [&](const QString& Message) { Told << Message; };
+    const struct {
+        const char* Stored;
+        int Loaded;
+    } Cases[] = {{"-1", 500},  {"0", 500},         {"abc", 500},   {"99999999999", 500},
+                 {"12x", 500}, {"1", 1},           {" 250 ", 250}, {"2147483647", 2147483647},
+                 {"", 500},    {"2147483648", 500}};
+    for (const TSavePreferences Mode : {spRegistre, spPortable}) {
+        gp->SetMode(Mode);
+        for (const auto& Case : Cases) {
+            SCOPED_TRACE(
+                QString("mode %1, kept \"%2\"").arg(int(Mode)).arg(Case.Stored).toStdString());
+            gp->OpenSection("MainForm");
+            ASSERT_TRUE(gp->WriteString("Tolerance", Case.Stored));
+            gp->CloseSection();
+            Told.clear();
+            Tolerance->Value = 7;
+            EXPECT_TRUE(Load());
+            EXPECT_EQ(Tolerance->Value, Case.Loaded);
+            // An empty value is no value: the default, as for a missing one.
+            const bool Bad = Case.Loaded == 500 && QString(Case.Stored) != "";
+            ASSERT_EQ(Told.size(), Bad ? 1 : 0);
+            if (Bad) {
+                EXPECT_TRUE(Told[0].contains(QString("\"%1\"").arg(Case.Stored)))
+                    << Told[0].toStdString();
+                EXPECT_TRUE(Told[0].contains("500 is used instead")) << Told[0].toStdString();
+            }
+            EXPECT_TRUE(Save());
+            gp->OpenSection("MainForm");
+            EXPECT_EQ(gp->ReadInteger("Tolerance", -7), Case.Loaded);
+            gp->CloseSection();
+        }
+    }
+}
+
 TEST_F(ActionPrefs, BeforeSaveHandlersSeeTheValueThatIsWritten) {
     gp->SetMode(spRegistre);
     Tolerance->Value = 800;

@@ -163,6 +163,37 @@ TEST_F(ActionScript, ScriptCallingAnActionThatIsGoneFailsCleanly) {
         << Engine->Engine().RunError().toStdString();
 }
 
+// A value outside the integer action's range fails the script's call and
+// ends the script; the value stays. (The engine itself stops a number
+// beyond 32 bits on its way to the call.)
+TEST_F(ActionScript, IntegerOutOfRangeFailsTheCall) {
+    TVxActionList List(&Window);
+    auto* Tolerance = Add<TIntegerAction>(&List, "Tolerance");
+    Tolerance->Minimum = 1;
+    List.SetPascalScript(Engine);
+    const struct {
+        const char* Argument;
+        int Value;
+        bool Runs;
+    } Cases[] = {
+        {"-100", 500, false}, {"0", 500, false}, {"1", 1, true}, {"2147483647", 2147483647, true}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Argument);
+        Tolerance->Value = 500;
+        ASSERT_TRUE(Compile(QString("begin Tolerance(%1); Tolerance(7); end.").arg(Case.Argument)))
+            << Messages();
+        EXPECT_EQ(Engine->Engine().Run(), Case.Runs);
+        // A failed call ends the script: the second call never comes.
+        EXPECT_EQ(Tolerance->Value, Case.Runs ? 7 : Case.Value);
+        if (!Case.Runs) {
+            EXPECT_TRUE(Engine->Engine().RunError().contains(
+                QString("Tolerance takes a whole number from 1 to 2147483647, not %1")
+                    .arg(Case.Argument)))
+                << Engine->Engine().RunError().toStdString();
+        }
+    }
+}
+
 TEST_F(ActionScript, NameThatIsNoIdentifierFailsAloneAndCompilationGoesOn) {
     TVxActionList List(&Window);
     auto* Blank = Add<TNopeAction>(&List, "Open Folder");

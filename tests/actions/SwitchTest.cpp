@@ -244,6 +244,47 @@ TEST_F(Switches, ADisabledActionIsSkippedAndNoted) {
     EXPECT_EQ(Parser->Skipped, QStringList({"tol"}));
 }
 
+// A value its action refuses stops the command line there: what follows was
+// meant with that value. The run still ends as asked.
+TEST_F(Switches, ARefusedValueStopsTheQueueAndIsNoted) {
+    Window->show();
+    QApplication::processEvents();
+    Tolerance->Minimum = 1;
+    Tolerance->Value = 500;
+    QStringList Told;
+    Tolerance->OnRefused = [&](const QString& Message) { Told << Message; };
+    int Applied = 0;
+    Tolerance->OnApply = [&](const std::int32_t&) { ++Applied; };
+    int Fixed = 0;
+    Fix->OnApply = [&] { ++Fixed; };
+    for (const char* Text : {"abc", "-5", "0", "99999999999", "2147483648", ""}) {
+        SCOPED_TRACE(Text);
+        Parser->Refused.clear();
+        Told.clear();
+        Window->Closed = 0;
+        Window->show();
+        Parser->Arguments = {QString("/tol=%1").arg(Text), "/fix", "/quit"};
+        Parser->ProcessCommandLine();
+        EXPECT_EQ(Tolerance->Value, 500);
+        EXPECT_EQ(Applied, 0);
+        EXPECT_EQ(Fixed, 0);
+        EXPECT_EQ(Parser->Refused, QStringList({"tol"}));
+        ASSERT_EQ(Told.size(), 1);
+        EXPECT_TRUE(Told[0].contains(QString("\"%1\" is not a value for Tolerance").arg(Text)))
+            << Told[0].toStdString();
+        EXPECT_TRUE(Told[0].contains("from 1 to 2147483647")) << Told[0].toStdString();
+        EXPECT_EQ(Window->Closed, 1);
+        EXPECT_FALSE(Parser->Executing());
+    }
+    // The smallest value is taken, and the queue goes on.
+    Parser->Refused.clear();
+    Parser->Arguments = {"/tol=1", "/fix"};
+    Parser->ProcessCommandLine();
+    EXPECT_EQ(Tolerance->Value, 1);
+    EXPECT_EQ(Fixed, 1);
+    EXPECT_TRUE(Parser->Refused.isEmpty());
+}
+
 TEST_F(Switches, FailingActionStillEndsTheRun) {
     Window->show();
     QApplication::processEvents();

@@ -151,6 +151,8 @@ TEST_F(AnalyseCommand, PlainReportAndTolerance) {
     // The Cluster at 9000 comes 7000 ms after the end of the frame at 1960.
     EXPECT_EQ(RunCli({"analyse", "--tolerance", "7000", gap}).status, 1);
     EXPECT_EQ(RunCli({"analyse", "--tolerance=7001", gap}).status, 0);
+    // The smallest tolerance is taken.
+    EXPECT_EQ(RunCli({"analyse", "--tolerance", "1", gap}).status, 1);
 }
 
 TEST_F(AnalyseCommand, WrongArgumentsGiveTheUsage) {

@@ -85,6 +85,7 @@ protected:
         int status = -1;
         QJsonArray reports;
         QByteArray out;
+        QByteArray err;
     };
     static Result Finish(QProcess& process) {
         Result result;
@@ -92,6 +93,7 @@ protected:
             result.status = process.exitCode();
         result.out = process.readAllStandardOutput();
         result.reports = QJsonDocument::fromJson(result.out).array();
+        result.err = process.readAllStandardError();
         return result;
     }
     Result Run(const QStringList& arguments, const QString& folder = QString()) const {
@@ -212,6 +214,28 @@ TEST_F(RealFix, RelativePathsAreFromTheCommandsFolder) {
     EXPECT_EQ(result.status, 0) << result.out.constData();
     EXPECT_TRUE(result.reports[0].toObject()["fixed"].toBool()) << result.out.constData();
     EXPECT_TRUE(QFile::exists(Out() + "/jump.mkv"));
+}
+
+// A tolerance under 1 ms counts every Cluster as a gap and would cut the
+// video away: refused as a wrong argument, before anything is read or written.
+TEST_F(RealFix, ABadToleranceIsRefusedAndNothingIsWritten) {
+    const QString jump = Video("jump.mkv");
+    for (const QString& tolerance : {QString("--tolerance=0"), QString("--tolerance=-5"),
+                                     QString("--tolerance=abc"), QString("--tolerance=99999999999"),
+                                     QString("--tolerance=2147483648"), QString("--tolerance=")}) {
+        SCOPED_TRACE(tolerance.toStdString());
+        const Result result =
+            Run({"fix", tolerance, "--temp-folder", Temp(), "--output-folder", Out(), jump});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.contains(
+            "--tolerance takes a whole number of milliseconds from 1 to 2147483647, not '" +
+            tolerance.mid(12).toUtf8() + "'."))
+            << result.err.constData();
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(QDir(Out()).isEmpty());
+        EXPECT_TRUE(QDir(Temp()).isEmpty());
+        EXPECT_EQ(QDir(Videos()).entryList(QDir::Files | QDir::Hidden), QStringList({"jump.mkv"}));
+    }
 }
 
 TEST_F(RealFix, FilesOfTheSameNameKeepTheirOwnTimestampFiles) {

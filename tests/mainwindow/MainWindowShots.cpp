@@ -4,27 +4,28 @@
 //
 //   mainwindow-shots OUT_FOLDER
 //
-// Writes OUT_FOLDER/welcome.png, report.png and created.png (the sample's jump,
-// closed without mkvmerge), report-by-cluster.png, repairing.png and
-// created-by-cluster.png (the Cluster comparison, cut by mkvmerge), then states
-// of other files: nomkvmerge.png (four gaps, mkvmerge missing, by Cluster),
-// openerror.png (a long name that cannot be opened), precise.png (a jump and a
-// drop-out in precise mode) and uncovered.png (the same file in the other mode,
-// with its offer of precise mode), then the pages:
-// analysiserror.png (a file cut off), longreport.png (28 gaps, scrolled to the
-// end), bigreport-top.png and bigreport-end.png (3,600 jumps in precise mode,
-// while its parts come and scrolled to the end), about.png, settings-small-1.png to
-// settings-large-4.png (each tab of the Settings page at the window's smallest size and at a large
-// one), settings-notfound.png (a path that names no mkvmerge), script.png, script-error.png (a
-// compile error marked), script-running.png and script-stopped.png (a script running, then
-// stopped), help-main.png, help-actions.png and help-language.png (the Help window's tabs) and,
-// under Xvfb, help-beside.png; exits with 1 when a state was not reached.
+// Writes OUT_FOLDER/welcome.png, welcome-tolerance.png (a tolerance refused), report.png and
+// created.png (the sample's jump, closed without mkvmerge), report-by-cluster.png, repairing.png
+// and created-by-cluster.png (the Cluster comparison, cut by mkvmerge), then states of other
+// files: nomkvmerge.png (four gaps, mkvmerge missing, by Cluster), openerror.png (a long name that
+// cannot be opened), precise.png (a jump and a drop-out in precise mode) and uncovered.png (the
+// same file in the other mode, with its offer of precise mode), then the pages: analysiserror.png
+// (a file cut off), longreport.png (28 gaps, scrolled to the end), bigreport-top.png and
+// bigreport-end.png (3,600 jumps in precise mode, while its parts come and scrolled to the end),
+// about.png, settings-small-1.png to settings-large-4.png (each tab of the Settings page at the
+// window's smallest size and at a large one), settings-notfound.png (a path that names no
+// mkvmerge), settings-tolerance.png (a tolerance of 0 refused beside its field), script.png,
+// script-error.png (a compile error marked), script-running.png and script-stopped.png (a script
+// running, then stopped), help-main.png, help-actions.png and help-language.png (the Help window's
+// tabs) and, under Xvfb, help-beside.png; exits with 1 when a state was not reached.
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&Form)) return 1;
     QTest::qWait(300);
     bool Ok = Save(Form, Out + "/welcome.png");
+    // A tolerance refused, as a switch gives it: said under the welcome.
+    Ok = !Form.iaTolerance->ApplyText(QStringLiteral("0")) &&
+         Save(Form, Out + "/welcome-tolerance.png") && Ok;
 
     // The default: the jumps found frame by frame, closed in a copy of the file.
     Form.waFichiermkvmerge->SetValue(Home.filePath("nowhere/mkvmerge"));
@@ -223,6 +227,13 @@ int main(int argc, char** argv) {
     Ok = Form.OptionsFrame()->labNotFound->isVisible() &&
          Save(Form, Out + "/settings-notfound.png") && Ok;
     Form.waFichiermkvmerge->SetValue(QStandardPaths::findExecutable("mkvmerge"));
+    // A tolerance of 0 typed and left: refused beside the field.
+    Form.OptionsFrame()->pc->setCurrentIndex(3);
+    Form.OptionsFrame()->EdTolerance->setText(QStringLiteral("0"));
+    Form.OptionsFrameEdToleranceExit(Form.OptionsFrame()->EdTolerance);
+    Ok = Form.OptionsFrame()->labToleranceNote->text().contains(
+             QStringLiteral("the tolerance stays")) &&
+         Save(Form, Out + "/settings-tolerance.png") && Ok;
     Form.am->caOptions->trigger();
 
     Form.am->caScript->trigger();

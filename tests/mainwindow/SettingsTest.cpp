@@ -10,12 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -212,16 +214,37 @@ TEST_F(Settings, EachWayOfChangingShowsOnThePageAndIsFoundAgain) {
 
 TEST_F(Settings, ToleranceFieldTakesWholeNumbersOnly) {
     auto Form = Start();
+    const QLabel* Note = Form->OptionsFrame()->labToleranceNote;
+    const QString Rule = "a text that is not a number gives 500";
+    EXPECT_TRUE(Note->text().contains(Rule)) << Note->text().toStdString();
+    EXPECT_TRUE(Form->OptionsFrame()->EdTolerance->toolTip().contains(Rule));
+    // A number out of range is refused beside the field, and the field shows
+    // the tolerance again; a text that is no number gives 500.
     const struct {
         const char* Typed;
         int Expected;
-    } Cases[] = {{"abc", 500}, {" 250", 250}, {"5", 5}, {"-20", -20}, {"", 500}, {"12x", 500}};
+        bool Refused;
+    } Cases[] = {{"abc", 500, false},
+                 {" 250", 250, false},
+                 {"5", 5, false},
+                 {"1", 1, false},
+                 {"2147483647", 2147483647, false},
+                 {"-20", 300, true},
+                 {"0", 300, true},
+                 {"2147483648", 300, true},
+                 {"99999999999999999999999", 300, true},
+                 {"", 500, false},
+                 {"12x", 500, false}};
     for (const auto& Case : Cases) {
-        Form->iaTolerance->SetValue(1);
+        SCOPED_TRACE(Case.Typed);
+        Form->iaTolerance->SetValue(300);
         Form->OptionsFrame()->EdTolerance->setText(Case.Typed);
         Form->OptionsFrameEdToleranceExit(Form->OptionsFrame()->EdTolerance);
-        EXPECT_EQ(Form->iaTolerance->Value, Case.Expected) << Case.Typed;
+        EXPECT_EQ(Form->iaTolerance->Value, Case.Expected);
         EXPECT_EQ(Form->OptionsFrame()->EdTolerance->text(), QString::number(Case.Expected));
+        EXPECT_EQ(Note->text().contains("the tolerance stays 300."), Case.Refused)
+            << Note->text().toStdString();
+        EXPECT_TRUE(Note->text().contains(Rule));
     }
     // Executed from the user interface, the tolerance starts at 0 and is
     // raised to 10.
@@ -232,6 +255,44 @@ TEST_F(Settings, ToleranceFieldTakesWholeNumbersOnly) {
     Form->waSaveFolder->trigger();
     EXPECT_EQ(Form->waSaveFolder->Value, Before);
     Quit(Form);
+}
+
+// A bad tolerance kept in the settings is told once under the welcome text
+// and replaced by 500; a switch refused is told under the report too, and
+// what followed it is not done. Neither is kept.
+TEST_F(Settings, ABadToleranceIsToldInTheReportAndNeverKept) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Varnock")
+        .setValue("Form1/Tolerance", "-1");
+    auto Form = Start();
+    const auto Shown = [&Form]() {
+        for (int Turn = 0; Turn < 500 && Form->leComment->Filling(); ++Turn) QTest::qWait(10);
+        return Form->leComment->toPlainText();
+    };
+    const QString Kept =
+        "The Tolerance kept in the settings, \"-1\", is not a whole number from 1 "
+        "to 2147483647: 500 is used instead.";
+    EXPECT_EQ(Shown().count(Kept), 1) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains("Open a .mkv  file for analysis")) << Shown().toStdString();
+    EXPECT_EQ(Form->iaTolerance->Value, 500);
+    Form->am->caOptions->trigger();
+    EXPECT_EQ(Form->OptionsFrame()->EdTolerance->text(), "500");
+
+    const QString Film = Root.filePath("film.mkv");
+    ASSERT_TRUE(QFile::copy(SourceDir() + "/samples/gap.mkv", Film));
+    RunSwitches(*Form, {"/tol=0", "/o=" + Film});
+    EXPECT_TRUE(
+        Shown().contains("\"0\" is not a value for Tolerance: it takes a whole number "
+                         "from 1 to 2147483647. Tolerance stays 500. The switches after "
+                         "it were not carried out."))
+        << Shown().toStdString();
+    EXPECT_EQ(Form->iaTolerance->Value, 500);
+    EXPECT_EQ(Form->OptionsFrame()->EdTolerance->text(), "500");
+    EXPECT_EQ(Form->Work(), nullptr) << "the file was opened after all";
+    Quit(Form);
+    EXPECT_EQ(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Varnock")
+                  .value("Form1/Tolerance")
+                  .toString(),
+              "500");
 }
 
 // A save that fails says so in a message over the window, and the question

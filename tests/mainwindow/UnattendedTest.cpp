@@ -150,6 +150,111 @@ TEST(Unattended, KeepsTheSettingsWhereASwitchOfTheRunChose) {
     EXPECT_TRUE(Saved.readAll().contains("Tolerance=800"));
 }
 
+// The video frames of a file, as ffprobe counts them; -1 when it cannot.
+int VideoFrames(const QString& Path) {
+    QProcess Probe;
+    Probe.start("ffprobe", {"-v", "error", "-select_streams", "v", "-count_packets",
+                            "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", Path});
+    if (!Probe.waitForFinished(60000) || Probe.exitCode() != 0) return -1;
+    bool Ok = false;
+    const int Frames = Probe.readAllStandardOutput().trimmed().toInt(&Ok);
+    return Ok ? Frames : -1;
+}
+
+// What the analysis left in the temporary folder.
+QStringList AnalysisFolders(const Account& A) {
+    return QDir(A.Path("tmp")).entryList({"varnock*"}, QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+// A tolerance of less than 1 ms counts every Cluster as a gap, and the repair
+// cut the video away: such a switch is refused on standard error, nothing
+// after it runs, nothing is written, and the value is never kept.
+TEST(Unattended, ABadToleranceSwitchIsRefusedAndNothingIsWrittenOrKept) {
+    for (const char* Value : {"abc", "-5", "0", "99999999999", "2147483648", ""}) {
+        SCOPED_TRACE(Value);
+        Account A;
+        const QString Switch = QString("/tol=%1").arg(Value);
+        // The second run chooses where the settings go: the value kept is the
+        // one the tolerance had.
+        for (const QStringList& Arguments : {QStringList{Switch, "/o=" + A.Film(), "/x", "/quit"},
+                                             QStringList{"/pr", Switch, "/quit"}}) {
+            const Account::TResult Result = A.Run(Arguments);
+            ASSERT_TRUE(Result.Ended) << "it waited for something";
+            EXPECT_EQ(Result.Status, 2) << Result.Errors.toStdString();
+            EXPECT_EQ(
+                Result.Errors.count(QString("\"%1\" is not a value for Tolerance").arg(Value)), 1)
+                << Result.Errors.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(A.Fixed()));
+        EXPECT_EQ(QDir(A.Home.path()).entryList({"*.mkv"}, QDir::Files | QDir::Hidden),
+                  QStringList({"film.mkv"}));
+        EXPECT_TRUE(AnalysisFolders(A).isEmpty()) << AnalysisFolders(A).join(' ').toStdString();
+        QFile Saved(A.Config() + "/Orvane/Varnock.conf");
+        ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+        const QByteArray Kept = Saved.readAll();
+        EXPECT_TRUE(Kept.contains("\nTolerance=500\n")) << Kept.constData();
+    }
+}
+
+// A script that gives a bad tolerance fails at that statement: the run's
+// status is the script's failure, and its repair never comes.
+TEST(Unattended, AScriptGivingABadToleranceFailsBeforeItsRepair) {
+    const struct {
+        const char* Given;
+        const char* Said;
+    } Cases[] = {
+        {"Tolerance(-100);", "Tolerance takes a whole number from 1 to 2147483647, not -100"},
+        {"Tolerance(0);", "Tolerance takes a whole number from 1 to 2147483647, not 0"},
+        // The engine stops a number beyond 32 bits itself.
+        {"N := 4294967297; Tolerance(N);", "Range check error"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Given);
+        Account A;
+        const QString Script = A.Path("fix.pas");
+        ASSERT_TRUE(WriteText(Script, QString("var N: Int64;\nbegin\n  %1\n  OpenFile('%2');\n  "
+                                              "Fix;\nend.\n")
+                                          .arg(Case.Given, A.Film())
+                                          .toUtf8()));
+        const Account::TResult Result = A.Run({"/run=" + Script, "/quit"});
+        ASSERT_TRUE(Result.Ended) << "it waited for something";
+        EXPECT_EQ(Result.Status, 1) << Result.Errors.toStdString();
+        EXPECT_TRUE(Result.Errors.contains(Case.Said)) << Result.Errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(A.Fixed()));
+        EXPECT_TRUE(AnalysisFolders(A).isEmpty());
+        EXPECT_TRUE(A.ConfigFiles().isEmpty()) << A.ConfigFiles().join(' ').toStdString();
+    }
+}
+
+// A bad tolerance already kept (by an older version, or written by hand)
+// gives 500 with a word, once; the run goes on with 500, which is kept.
+TEST(Unattended, AKeptBadToleranceIsReplacedByTheDefaultWithAWord) {
+    for (const char* Kept : {"-1", "0", "abc", "99999999999"}) {
+        SCOPED_TRACE(Kept);
+        Account A;
+        const QString Conf = A.Config() + "/Orvane/Varnock.conf";
+        ASSERT_TRUE(QDir().mkpath(A.Config() + "/Orvane"));
+        ASSERT_TRUE(WriteText(Conf, QString("[General]\nExeName=%1\n\n[Form1]\nTolerance=%2\n")
+                                        .arg(VARNOCK_PROGRAM, Kept)
+                                        .toUtf8()));
+        const Account::TResult Result = A.Run({"/o=" + A.Film(), "/x", "/quit"});
+        ASSERT_TRUE(Result.Ended) << "it waited for something";
+        EXPECT_EQ(Result.Status, 0) << Result.Errors.toStdString();
+        EXPECT_EQ(Result.Errors.count(QString("The Tolerance kept in the settings, \"%1\", is not "
+                                              "a whole number from 1 to 2147483647: 500 is used "
+                                              "instead.")
+                                          .arg(Kept)),
+                  1)
+            << Result.Errors.toStdString();
+        // Cut at 500 ms, the film keeps all but the frames of its gap.
+        EXPECT_GT(VideoFrames(A.Fixed()), VideoFrames(A.Film()) * 9 / 10);
+        QFile Saved(Conf);
+        ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+        const QByteArray Written = Saved.readAll();
+        EXPECT_TRUE(Written.contains("\nTolerance=500\n")) << Written.constData();
+    }
+}
+
 // Settings that cannot be saved: said on standard error, exit status 2, and
 // whatever was in the way left as it was.
 TEST(Unattended, SettingsThatCannotBeSavedAreSaidAndFailTheRun) {
