@@ -583,17 +583,23 @@ void TForm1::CreateActions() {
 
     baPrecise = new TBooleanAction(this);
     Setup(baPrecise, "baPrecise", "Precise", "Precise", "precise",
-          "If True, gaps are found frame by frame in every track and closed without cutting "
-          "anything");
+          "If True (the default), gaps are found frame by frame in every track and closed "
+          "without cutting anything; if False, Clusters are compared and gaps cut out by "
+          "mkvmerge");
     baPrecise->ApplyWhenLoad = true;
     baPrecise->Variables = QStringLiteral("aBoolean");
     // On unless the user turned it off: the Cluster comparison misses jumps
     // inside a Cluster, and its cut loses the frames around each gap.
     baPrecise->DefaultValue = true;
-    baPrecise->Comments = QStringList{QStringLiteral(
-        "A drop-out is a stretch where a track has no frames while the others go on (a lost "
-        "signal); it is reported but kept as it is, since closing it would shift that track "
-        "against the others.")};
+    baPrecise->Comments = QStringList{
+        QStringLiteral("It is on by default: comparing Clusters misses every jump inside a "
+                       "Cluster, and the cut loses the frames around each gap. The closing is "
+                       "written by the program itself in a copy of the file; mkvmerge is needed "
+                       "only when Precise is off."),
+        QStringLiteral(
+            "A drop-out is a stretch where a track has no frames while the others go on (a lost "
+            "signal); it is reported but kept as it is, since closing it would shift that track "
+            "against the others.")};
     baPrecise->OnApply = [this](const bool& Value) { baPreciseApply(Value); };
 
     // A script cannot start another: no script name.

@@ -54,10 +54,15 @@ QString DefaultVideoFolder() {
 }
 
 QString UniqueFileName(const QString& Name) {
-    const auto isFile = [](const QString& name) { return QFileInfo(name).isFile(); };
+    // A link takes the name too, one that leads nowhere included: the
+    // repaired file is never moved over it.
+    const auto taken = [](const QString& name) {
+        const QFileInfo entry(name);
+        return entry.isFile() || entry.isSymLink();
+    };
     for (int n = 0;; ++n) {
         const QString candidate = NumberedFileName(Name, n);
-        if (!isFile(candidate)) return candidate;
+        if (!taken(candidate)) return candidate;
     }
 }
 

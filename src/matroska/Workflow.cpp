@@ -24,6 +24,22 @@ GapReport Gap(const TGap& Gap) {
     return item;
 }
 
+const QString FixedSuffix = QStringLiteral("_fixed");
+
+// Destination with its name shortened, whole characters at a time and before
+// its "_fixed", until the name fits its folder's file system with room for a
+// "_NNN" that a taken name asks for: found before any work, not after it.
+QString FittingDestination(const QString& Destination) {
+    const QString folder = QFileInfo(Destination).absolutePath();
+    const QString extension = FileExtension(Destination);
+    const QString base = FileBaseName(Destination);
+    const QString tail = base.endsWith(FixedSuffix) ? FixedSuffix : QString();
+    const QString room = QStringLiteral("_000");
+    const QString fitted =
+        SystemWrites::FittingName(folder, base.chopped(tail.size()), tail + room + extension);
+    return QDir(folder).filePath(fitted.chopped(room.size() + extension.size()) + extension);
+}
+
 // The cut keeps the file's start offset, so a first gap from 0 stays by design.
 bool KeptByDesign(const GapReport& Gap, bool Precise) { return !Precise && Gap.startNs == 0; }
 
@@ -153,13 +169,14 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
         FReport.repairFailure = TRepairFailure::SourceChanged;
         return Fail(FileReport::Failure::Repair);
     }
+    const QString destination = FittingDestination(Destination);
     bool repaired = false;
     if (RepairNeedsMkvmerge()) {
-        repaired = RepairThroughMkvmerge(Destination, MkvmergePath, Run);
+        repaired = RepairThroughMkvmerge(destination, MkvmergePath, Run);
     } else {
         Run.Start();
         FReport.method = FileReport::Method::InPlace;
-        repaired = Run.WriteInPlace(*FAnalyser, *FPlan, Destination);
+        repaired = Run.WriteInPlace(*FAnalyser, *FPlan, destination);
         FReport.copyMethod = Run.CopyMethod;
     }
     if (!repaired) {

@@ -99,6 +99,11 @@ TEST(Snippets, UniqueFileNamesSkipExistingFilesOnly) {
     QDir(dir.path()).mkdir("movie_fixed_002.mkv");  // a folder does not count
     EXPECT_EQ(UniqueFileName(name), dir.filePath("movie_fixed_002.mkv"));
 
+    // A link that leads nowhere still holds its name.
+    const QString linked = dir.filePath("linked_fixed.mkv");
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), linked));
+    EXPECT_EQ(UniqueFileName(linked), dir.filePath("linked_fixed_001.mkv"));
+
     const QString bare = dir.filePath("x");
     QFile(bare).open(QIODevice::WriteOnly);
     EXPECT_EQ(UniqueFileName(bare), dir.filePath("x_001"));
