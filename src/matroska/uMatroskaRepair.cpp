@@ -170,8 +170,16 @@ bool TRepairRun::RunMkvmerge(
     const QString temporary = SystemWrites::CreateTemporaryFile(
         QFileInfo(Destination).absolutePath(), FileExtension(Destination));
     if (temporary.isEmpty()) return Fail(TRepairFailure::OutputFolder);
-    const bool repaired =
-        RunInto(Analyser, temporary, MkvmergePath, Build) && ClaimName(temporary, Destination);
+    // mkvmerge reads the file by its name: what it read is the file analysed
+    // only if that name still leads to it, unchanged, once mkvmerge is done.
+    const auto source = SystemWrites::IdentityOf(Analyser.FileHandle());
+    const auto unchanged = [&] {
+        return source && SystemWrites::IdentityOf(Analyser.FileHandle()) == source &&
+               SystemWrites::IdentityOf(Analyser.FileName) == source;
+    };
+    const bool repaired = RunInto(Analyser, temporary, MkvmergePath, Build) &&
+                          (unchanged() || Fail(TRepairFailure::SourceChanged)) &&
+                          ClaimName(temporary, Destination);
     if (!repaired) {
         QFile::remove(temporary);
         return false;
