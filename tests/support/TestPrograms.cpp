@@ -36,13 +36,21 @@ bool MakeGapSample(const QString& path, const QStringList& options) {
     return RunProgram(SourceDir() + "/samples/make-gap-sample", QStringList{path} + options);
 }
 
+const QByteArray ExpandMkvmergeOptionFiles =
+    "eval \"set -- $(python3 -c 'import json, shlex, sys\n"
+    "args = []\n"
+    "for a in sys.argv[1:]:\n"
+    "    args += json.load(open(a[1:], encoding=\"utf-8\")) if a.startswith(\"@\") else [a]\n"
+    "print(\" \".join(map(shlex.quote, args)))' \"$@\")\"\n";
+
 bool WriteFakeMkvmerge(const QString& path, const QByteArray& body, const QByteArray& version) {
     const QByteArray script =
         "#!/bin/sh\n"
         "if [ \"$1\" = --version ]; then echo \"mkvmerge v" +
         version +
         " ('Fake') 64-bit\"; exit 0; fi\n"
-        "here=$(dirname \"$0\")\n"
+        "here=$(dirname \"$0\")\n" +
+        ExpandMkvmergeOptionFiles +
         "echo $$ > \"$here/pid\"\n"
         "printf '%s\\n' \"$@\" > \"$here/arguments.txt\"\n"
         "out=; prev=; src=\n"
