@@ -335,24 +335,6 @@ TEST_F(FixCommand, InterruptKillsMkvmerge) {
     EXPECT_NE(::kill(child, 0), 0) << "mkvmerge still runs";
 }
 
-// Whether the process runs; one that has ended but that no parent reaped
-// yet (a zombie) does not.
-bool Running(pid_t pid) {
-    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    const QByteArray text = status.readAll();
-    // The state follows the program's name, which ends with the last ')'.
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
-}
-
-bool EndsWithin(pid_t pid, int ms) {
-    for (int waited = 0; Running(pid); waited += 50) {
-        if (waited >= ms) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 TEST_F(FixCommand, NoSignalLeavesMkvmergeRunning) {
     // A closed terminal (SIGHUP) is a stop like Ctrl+C; SIGKILL cannot be
     // caught, but mkvmerge still dies with the program.

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <cstring>
 
 QProcessEnvironment IsolatedEnvironment(const QString& home) {
@@ -34,6 +35,22 @@ bool RunProgram(const QString& program, const QStringList& arguments) {
 
 bool MakeGapSample(const QString& path, const QStringList& options) {
     return RunProgram(SourceDir() + "/samples/make-gap-sample", QStringList{path} + options);
+}
+
+bool IsRunning(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = status.readAll();
+    // The state follows the program's name, which ends with the last ')'.
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+bool EndsWithin(qint64 pid, int ms) {
+    for (int waited = 0; IsRunning(pid); waited += 20) {
+        if (waited >= ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 const QByteArray ExpandMkvmergeOptionFiles =

@@ -21,6 +21,12 @@ bool MakeGapSample(const QString& path, const QStringList& options = {});
 // Makes a file that exists and that nobody, root included, can open: a socket.
 bool MakeUnopenableFile(const QString& path);
 
+// Whether the process runs; one that has ended but that no parent reaped
+// yet (a zombie) does not.
+bool IsRunning(qint64 pid);
+// Waits up to ms for the process to end; false when it still runs.
+bool EndsWithin(qint64 pid, int ms);
+
 // A line of a shell script that stands in for mkvmerge: its arguments, with
 // each option file ("@file", a JSON array of strings) put in its place, as
 // mkvmerge reads them.
