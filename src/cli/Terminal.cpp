@@ -17,8 +17,9 @@ void InstallInterruptHandler() {
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or session (SIGHUP) stops the work as Ctrl+C does:
+    // mkvmerge killed, its unfinished file gone, the report written.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 ProgressBar::ProgressBar() : FEnabled(isatty(STDERR_FILENO) == 1) {}

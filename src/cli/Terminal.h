@@ -21,6 +21,6 @@ private:
     int FShown = -1;
 };
 
-// Set by Ctrl+C (SIGINT) or SIGTERM once InstallInterruptHandler has run.
+// Set by Ctrl+C (SIGINT), SIGTERM or SIGHUP once InstallInterruptHandler has run.
 extern volatile std::sig_atomic_t Interrupted;
 void InstallInterruptHandler();

@@ -2,15 +2,15 @@
 
 #include <QFile>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
 #include "ClusterScan.h"
 #include "SystemReads.h"
 
-TClusterReaders::TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk,
-                                 const TAnalysisRun& Run)
-    : FFromDisk(FromDisk), FOptions(Run.Options), FAbort(Run.AbortAnalysis) {
+TClusterReaders::TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk, TAnalysisRun& Run)
+    : FFromDisk(FromDisk), FRun(Run), FOptions(Run.Options), FAbort(Run.AbortAnalysis) {
     const int count = std::max(Run.Options.ThreadCount, 0);
     // Room taken first: a thread started must never be dropped unjoined.
     FReaders.reserve(static_cast<size_t>(count));
@@ -64,9 +64,10 @@ bool TClusterReaders::OldestRead() {
 bool TClusterReaders::Deliver(size_t MaxPending, const TTake& Take) {
     for (size_t pending = Pending(); pending > 0; --pending) {
         if (pending <= MaxPending && !OldestRead()) break;
-        TJob job = TakeOldest();
-        const bool taken = Take(job.Start, job.Size, job.Content);
-        GiveBack(std::move(job.Content.Events));
+        std::optional<TJob> job = TakeOldest();
+        if (!job) return false;
+        const bool taken = Take(job->Start, job->Size, job->Content);
+        GiveBack(std::move(job->Content.Events));
         if (!taken) return false;
     }
     return true;
@@ -80,9 +81,17 @@ void TClusterReaders::Submit(qint64 Start, uint64_t Size, bool Dense) {
     FJobAdded.notify_one();
 }
 
-TClusterReaders::TJob TClusterReaders::TakeOldest() {
+std::optional<TClusterReaders::TJob> TClusterReaders::TakeOldest() {
+    // Slow storage keeps a Cluster for seconds: Ctrl+C must not wait for it.
+    constexpr auto abortPoll = std::chrono::milliseconds(20);
     std::unique_lock lock(FMutex);
-    FJobDone.wait(lock, [this] { return FJobs.front().Done || FWorkersLeft == 0; });
+    const auto taken = [this] { return FJobs.front().Done || FWorkersLeft == 0; };
+    while (!FJobDone.wait_for(lock, abortPoll, taken)) {
+        lock.unlock();
+        const bool aborted = FRun.PollAbort();
+        lock.lock();
+        if (aborted) return std::nullopt;
+    }
     TJob job = std::move(FJobs.front());
     FJobs.pop_front();
     if (FStarted > 0) --FStarted;
@@ -170,7 +179,11 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     std::vector<TScan> scans(ScansPerWorker);
     std::vector<TBatchRead> windowReads(ScansPerWorker);  // scan i's in place i
     // Declared after the windows, so gone first: it waits for what is in flight.
-    TBatchReads reads(aligned ? direct.Handle : Reader.FileHandle(), ScansPerWorker);
+    // Storage made slow reads one window at a time, as a batch cannot be held up.
+    TBatchReads reads(aligned ? direct.Handle : Reader.FileHandle(), ScansPerWorker,
+                      !FOptions.BeforeWorkerRead);
+    reads.StopWhen(FAbort);
+    reads.BeforeEachRead = FOptions.BeforeWorkerRead;
     // Room for every read at once: nothing is allocated from here on but events.
     std::vector<TBatchRead*> toRead;
     std::vector<TBatchRead*> done;
@@ -183,7 +196,8 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
         const bool reading =
             std::ranges::any_of(scans, [](const TScan& scan) { return scan.Job != nullptr; });
         FJobAdded.wait(lock, [&] { return FStopping || reading || FStarted < FJobs.size(); });
-        if (FStopping) return;
+        // Aborted, what it holds goes back unread.
+        if (FStopping || FAbort) return;
         // Jobs stay in place while others are added and taken: a deque keeps
         // references to its elements across both.
         for (TScan& scan : scans) {
@@ -217,6 +231,7 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
         }
         reads.Start(toRead);
         reads.Wait(done);
+        if (FAbort) return;
         read.clear();
         for (TBatchRead* window : done) {
             TScan& scan = scans[static_cast<size_t>(window - windowReads.data())];

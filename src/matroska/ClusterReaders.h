@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -27,8 +28,9 @@ class TClusterReaders {
 public:
     // Run.Options.ThreadCount workers on the open File. FromDisk: the file is
     // not in memory; the workers then read past the system's cache, only the
-    // pages around the headers. The run's abort stops them.
-    TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk, const TAnalysisRun& Run);
+    // pages around the headers. The run's abort stops them before their next
+    // read; it is asked for while a Cluster handed over is waited for.
+    TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk, TAnalysisRun& Run);
     ~TClusterReaders();
     TClusterReaders(const TClusterReaders&) = delete;
     TClusterReaders& operator=(const TClusterReaders&) = delete;
@@ -47,7 +49,7 @@ public:
     using TTake = std::function<bool(qint64 Start, uint64_t Size, const TClusterContent& Content)>;
     // Hands the Clusters over to Take, oldest first, while more than MaxPending
     // wait or the oldest is read (0: every one, waiting for each). False once
-    // Take answered false.
+    // Take answered false, or once the run was aborted while it waited.
     bool Deliver(size_t MaxPending, const TTake& Take);
     // Clusters the element reader read again, out of the ordinary.
     int ReadAgain() const { return FReadAgain; }
@@ -64,8 +66,8 @@ private:
     size_t Pending();
     bool OldestRead();
     // The oldest Cluster handed over, once read, or once no worker will read
-    // it: its Content is then Unread.
-    TJob TakeOldest();
+    // it: its Content is then Unread. None when the run is aborted meanwhile.
+    std::optional<TJob> TakeOldest();
     // Events taken, for a later Cluster to record into: reusing them spares
     // the memory allocator, whose returns to the system cost more than the reads.
     void GiveBack(std::vector<TClusterEvent>&& Events);
@@ -92,6 +94,7 @@ private:
     size_t FStarted = 0;  // jobs at the front of FJobs that a worker took
     std::vector<std::vector<TClusterEvent>> FSpareEvents;
     bool FFromDisk;
+    TAnalysisRun& FRun;
     const TAnalysisOptions& FOptions;
     const std::atomic<bool>& FAbort;
     int FWorkersLeft = 0;  // started and not gone

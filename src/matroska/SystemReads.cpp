@@ -260,7 +260,7 @@ void TBatchReads::Start(std::span<TBatchRead* const> Reads) {
     if (Reads.empty()) return;
     if (FRing == nullptr || FRingFailed) {
         for (TBatchRead* read : Reads) {
-            ReadOne(FHandle, *read);
+            ReadOne(*read);
             FDone.push_back(read);
         }
         return;
@@ -273,7 +273,7 @@ void TBatchReads::Start(std::span<TBatchRead* const> Reads) {
     FUnsubmitted += static_cast<unsigned>(queued.size());
     Enter(false);
     for (TBatchRead* read : Reads.subspan(queued.size())) {
-        ReadOne(FHandle, *read);
+        ReadOne(*read);
         FDone.push_back(read);
     }
 #endif
@@ -340,14 +340,19 @@ void TBatchReads::GiveUpRing() {
     FRingFailed = true;
     for (unsigned i = 0; i < FUnsubmitted; ++i) {
         TBatchRead* read = FRing->Queued(FUnsubmitted, i);
-        ReadOne(FHandle, *read);
+        ReadOne(*read);
         FDone.push_back(read);
     }
     FUnsubmitted = 0;
 #endif
 }
 
-void TBatchReads::ReadOne(int Handle, TBatchRead& Read) {
-    Read.Result = SystemReads::ReadAt(Read.Handle >= 0 ? Read.Handle : Handle, Read.Buffer,
+void TBatchReads::ReadOne(TBatchRead& Read) const {
+    if (FStop != nullptr && FStop->load(std::memory_order_relaxed)) {
+        Read.Result = -1;
+        return;
+    }
+    if (BeforeEachRead) BeforeEachRead();
+    Read.Result = SystemReads::ReadAt(Read.Handle >= 0 ? Read.Handle : FHandle, Read.Buffer,
                                       Read.Length, Read.Offset);
 }

@@ -7,7 +7,9 @@
 // the kernel refuses, they fall back to plain reads and do nothing more.
 
 #include <QtGlobal>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -71,6 +73,11 @@ public:
     // Waits until a read is done, unless none is in flight; answers every read done since the last
     // call.
     void Wait(std::vector<TBatchRead*>& Done);
+    // Once Stop is set, the reads done one by one are not made: each is given
+    // back done, with Result -1. On slow storage a batch of them takes seconds.
+    void StopWhen(const std::atomic<bool>& Stop) { FStop = &Stop; }
+    // Runs before each read done one by one (tests make storage slow with it).
+    std::function<void()> BeforeEachRead;
 
 private:
     struct TRing;
@@ -81,7 +88,7 @@ private:
     void GiveUpRing();
     // Takes the completions there are; answers how many.
     unsigned Harvest();
-    static void ReadOne(int Handle, TBatchRead& Read);
+    void ReadOne(TBatchRead& Read) const;
 
     int FHandle;
     unsigned FCapacity;
@@ -90,4 +97,5 @@ private:
     unsigned FUnsubmitted = 0;
     unsigned FInFlight = 0;
     std::vector<TBatchRead*> FDone;
+    const std::atomic<bool>* FStop = nullptr;
 };

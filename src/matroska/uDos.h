@@ -4,6 +4,7 @@
 // kill the program on request.
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -22,7 +23,7 @@ inline constexpr int MaxChunkSize = 255;
 // How the child ended.
 struct TProcessExit {
     bool Started = false;
-    bool Normal = false;  // false when killed or crashed
+    bool Normal = false;  // false when killed (or asked to be) or crashed
     int Code = -1;        // the exit code of a normal end
 };
 
@@ -34,15 +35,19 @@ public:
     TProcessRunner(const TProcessRunner&) = delete;
     TProcessRunner& operator=(const TProcessRunner&) = delete;
 
-    // Starts Program with Arguments (no shell) in WorkingFolder, standard output
-    // and error merged, and passes its output to OnOutput until it ends. True
-    // when the program started and no chunk was rejected. False at once when it
-    // cannot be started, or while this runner's other run is under way. Exit,
-    // when given, receives how the child ended.
-    bool RunProcess(const QString& Program, const QStringList& Arguments,
-                    const QString& WorkingFolder, const TOutputEvent& OnOutput,
-                    TProcessExit* Exit = nullptr);
-    // Kills the child of the run under way; does nothing while none runs.
+    // Starts Program with Arguments (no shell) in WorkingFolder with
+    // Environment, standard output and error merged, and passes its output to
+    // OnOutput until it ends. True when the program started and no chunk was
+    // rejected. False at once when it cannot be started, or while this
+    // runner's other run is under way. Exit, when given, receives how the
+    // child ended. The child has a process group of its own and dies with the
+    // program, even one killed outright.
+    bool RunProcess(
+        const QString& Program, const QStringList& Arguments, const QString& WorkingFolder,
+        const TOutputEvent& OnOutput, TProcessExit* Exit = nullptr,
+        const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment());
+    // Kills the child of the run under way, with whatever it started in its
+    // group; does nothing while none runs.
     void KillProcess();
     // The process id of the run under way; 0 while none runs.
     int32_t RunningProcessId() const { return FRunningProcessId; }
@@ -51,5 +56,6 @@ private:
     class TRunningScope;
     QProcess* FRunningProcess = nullptr;
     int32_t FRunningProcessId = 0;
+    bool FKillAsked = false;
     TMessagePump FMessages;
 };

@@ -259,6 +259,9 @@ struct TAnalysisOptions {
     // Tests only: answers whether the Index-th step (0-based, per kind) fails,
     // as when the system refuses a thread or memory.
     std::function<bool(TAnalysisFault Fault, int Index)> InjectFault{};
+    // Tests only: runs before each read of a Cluster's window by a worker, as
+    // slow storage makes it wait; the workers then read one window at a time.
+    std::function<void()> BeforeWorkerRead{};
 
     bool AcceptsAudioOnly() const { return AcceptAudioOnly || Precise; }
     bool Fails(TAnalysisFault Fault, int Index) const {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "MkvmergeOptions.h"
 #include "SystemWrites.h"
 #include "VxSnippets.h"
 
@@ -135,12 +136,14 @@ QByteArray TRepairRun::MkvmergeVersion(const QString& MkvmergePath) {
     // Through the runner, as mkvmerge itself: the application answers, and
     // the abort command ends it.
     QByteArray banner;
-    FRunner.RunProcess(MkvmergePath, {QStringLiteral("--version")}, QString(),
-                       [&banner](const QByteArray& Chunk) {
-                           // The version is on the first line; the rest may go on.
-                           if (banner.size() < MaxBannerSize) banner += Chunk;
-                           return true;
-                       });
+    FRunner.RunProcess(
+        MkvmergePath, {QStringLiteral("--version")}, QString(),
+        [&banner](const QByteArray& Chunk) {
+            // The version is on the first line; the rest may go on.
+            if (banner.size() < MaxBannerSize) banner += Chunk;
+            return true;
+        },
+        nullptr, MkvmergeEnvironment());
     return VersionTextFromBanner(banner);
 }
 
@@ -194,17 +197,20 @@ bool TRepairRun::RunInto(
     const QString option = TimecodesOption(MkvmergeVersion(MkvmergePath));
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
     const TMkvmergeCommand command = Build(option, Temporary);
+    TMkvmergeOptionsFile options;
+    if (!options.Write(Analyser.TimecodeFolder, Analyser.TempFolder, command.Arguments))
+        return Fail(TRepairFailure::NotStarted);
     TMkvmergeOutputReader reader;
     TMkvmergeErrorLines errors;
     TProcessExit exit;
     // A message cut between two chunks can slip past a receiver; mkvmerge's
     // status cannot, and a killed mkvmerge has left an unfinished file.
     const bool accepted = FRunner.RunProcess(
-        command.Program, EnglishMessages + command.Arguments, Analyser.TempFolder,
+        command.Program, EnglishMessages + QStringList{options.Argument()}, Analyser.TempFolder,
         [this, &reader, &errors](const QByteArray& Chunk) {
             return ReadOutput(reader, errors, Chunk);
         },
-        &exit);
+        &exit, MkvmergeEnvironment());
     MkvmergeErrors = errors.Lines();
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
     if (!exit.Started) return Fail(TRepairFailure::NotStarted);

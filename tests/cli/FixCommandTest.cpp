@@ -71,11 +71,19 @@ protected:
     QString Out() const { return root.filePath("out"); }
     QString Videos() const { return root.filePath("videos"); }
 
+    // This process's environment with a trash of the test's own.
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", root.filePath("data"));
+        return environment;
+    }
     // varnock-cli with a trash of the test's own; started, not waited for.
     void Start(QProcess& process, const QStringList& arguments,
                const QString& folder = QString()) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", root.filePath("data"));
+        StartWith(Environment(), process, arguments, folder);
+    }
+    void StartWith(const QProcessEnvironment& environment, QProcess& process,
+                   const QStringList& arguments, const QString& folder = QString()) const {
         process.setProcessEnvironment(environment);
         if (!folder.isEmpty()) process.setWorkingDirectory(folder);
         process.start(QStringLiteral(VARNOCK_CLI), ByCluster(arguments));
@@ -238,6 +246,31 @@ TEST_F(RealFix, ABadToleranceIsRefusedAndNothingIsWritten) {
     }
 }
 
+TEST_F(RealFix, NamesBeyondAsciiAreRepairedInTheCLocale) {
+    // cron, containers and "env -i" run programs in the C locale, whose
+    // character set is ASCII; the names here are UTF-8.
+    const QString videos = root.filePath("vidéos");
+    const QString output = Out() + "/fertig-é";
+    const QString temp = root.filePath("temp-ü");
+    for (const QString& folder : {videos, output, temp}) ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(made->filePath("jump.mkv"), videos + "/clip.mkv"));
+    // Where a name cut at its first byte beyond ASCII would lead.
+    ASSERT_TRUE(WriteText(Out() + "/fertig-", "unrelated"));
+    QProcessEnvironment environment = Environment();
+    environment.insert("LC_ALL", "C");
+    QProcess cli;
+    StartWith(
+        environment, cli,
+        {"fix", "--json", "--temp-folder", temp, "--output-folder", output, videos + "/clip.mkv"});
+    const Result result = Finish(cli);
+    EXPECT_EQ(result.status, 0) << result.out.constData();
+    EXPECT_TRUE(result.reports[0].toObject()["verified"].toBool()) << result.out.constData();
+    EXPECT_EQ(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.mkv"});
+    QFile unrelated(Out() + "/fertig-");
+    ASSERT_TRUE(unrelated.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unrelated.readAll(), "unrelated");
+}
+
 TEST_F(RealFix, FilesOfTheSameNameKeepTheirOwnTimestampFiles) {
     // Analysed one after the other with the same temporary folder: each report
     // lists files of its own, and a file named like a numbered name keeps its own.
@@ -324,6 +357,45 @@ TEST_F(FixCommand, InterruptKillsMkvmerge) {
     EXPECT_FALSE(report["fixed"].toBool());
     EXPECT_TRUE(report["message"].toString().contains("interrupted")) << result.out.constData();
     EXPECT_NE(::kill(child, 0), 0) << "mkvmerge still runs";
+}
+
+TEST_F(FixCommand, NoSignalLeavesMkvmergeRunning) {
+    // A closed terminal (SIGHUP) is a stop like Ctrl+C; SIGKILL cannot be
+    // caught, but mkvmerge still dies with the program.
+    const struct {
+        int signal;
+        bool caught;
+    } cases[] = {{SIGHUP, true}, {SIGTERM, true}, {SIGKILL, false}};
+    const QString file = GapFixture();
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(strsignal(c.signal));
+        const QString mkvmerge =
+            FakeMkvmerge("printf 'Progress: 10%%\\r'; echo partial > \"$out\"; exec sleep 60");
+        const QString pidFile = QFileInfo(mkvmerge).dir().filePath("pid");
+        const QString output = Out() + "/" + QString::number(c.signal);
+        ASSERT_TRUE(QDir().mkpath(output));
+        QProcess cli;
+        Start(cli, {"fix", "--json", "--temp-folder", Temp(), "--output-folder", output,
+                    "--mkvmerge", mkvmerge, file});
+        for (int i = 0; i < 200 && QFileInfo(pidFile).size() == 0; ++i) QThread::msleep(50);
+        QFile pid(pidFile);
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly)) << name.toStdString();
+        const pid_t child = pid.readAll().trimmed().toInt();
+        ASSERT_GT(child, 0);
+
+        ::kill(static_cast<pid_t>(cli.processId()), c.signal);
+        ASSERT_TRUE(cli.waitForFinished(30000)) << name.toStdString();
+        EXPECT_TRUE(EndsWithin(child, 10000)) << "mkvmerge still runs after " << name.toStdString();
+        if (!c.caught) continue;
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << name.toStdString();
+        EXPECT_EQ(cli.exitCode(), 2) << name.toStdString();
+        const QByteArray said = cli.readAllStandardOutput();
+        EXPECT_TRUE(said.contains("interrupted")) << said.constData();
+        // mkvmerge's unfinished file is gone; the file repaired is alone.
+        EXPECT_TRUE(QDir(output).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << name.toStdString();
+        EXPECT_EQ(QDir(Videos()).entryList(QDir::Files | QDir::Hidden), QStringList{"built.mkv"});
+    }
 }
 
 }  // namespace

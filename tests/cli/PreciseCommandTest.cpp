@@ -101,7 +101,8 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(
             "#!/bin/sh\n"
-            "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake')\"; exit 0; fi\n"
+            "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake')\"; exit 0; fi\n" +
+            ExpandMkvmergeOptionFiles +
             "out=; prev=\n"
             "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n"
             "cp \"$prev\" \"$out\"\n");

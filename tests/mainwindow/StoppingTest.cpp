@@ -225,12 +225,13 @@ QString SlowMkvmerge(const QString& Folder) {
     EXPECT_TRUE(WriteText(
         Path,
         "#!/bin/sh\n"
-        "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake') 64-bit\"; exit 0; fi\n"
-        "echo $$ > \"$(dirname \"$0\")/pid\"\n"
-        "out=\"\"; prev=\"\"\n"
-        "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n"
-        "echo \"$out\" > \"$(dirname \"$0\")/out\"\n"
-        "printf 'Progress: 10%%\\r'; echo partial > \"$out\"; exec sleep 60\n"));
+        "if [ \"$1\" = --version ]; then echo \"mkvmerge v74.0.0 ('Fake') 64-bit\"; exit 0; fi\n" +
+            ExpandMkvmergeOptionFiles +
+            "echo $$ > \"$(dirname \"$0\")/pid\"\n"
+            "out=\"\"; prev=\"\"\n"
+            "for a in \"$@\"; do [ \"$prev\" = --output ] && out=$a; prev=$a; done\n"
+            "echo \"$out\" > \"$(dirname \"$0\")/out\"\n"
+            "printf 'Progress: 10%%\\r'; echo partial > \"$out\"; exec sleep 60\n"));
     QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return Path;
 }

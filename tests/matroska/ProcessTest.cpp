@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include "TestPrograms.h"
 #include "uDos.h"
 
 namespace {
@@ -162,6 +164,35 @@ TEST_F(ProcessRunner, KillProcessEndsTheRunUnderWayOnly) {
     EXPECT_TRUE(run.result);  // the chunk verdict; the exit tells the kill
     EXPECT_EQ(run.Output(), "started");
     EXPECT_FALSE(run.exit.Normal);
+}
+
+TEST_F(ProcessRunner, AKillEndsWhatTheChildStartedToo) {
+    // A wrapper script's own child holds the output open and writes on.
+    pid_t started = 0;
+    const ChildRun run =
+        RunShell(runner, QStringLiteral("sleep 30 & echo $!; wait"), [&](int index) {
+            started = static_cast<pid_t>(run.chunks[size_t(index)].trimmed().toInt());
+            runner.KillProcess();
+            return true;
+        });
+    EXPECT_FALSE(run.exit.Normal);
+    ASSERT_GT(started, 0);
+    EXPECT_TRUE(EndsWithin(started, 2000)) << "the child's child still runs";
+}
+
+TEST_F(ProcessRunner, AChildAskedToDieNeverEndsWell) {
+    // It ended with 0 on its own before the kill reached it: what it wrote
+    // meanwhile is not vouched for.
+    const ChildRun run = RunShell(runner, QStringLiteral("printf done; exit 0"), [this](int) {
+        QThread::msleep(100);
+        runner.KillProcess();
+        return true;
+    });
+    EXPECT_TRUE(run.exit.Started);
+    EXPECT_FALSE(run.exit.Normal);
+    EXPECT_EQ(runner.RunningProcessId(), 0);
+    // The next run is judged on its own.
+    EXPECT_TRUE(RunShell(runner, QStringLiteral("exit 0")).exit.Normal);
 }
 
 TEST_F(ProcessRunner, OneRunAtATimeForEachRunner) {

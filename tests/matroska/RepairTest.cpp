@@ -693,3 +693,25 @@ TEST_F(RealRepair, AFirstGapAtTheStartIsRepairedAndTheStartStays) {
 }
 
 }  // namespace
+
+TEST_F(RealRepair, SixThousandGapsAreCutInOneRun) {
+    // Two frames a second, each in a Cluster of its own: a gap after every
+    // second Cluster. Their split list is longer than the system lets one
+    // argument be (128 KB).
+    const QString path = QDir(Videos()).filePath("every second.mkv");
+    ASSERT_TRUE(RunProgram(
+        "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=s=16x16:r=25", "-frames:v", "12002",
+                   "-vf", "setpts=floor(N/2)/TB+mod(N\\,2)", "-fps_mode", "passthrough", "-c:v",
+                   "mpeg4", "-g", "1", "-cluster_time_limit", "10", path}));
+    const auto analyser = Analyse(path);
+    ASSERT_EQ(analyser->Gaps.size(), 6000u);
+    EXPECT_GT(SplitList(analyser->Gaps).size(), 128 * 1024);
+    const QString destination = QDir(Videos()).filePath("repaired.mkv");
+    TRepairRun run;
+    EXPECT_TRUE(Repair(*analyser, destination, DefaultMkvmergePath(), run))
+        << static_cast<int>(run.Failure) << run.MkvmergeErrors.join('\n').toStdString();
+    const MkvmergeFacts output = Identify(destination);
+    EXPECT_EQ(output.tracks, 1);
+    // What is left is the frames, 40 ms each.
+    EXPECT_LT(output.durationMs, 12002 * 40 + 2000);
+}

@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include "EbmlWriter.h"
+#include "MkvmergeOptions.h"
 #include "TestPrograms.h"
 #include "Trash.h"
 #include "Workflow.h"
@@ -120,6 +123,53 @@ TEST_F(SafeFiles, WhatOthersPutWhereTimestampFilesWentIsLeftAlone) {
         EXPECT_EQ(own.readAll(), "the user's own\n");
         QFileInfo(planted).isDir() ? QDir(planted).removeRecursively() : QFile::remove(planted);
     }
+}
+
+TEST_F(SafeFiles, MkvmergesOptionFileGoesWhereOnlyWeCanReachIt) {
+    const QStringList arguments = {"--output", "/out/fertig-é/a \"b\" \\c\n.mkv", "--split",
+                                   "parts:-00:00:01.000,+00:00:02.000-"};
+    const QString own = SystemWrites::MakePrivateFolder(Temp(), "own-");
+    const QString open = root.filePath("open");
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadOther | QFile::ExeOther));
+    const QString link = root.filePath("link");
+    ASSERT_TRUE(QFile::link(own, link));
+    const struct {
+        const char* name;
+        QString folder;
+        bool used;  // the file goes into it, else into a folder made in Temp()
+    } cases[] = {
+        {"the analysis' own folder", own, true},
+        {"a folder no longer there", root.filePath("gone"), false},
+        {"a folder others may enter", open, false},
+        {"a link to a private folder", link, false},
+        {"no folder", QString(), false},
+    };
+    for (const auto& c : cases) {
+        const QStringList before = QDir(Temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QString file;
+        {
+            TMkvmergeOptionsFile options;
+            ASSERT_TRUE(options.Write(c.folder, Temp(), arguments)) << c.name;
+            ASSERT_TRUE(options.Argument().startsWith('@')) << c.name;
+            file = options.Argument().mid(1);
+            const QString folder = QFileInfo(file).absolutePath();
+            EXPECT_EQ(folder == QDir::cleanPath(c.folder), c.used) << c.name;
+            EXPECT_EQ(QFileInfo(folder).absolutePath(), Temp()) << c.name;
+            EXPECT_EQ(QFileInfo(folder).permissions() & 0077, 0) << c.name;
+            QFile written(file);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_EQ(QJsonDocument::fromJson(written.readAll()).array().toVariantList(),
+                      QVariant(arguments).toList())
+                << c.name;
+        }
+        // Gone with the run, and the folder made for it too.
+        EXPECT_FALSE(QFileInfo::exists(file)) << c.name;
+        EXPECT_EQ(QDir(Temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before)
+            << c.name;
+    }
+    EXPECT_TRUE(QFileInfo(own).isDir());
 }
 
 TEST_F(SafeFiles, TwoAnalysesOfFilesOfTheSameNameShareNoTimestampFile) {

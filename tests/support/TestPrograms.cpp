@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <cstring>
 
 QProcessEnvironment IsolatedEnvironment(const QString& home) {
@@ -36,13 +37,37 @@ bool MakeGapSample(const QString& path, const QStringList& options) {
     return RunProgram(SourceDir() + "/samples/make-gap-sample", QStringList{path} + options);
 }
 
+bool IsRunning(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = status.readAll();
+    // The state follows the program's name, which ends with the last ')'.
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+bool EndsWithin(qint64 pid, int ms) {
+    for (int waited = 0; IsRunning(pid); waited += 20) {
+        if (waited >= ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+const QByteArray ExpandMkvmergeOptionFiles =
+    "eval \"set -- $(python3 -c 'import json, shlex, sys\n"
+    "args = []\n"
+    "for a in sys.argv[1:]:\n"
+    "    args += json.load(open(a[1:], encoding=\"utf-8\")) if a.startswith(\"@\") else [a]\n"
+    "print(\" \".join(map(shlex.quote, args)))' \"$@\")\"\n";
+
 bool WriteFakeMkvmerge(const QString& path, const QByteArray& body, const QByteArray& version) {
     const QByteArray script =
         "#!/bin/sh\n"
         "if [ \"$1\" = --version ]; then echo \"mkvmerge v" +
         version +
         " ('Fake') 64-bit\"; exit 0; fi\n"
-        "here=$(dirname \"$0\")\n"
+        "here=$(dirname \"$0\")\n" +
+        ExpandMkvmergeOptionFiles +
         "echo $$ > \"$here/pid\"\n"
         "printf '%s\\n' \"$@\" > \"$here/arguments.txt\"\n"
         "out=; prev=; src=\n"

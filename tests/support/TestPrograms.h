@@ -21,9 +21,21 @@ bool MakeGapSample(const QString& path, const QStringList& options = {});
 // Makes a file that exists and that nobody, root included, can open: a socket.
 bool MakeUnopenableFile(const QString& path);
 
+// Whether the process runs; one that has ended but that no parent reaped
+// yet (a zombie) does not.
+bool IsRunning(qint64 pid);
+// Waits up to ms for the process to end; false when it still runs.
+bool EndsWithin(qint64 pid, int ms);
+
+// A line of a shell script that stands in for mkvmerge: its arguments, with
+// each option file ("@file", a JSON array of strings) put in its place, as
+// mkvmerge reads them.
+extern const QByteArray ExpandMkvmergeOptionFiles;
+
 // Writes an executable script at path that stands in for mkvmerge: it answers
 // --version as mkvmerge of that version does, writes its process id to "pid"
-// and its arguments, one a line, to "arguments.txt" beside it, then runs body
+// and its arguments (option files expanded), one a line, to "arguments.txt"
+// beside it, then runs body
 // with $out set to the file after --output and $src to the last argument, the
 // file repaired. False when it cannot be written.
 [[nodiscard]] bool WriteFakeMkvmerge(const QString& path, const QByteArray& body,
