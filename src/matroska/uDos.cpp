@@ -1,5 +1,6 @@
 #include "uDos.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -49,7 +50,8 @@ private:
 
 bool TProcessRunner::RunProcess(const QString& Program, const QStringList& Arguments,
                                 const QString& WorkingFolder, const TOutputEvent& OnOutput,
-                                TProcessExit* Exit, const QProcessEnvironment& Environment) {
+                                TProcessExit* Exit, const QProcessEnvironment& Environment,
+                                const std::vector<int>& Inherited) {
     if (FRunningProcess != nullptr) return false;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -57,7 +59,11 @@ bool TProcessRunner::RunProcess(const QString& Program, const QStringList& Argum
     process.setWorkingDirectory(WorkingFolder);
     process.setProcessEnvironment(Environment);
     const pid_t parent = getpid();
-    process.setChildProcessModifier([parent] { ChildOfItsOwn(parent); });
+    process.setChildProcessModifier([parent, &Inherited] {
+        ChildOfItsOwn(parent);
+        // Between fork and exec: fcntl is safe to call here.
+        for (const int handle : Inherited) fcntl(handle, F_SETFD, 0);
+    });
     process.start(Program, Arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) return false;
     if (Exit != nullptr) Exit->Started = true;

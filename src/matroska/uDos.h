@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "VxSnippets.h"
 
@@ -41,11 +42,14 @@ public:
     // rejected. False at once when it cannot be started, or while this
     // runner's other run is under way. Exit, when given, receives how the
     // child ended. The child has a process group of its own and dies with the
-    // program, even one killed outright.
+    // program, even one killed outright. It inherits the descriptors in
+    // Inherited (as /proc/self/fd/N they name the files they are open on) and
+    // no other of the program's.
     bool RunProcess(
         const QString& Program, const QStringList& Arguments, const QString& WorkingFolder,
         const TOutputEvent& OnOutput, TProcessExit* Exit = nullptr,
-        const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment());
+        const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment(),
+        const std::vector<int>& Inherited = {});
     // Kills the child of the run under way, with whatever it started in its
     // group; does nothing while none runs.
     void KillProcess();

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int FirstTimestampsVersion = 17;
 constexpr qsizetype MaxBannerSize = 4096;
-// Enough numbered names for any folder a user keeps; past them, a fault.
-constexpr int MaxNumberedNames = 10000;
 
 int MajorVersion(const QByteArray& VersionText) {
     bool ok = false;
@@ -32,6 +30,13 @@ QString Quoted(const QString& Text) { return QLatin1Char('"') + Text + QLatin1Ch
 // mkvmerge reads an argument beginning with "@" as an option file and one
 // beginning with "-" as an option: full paths can be neither.
 QString FullPath(const QString& Path) { return QFileInfo(Path).absoluteFilePath(); }
+
+// The permission bits of the analysed file, which its repair gets: a file
+// only its owner may read stays so.
+unsigned SourceMode(const TAnalyseFichierMKV& Analyser) {
+    struct stat source {};
+    return fstat(Analyser.FileHandle(), &source) == 0 ? source.st_mode : 0600;
+}
 
 // mkvmerge's statuses: 0 done, 1 done with warnings, 2 error.
 bool MkvmergeSucceeded(const TProcessExit& Exit) {
@@ -170,9 +175,9 @@ bool TRepairRun::RunMkvmerge(
     const std::function<TMkvmergeCommand(const QString&, const QString&)>& Build) {
     Output.clear();
     MkvmergeErrors.clear();
-    const QString temporary = SystemWrites::CreateTemporaryFile(
-        QFileInfo(Destination).absolutePath(), FileExtension(Destination));
-    if (temporary.isEmpty()) return Fail(TRepairFailure::OutputFolder);
+    TStagedOutput staged;
+    if (!staged.Create(QFileInfo(Destination).absolutePath(), FileExtension(Destination)))
+        return Fail(TRepairFailure::OutputFolder);
     // mkvmerge reads the file by its name: what it read is the file analysed
     // only if that name still leads to it, unchanged, once mkvmerge is done.
     const auto source = SystemWrites::IdentityOf(Analyser.FileHandle());
@@ -180,23 +185,23 @@ bool TRepairRun::RunMkvmerge(
         return source && SystemWrites::IdentityOf(Analyser.FileHandle()) == source &&
                SystemWrites::IdentityOf(Analyser.FileName) == source;
     };
-    const bool repaired = RunInto(Analyser, temporary, MkvmergePath, Build) &&
-                          (unchanged() || Fail(TRepairFailure::SourceChanged)) &&
-                          ClaimName(temporary, Destination);
-    if (!repaired) {
-        QFile::remove(temporary);
-        return false;
-    }
+    if (!RunInto(Analyser, staged, MkvmergePath, Build)) return false;
+    if (!unchanged()) return Fail(TRepairFailure::SourceChanged);
+    if (!staged.Publish(Destination, SourceMode(Analyser), Output))
+        return Fail(TRepairFailure::OutputName);
     RecycleTimecodeFiles(Analyser);
     return true;
 }
 
 bool TRepairRun::RunInto(
-    const TAnalyseFichierMKV& Analyser, const QString& Temporary, const QString& MkvmergePath,
+    const TAnalyseFichierMKV& Analyser, const TStagedOutput& Staged, const QString& MkvmergePath,
     const std::function<TMkvmergeCommand(const QString&, const QString&)>& Build) {
     const QString option = TimecodesOption(MkvmergeVersion(MkvmergePath));
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
-    const TMkvmergeCommand command = Build(option, Temporary);
+    // mkvmerge writes through the descriptor it inherits, never by a name in
+    // the folder, where someone else could put a link.
+    const QString output = Staged.InheritedPath();
+    const TMkvmergeCommand command = Build(option, output);
     TMkvmergeOptionsFile options;
     if (!options.Write(Analyser.TimecodeFolder, Analyser.TempFolder, command.Arguments))
         return Fail(TRepairFailure::NotStarted);
@@ -210,15 +215,15 @@ bool TRepairRun::RunInto(
         [this, &reader, &errors](const QByteArray& Chunk) {
             return ReadOutput(reader, errors, Chunk);
         },
-        &exit, MkvmergeEnvironment());
+        &exit, MkvmergeEnvironment(), {Staged.Handle()});
     MkvmergeErrors = errors.Lines();
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
     if (!exit.Started) return Fail(TRepairFailure::NotStarted);
     if (!accepted || !MkvmergeSucceeded(exit)) return Fail(TRepairFailure::MkvmergeFailed);
     // Made empty before mkvmerge ran: empty, it wrote nothing.
-    const QFileInfo written(Temporary);
+    const QFileInfo written(output);
     if (!written.isFile() || written.size() == 0) return Fail(TRepairFailure::NoOutput);
-    if (!IsMatroskaFile(Temporary)) return Fail(TRepairFailure::NotMatroska);
+    if (!IsMatroskaFile(output)) return Fail(TRepairFailure::NotMatroska);
     return true;
 }
 
@@ -237,9 +242,8 @@ bool TRepairRun::WriteInPlace(const TAnalyseFichierMKV& Analyser, const TClosing
     else
         work();
     if (!copied) return false;
-    struct stat source {};
-    const unsigned mode = fstat(Analyser.FileHandle(), &source) == 0 ? source.st_mode : 0600;
-    if (!staged.Publish(Destination, mode, Output)) return Fail(TRepairFailure::OutputName);
+    if (!staged.Publish(Destination, SourceMode(Analyser), Output))
+        return Fail(TRepairFailure::OutputName);
     RecycleTimecodeFiles(Analyser);
     return true;
 }
@@ -261,23 +265,6 @@ bool TRepairRun::CopyAndChange(const TAnalyseFichierMKV& Analyser, const TClosin
     if (!ApplyClosing(Staged.Handle(), Plan)) return Fail(TRepairFailure::NotWritten);
     if (!ClosingReadsBack(Staged.Handle(), Plan)) return Fail(TRepairFailure::WrittenWrong);
     return true;
-}
-
-bool TRepairRun::ClaimName(const QString& Temporary, const QString& Destination) {
-    // Another run may take the name meanwhile: the next free one is ours.
-    for (int n = 0; n < MaxNumberedNames; ++n) {
-        const QString name = NumberedFileName(Destination, n);
-        switch (SystemWrites::MoveWithoutReplacing(Temporary, name)) {
-            case SystemWrites::TMove::Done:
-                Output = name;
-                return true;
-            case SystemWrites::TMove::Taken:
-                continue;
-            case SystemWrites::TMove::Failed:
-                return Fail(TRepairFailure::OutputName);
-        }
-    }
-    return Fail(TRepairFailure::OutputName);
 }
 
 bool Repair(TAnalyseFichierMKV& Analyser, const QString& Destination, const QString& MkvmergePath,

@@ -134,10 +134,9 @@ private:
     QByteArray MkvmergeVersion(const QString& MkvmergePath);
     bool ReadOutput(TMkvmergeOutputReader& Reader, TMkvmergeErrorLines& Errors,
                     const QByteArray& Chunk);
-    bool RunInto(const TAnalyseFichierMKV& Analyser, const QString& Temporary,
+    bool RunInto(const TAnalyseFichierMKV& Analyser, const TStagedOutput& Staged,
                  const QString& MkvmergePath,
                  const std::function<TMkvmergeCommand(const QString&, const QString&)>& Build);
-    bool ClaimName(const QString& Temporary, const QString& Destination);
     void RecycleTimecodeFiles(const TAnalyseFichierMKV& Analyser) const;
 
     bool CopyAndChange(const TAnalyseFichierMKV& Analyser, const TClosingPlan& Plan,

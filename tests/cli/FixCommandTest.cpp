@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -399,3 +401,57 @@ TEST_F(FixCommand, NoSignalLeavesMkvmergeRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a shell command as nobody (uid and gid 65534): another user of the machine.
+bool RunAsAnotherUser(const QString& command) {
+    QProcess process;
+    process.start("setpriv",
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c", command});
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+}  // namespace
+
+// In a folder anyone may write to, another user swaps the repair's private
+// folder for one of theirs, with a link where the output would be, while a
+// slow mkvmerge runs: mkvmerge writes through its own descriptor, never by
+// that name, and the file the link leads to keeps its bytes.
+TEST_F(FixCommand, AnotherUserCannotAimTheOutputAtAFileOfOurs) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user (setpriv)";
+    const QString shared = root.filePath("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    // The test's folders are private: others may pass through to the shared one.
+    ASSERT_EQ(chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString victim = root.filePath("victim.txt");
+    ASSERT_TRUE(WriteText(victim, "keep"));
+    const QString file = GapFixture();
+    const QString mkvmerge = FakeMkvmerge("sleep 2; cp \"$src\" \"$out\"");
+
+    QProcess cli;
+    Start(cli, {"fix", "--by-cluster", "--json", "--mkvmerge", mkvmerge, "--temp-folder", Temp(),
+                "--output-folder", shared, file});
+    QString staged;
+    for (int turn = 0; turn < 200 && staged.isEmpty(); ++turn) {
+        QThread::msleep(10);
+        staged = QDir(shared).entryList({".varnock-*"}, QDir::Dirs | QDir::Hidden).value(0);
+    }
+    ASSERT_FALSE(staged.isEmpty()) << "no private folder appeared";
+    const QString swap = QStringLiteral(
+                             "cd '%1' && mv '%2' moved && mkdir '%2' && ln -s '%3' "
+                             "'%2/repair.mkv' && ln -s '%3' '%2/repair'")
+                             .arg(shared, staged, victim);
+    EXPECT_TRUE(RunAsAnotherUser(swap));
+    const Result result = Finish(cli);
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep");
+    const QString output = result.reports[0].toObject()["output"].toString();
+    if (!output.isEmpty()) {
+        EXPECT_FALSE(QFileInfo(output).isSymLink());
+        EXPECT_EQ(QFileInfo(output).size(), QFileInfo(file).size()) << "the fake's copy";
+    }
+}

@@ -638,10 +638,6 @@ TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
     // A stand-in that notes its arguments.
     Form->waFichiermkvmerge->SetValue(FakeMkvmerge(
         Root.filePath("bin"), "echo \"$@\" > \"$(dirname \"$0\")/arguments\"; " + WritesTheFile));
-    const auto Arguments = [this] {
-        QFile File(Root.filePath("bin/arguments"));
-        return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
-    };
 
     Form->waOpenFile->SetValue(Film);
     ASSERT_TRUE(Report().contains(Link("precise", "Precise")));
@@ -668,6 +664,7 @@ TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
     EXPECT_EQ(Form->Destination(), Videos() + "/film_fixed.mkv");
     EXPECT_TRUE(Report().contains(Link("dest", Videos() + "/film_fixed.mkv")));
     EXPECT_TRUE(Report().contains("Every frame was kept")) << Report().toStdString();
+    EXPECT_FALSE(QFile::exists(Root.filePath("bin/arguments"))) << "mkvmerge is not needed";
     EXPECT_EQ(Form->Work()->Report().method, FileReport::Method::InPlace);
 
     // Move on closes the jumps of a precise analysis at once.

@@ -260,10 +260,11 @@ TEST(StoppingProgram, ATerminationSignalDuringARepairEndsItCleanly) {
         while (!QFile::exists(Bin + "/pid") && Clock.elapsed() < 60000) QTest::qWait(50);
         ASSERT_TRUE(QFile::exists(Bin + "/pid"));
         QTest::qWait(300);
-        QFile OutFile(Bin + "/out");
-        ASSERT_TRUE(OutFile.open(QIODevice::ReadOnly));
-        const QString Unfinished = QString::fromUtf8(OutFile.readAll().trimmed());
-        ASSERT_TRUE(QFile::exists(Unfinished)) << Unfinished.toStdString();
+        // mkvmerge writes into a private folder beside the destination.
+        const auto Unfinished = [&Home]() {
+            return QDir(Home.path()).entryList({".varnock-*"}, QDir::AllEntries | QDir::Hidden);
+        };
+        ASSERT_FALSE(Unfinished().isEmpty());
         QFile PidFile(Bin + "/pid");
         ASSERT_TRUE(PidFile.open(QIODevice::ReadOnly));
         const pid_t MkvmergePid = PidFile.readAll().trimmed().toInt();
@@ -273,7 +274,7 @@ TEST(StoppingProgram, ATerminationSignalDuringARepairEndsItCleanly) {
         ASSERT_TRUE(Varnock.Process.waitForFinished(10000)) << "the program did not end";
         EXPECT_EQ(Varnock.Process.exitStatus(), QProcess::NormalExit);
         EXPECT_NE(::kill(MkvmergePid, 0), 0) << "mkvmerge still runs";
-        EXPECT_FALSE(QFile::exists(Unfinished));
+        EXPECT_TRUE(Unfinished().isEmpty()) << Unfinished().join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(Home.filePath("film_fixed.mkv")));
         EXPECT_TRUE(QDir(Temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
             << QDir(Temp).entryList(QDir::Files).join(' ').toStdString();

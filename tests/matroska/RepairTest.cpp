@@ -348,8 +348,9 @@ protected:
         EXPECT_TRUE(arguments.open(QIODevice::ReadOnly));
         return QString::fromUtf8(arguments.readAll());
     }
-    // mkvmerge writes under a hidden name of its own beside the destination,
-    // which only a finished repair gets.
+    // mkvmerge writes through a descriptor it inherits, into a file in a
+    // private folder beside the destination, which only a finished repair
+    // gives its name.
     QStringList WithHiddenOutput(QStringList expected) const {
         const QStringList given = ArgumentsGiven().split('\n');
         const qsizetype at = expected.indexOf("--output") + 1;
@@ -357,8 +358,7 @@ protected:
         EXPECT_GT(at, 0);
         EXPECT_GT(givenAt, 0);
         const QString output = given.value(givenAt);
-        EXPECT_TRUE(output.startsWith(Videos() + "/.varnock-")) << output.toStdString();
-        EXPECT_TRUE(output.endsWith(".mkv")) << output.toStdString();
+        EXPECT_TRUE(output.startsWith("/proc/self/fd/")) << output.toStdString();
         expected[at] = output;
         return expected;
     }
