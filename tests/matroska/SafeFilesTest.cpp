@@ -14,12 +14,14 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "EbmlWriter.h"
 #include "MkvmergeOptions.h"
 #include "TestPrograms.h"
 #include "Trash.h"
+#include "VxSnippets.h"
 #include "Workflow.h"
 
 namespace {
@@ -57,14 +59,15 @@ protected:
         EXPECT_TRUE(WriteFakeMkvmerge(path, body));
         return path;
     }
-    std::unique_ptr<TFileWorkflow> Analysed(const QString& file) const {
-        auto work = std::make_unique<TFileWorkflow>(file, TAnalysisOptions{.TempFolder = Temp()});
+    std::unique_ptr<TFileWorkflow> Analysed(const QString& file, bool precise = false) const {
+        auto work = std::make_unique<TFileWorkflow>(
+            file, TAnalysisOptions{.TempFolder = Temp(), .Precise = precise});
         EXPECT_TRUE(work->Open());
         EXPECT_TRUE(work->Analyse());
         return work;
     }
     QStringList HiddenOutputs() const {
-        return QDir(Videos()).entryList({".varnock-*"}, QDir::Files | QDir::Hidden);
+        return QDir(Videos()).entryList({".varnock-*"}, QDir::AllEntries | QDir::Hidden);
     }
     static TRepairRun TrashingRun() {
         TRepairObserver observer;
@@ -206,6 +209,77 @@ TEST_F(SafeFiles, LongNamesAreAnalysedAndRepairedOrFailClearly) {
         EXPECT_EQ(work->Report().output, destination);
         QFile::remove(destination);
     }
+}
+
+// The repair's name is fitted before any work, keeping its "_fixed" and room
+// for a number, whichever way the file is repaired.
+TEST_F(SafeFiles, AnOutputNameTooLongIsShortenedBeforeAnyWork) {
+    const QString mkvmerge = FakeMkvmerge(WritesMatroska);
+    for (const bool precise : {false, true}) {
+        SCOPED_TRACE(precise ? "closed in place" : "cut by mkvmerge");
+        const QString video = GapFile(QString(250, u'a') + ".mkv");
+        const auto work = Analysed(video, precise);
+        TRepairRun run = TrashingRun();
+        ASSERT_TRUE(work->Repair(FixedFileName(video), mkvmerge, run));
+        const QString name = QFileInfo(work->Report().output).fileName();
+        EXPECT_LE(QFile::encodeName(name).size() + 4, 255) << name.toStdString();
+        EXPECT_TRUE(name.endsWith("_fixed.mkv")) << name.toStdString();
+        EXPECT_TRUE(IsMatroskaFile(work->Report().output));
+        QFile::remove(work->Report().output);
+    }
+}
+
+TEST_F(SafeFiles, TheRepairedFileHasTheSourcesPermissions) {
+    const QString mkvmerge = FakeMkvmerge(WritesMatroska);
+    for (const mode_t mode : {0600, 0640, 0644}) {
+        for (const bool precise : {false, true}) {
+            SCOPED_TRACE(std::to_string(mode) + (precise ? " closed in place" : " cut"));
+            const QString video = GapFile("clip.mkv");
+            ASSERT_EQ(chmod(QFile::encodeName(video).constData(), mode), 0);
+            const auto work = Analysed(video, precise);
+            TRepairRun run = TrashingRun();
+            ASSERT_TRUE(work->Repair(QDir(Videos()).filePath("fixed.mkv"), mkvmerge, run));
+            struct stat status {};
+            ASSERT_EQ(stat(QFile::encodeName(work->Report().output).constData(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, mode);
+            QFile::remove(work->Report().output);
+        }
+    }
+}
+
+// A repair killed outright leaves its private folder: the next repair into
+// that folder takes away those of writers that are gone, and only those.
+TEST_F(SafeFiles, WhatAWriterThatIsGoneLeftIsRemovedByTheNextRepair) {
+    QProcess gone;
+    gone.start("true");
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString dead = ".varnock-" + QString::number(deadPid) + "-AbCdEf";
+    const QString alive = ".varnock-" + QString::number(getppid()) + "-AbCdEf";
+    const QString other = ".varnock-notapid";
+    for (const QString& name : {dead, alive, other}) {
+        ASSERT_TRUE(QDir(Videos()).mkdir(name));
+        ASSERT_TRUE(WriteText(QDir(Videos()).filePath(name + "/repair.mkv"), "half"));
+    }
+    const auto work = Analysed(GapFile("clip.mkv"), true);
+    TRepairRun run = TrashingRun();
+    ASSERT_TRUE(work->Repair(QDir(Videos()).filePath("fixed.mkv"), QString(), run));
+    EXPECT_EQ(HiddenOutputs(), QStringList({alive, other}));
+}
+
+// mkvmerge reads the source by its name while it runs: a source written into
+// meanwhile gives no repair.
+TEST_F(SafeFiles, ASourceChangedWhileMkvmergeRanIsNotRepaired) {
+    const QString video = GapFile("clip.mkv");
+    const auto work = Analysed(video);
+    TRepairRun run = TrashingRun();
+    const QString destination = QDir(Videos()).filePath("fixed.mkv");
+    EXPECT_FALSE(work->Repair(
+        destination, FakeMkvmerge("sleep 0.1; echo more >> \"$src\"; " + WritesMatroska), run));
+    EXPECT_EQ(work->Report().repairFailure, TRepairFailure::SourceChanged);
+    EXPECT_FALSE(QFileInfo::exists(destination));
+    EXPECT_EQ(HiddenOutputs(), QStringList());
 }
 
 TEST_F(SafeFiles, ANameTakenWhileMkvmergeRanGivesTheNextFreeOne) {
