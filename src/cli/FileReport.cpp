@@ -38,6 +38,12 @@ QString MkvmergeSaid(const FileReport& report) {
 }
 
 QString RepairFailureMessage(const FileReport& report) {
+    if (report.mkvmergeMissing && !report.inPlaceRefusal.isEmpty())
+        return MissingMkvmergeMessage(report.mkvmergePath) +
+               QStringLiteral(
+                   " It is needed here because the jumps cannot be closed in place: "
+                   "%1.")
+                   .arg(report.inPlaceRefusal);
     if (report.mkvmergeMissing) return MissingMkvmergeMessage(report.mkvmergePath);
     switch (report.repairFailure) {
         case TRepairFailure::Aborted:

@@ -1151,6 +1151,12 @@ void TForm1::MissingMkvmergeText(QString& Text) const {
            QStringLiteral(
                "</i>.<br>Check if it is présent and indicate its localization in the "
                "Settings (F10)");
+    // Only a closing that cannot be written in place needs mkvmerge: say why.
+    if (FWork && FWork->Options().Precise && FWork->Analysed() && FWork->RepairNeedsMkvmerge())
+        Text += QStringLiteral(
+                    ".<br>It is needed because the jumps of this file cannot be closed "
+                    "in place: ") +
+                PlainTextMarkup(FWork->RefusalReason());
 }
 
 void TForm1::ShowReport() {

@@ -193,6 +193,7 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
 
 bool TFileWorkflow::RepairThroughMkvmerge(const QString& Destination, const QString& MkvmergePath,
                                           TRepairRun& Run) {
+    if (FOptions.Precise) FReport.inPlaceRefusal = InPlaceRefusalReason(FRefusal);
     // However the path was set, only mkvmerge runs.
     if (!IsMkvmergeProgram(MkvmergePath) || !QFileInfo(MkvmergePath).isExecutable()) {
         FReport.mkvmergeMissing = true;
@@ -202,7 +203,6 @@ bool TFileWorkflow::RepairThroughMkvmerge(const QString& Destination, const QStr
     }
     FReport.method = FileReport::Method::Mkvmerge;
     if (!FOptions.Precise) return ::Repair(*FAnalyser, Destination, MkvmergePath, Run);
-    FReport.inPlaceRefusal = InPlaceRefusalReason(FRefusal);
     return CloseJumps(*FAnalyser, FCheck.Jumps, Destination, MkvmergePath, Run);
 }
 

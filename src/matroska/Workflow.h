@@ -157,6 +157,8 @@ public:
     // Whether a repair of this analysis needs mkvmerge: the cut does; a
     // closing only where it cannot be written in place.
     bool RepairNeedsMkvmerge() const;
+    // Why the closing cannot be written in place; empty when it can.
+    QString RefusalReason() const { return InPlaceRefusalReason(FRefusal); }
     // Analyses the repaired file in the same mode, with its timestamp files in
     // a folder of their own that goes with it; the report's failure becomes
     // Verification when that fails, a gap is left, or a closing lost a frame

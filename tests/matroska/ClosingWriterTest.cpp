@@ -1,0 +1,189 @@
+// The closing written in place: which bytes change, to what, and when the
+// file must go through mkvmerge instead.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ClosingWriter.h"
+#include "EbmlWriter.h"
+#include "TestPrograms.h"
+#include "Workflow.h"
+
+namespace {
+
+using namespace ebml;
+using namespace ebml::mkv;
+
+constexpr uint32_t IdCrc = 0xBF, IdReference = 0xFB, IdCuePoint = 0xBB, IdCueTime = 0xB3,
+                   IdChapters = 0x1043A770, IdEdition = 0x45B9, IdAtom = 0xB6,
+                   IdChapterStart = 0x91, IdTag = 0x7373, IdSimpleTag = 0x67C8, IdTagName = 0x45A3,
+                   IdTagString = 0x4487;
+
+QByteArray Crc(const QByteArray& covered) {
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(covered.constData()),
+                            static_cast<uInt>(covered.size()));
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    return Element(IdCrc, bytes);
+}
+
+// A master element whose first child is a CRC-32 of the others.
+QByteArray CheckedMaster(uint32_t id, const std::vector<QByteArray>& children) {
+    QByteArray data;
+    for (const QByteArray& child : children) data += child;
+    return Element(id, Crc(data) + data);
+}
+
+std::vector<QByteArray> Blocks(int from, int to) {
+    std::vector<QByteArray> blocks;
+    for (int ms = from; ms <= to; ms += 40) blocks.push_back(SimpleBlock(1, int16_t(ms)));
+    return blocks;
+}
+
+// Video every 40 ms from 0 to 960, a jump inside the first Cluster, then from
+// 5000 to 6960: the jump is [1000, 5000), 4 s. After it: the first Cluster's
+// later blocks, the second Cluster's timestamp, a reference back across the
+// jump, a cue, a chapter, a statistics tag and the Duration.
+QByteArray JumpInsideACluster(bool misplacedCrc = false) {
+    std::vector<QByteArray> first{Unsigned(id::Timecode, 0)};
+    for (auto& block : Blocks(0, 960)) first.push_back(block);
+    for (auto& block : Blocks(5000, 5960)) first.push_back(block);
+    std::vector<QByteArray> second{Unsigned(id::Timecode, 6000, 2)};
+    for (auto& block : Blocks(0, 920)) second.push_back(block);
+    // Refers to the frame at 960, 6 s before it (signed, two bytes).
+    second.push_back(Master(id::BlockGroup, {Element(id::Block, BlockData(1, 960)),
+                                             Element(IdReference, QByteArray::fromHex("E890"))}));
+    QByteArray secondCluster;
+    if (misplacedCrc) {
+        QByteArray data;
+        for (const QByteArray& child : second) data += child;
+        secondCluster = Element(
+            id::Cluster, second[0] + Crc(data.mid(second[0].size())) + data.mid(second[0].size()));
+    } else {
+        secondCluster = Master(id::Cluster, second);
+    }
+    const QByteArray cues = Master(id::Cues, {Master(IdCuePoint, {Unsigned(IdCueTime, 0)}),
+                                              Master(IdCuePoint, {Unsigned(IdCueTime, 6000, 2)})});
+    const QByteArray chapters =
+        Master(IdChapters,
+               {Master(IdEdition, {Master(IdAtom, {Unsigned(IdChapterStart, 6'000'000'000, 8)})})});
+    const QByteArray tags = Master(
+        id::Tags,
+        {Master(IdTag, {Master(IdSimpleTag, {Element(IdTagName, "DURATION"),
+                                             Element(IdTagString, "00:00:07.000000000")})})});
+    return File({Info(1000000, 7000), Tracks({Track(1, Video, 40'000'000)}),
+                 CheckedMaster(id::Cluster, first), secondCluster, cues, chapters, tags});
+}
+
+class ClosingWriter : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(root.filePath("temp"))); }
+    std::unique_ptr<TFileWorkflow> Analysed(const QByteArray& bytes) {
+        const QString file = WriteFile(root.path(), "clip.mkv", bytes);
+        auto work = std::make_unique<TFileWorkflow>(
+            file, TAnalysisOptions{.TempFolder = root.filePath("temp"), .Precise = true});
+        EXPECT_TRUE(work->Open());
+        EXPECT_TRUE(work->Analyse());
+        return work;
+    }
+    QTemporaryDir root;
+};
+
+TEST(Closing, EachJumpClosesByWholeUnitsFromItsStart) {
+    // A jump from 1000.5 ms to 5000 ms: 3999.5 ms, closed by 3999 from 1001.
+    const TClosing closing({{1'000'500'000, 5'000'000'000}}, 1'000'000);
+    const struct {
+        int64_t time, closed;
+    } cases[] = {{0, 0},       {1000, 1000}, {1001, 1001}, {3000, 1001},
+                 {5000, 1001}, {5001, 1002}, {6960, 2961}};
+    for (const auto& c : cases) EXPECT_EQ(closing.Scaled(c.time), c.closed) << c.time;
+    EXPECT_EQ(closing.Nanoseconds(6'000'000'000), 2'001'000'000);
+    EXPECT_DOUBLE_EQ(closing.ScaledDuration(7000.5), 3001.5);
+    EXPECT_TRUE(closing.Uneven(0, 1500));
+    EXPECT_FALSE(closing.Uneven(5001, 9000));
+    EXPECT_FALSE(closing.Uneven(0, 1000));
+    // Shorter than a unit: nothing to close.
+    EXPECT_TRUE(TClosing({{0, 999}}, 1'000'000).Empty());
+}
+
+TEST_F(ClosingWriter, OnlyTheTimesAfterTheJumpChangeAndTheCrcFollows) {
+    const QByteArray source = JumpInsideACluster();
+    const auto work = Analysed(source);
+    ASSERT_EQ(work->FrameCheck().Jumps.size(), 1u);
+    EXPECT_FALSE(work->RepairNeedsMkvmerge());
+
+    TClosingPlan plan;
+    QFile file(work->Report().file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(PlanClosing(file.handle(), TClosing(work->FrameCheck().Jumps, 1'000'000), plan,
+                          NeverAborted),
+              TInPlaceRefusal::None);
+    EXPECT_EQ(plan.ClusterTimestamps, 1);
+    EXPECT_EQ(plan.BlockTimes, 25);
+    EXPECT_EQ(plan.References, 1);
+    EXPECT_EQ(plan.CueTimes, 1);
+    EXPECT_EQ(plan.ChapterTimes, 1);
+    EXPECT_EQ(plan.DurationTags, 1);
+    EXPECT_TRUE(plan.Duration);
+    ASSERT_EQ(plan.Crcs.size(), 1u);
+
+    TRepairRun run;
+    ASSERT_TRUE(work->Repair(root.filePath("fixed.mkv"), QString(), run));
+    EXPECT_EQ(work->Report().method, FileReport::Method::InPlace);
+    ASSERT_TRUE(work->Verify());
+    EXPECT_FALSE(work->Report().framesDiffer);
+    QFile repaired(work->Report().output);
+    ASSERT_TRUE(repaired.open(QIODevice::ReadOnly));
+    const QByteArray bytes = repaired.readAll();
+    ASSERT_EQ(bytes.size(), source.size());
+    EXPECT_TRUE(ClosingReadsBack(repaired.handle(), plan));
+
+    // Every byte that differs lies in an edit or a CRC-32.
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == source[i]) continue;
+        const bool planned = std::any_of(plan.Edits.begin(), plan.Edits.end(),
+                                         [i](const TByteEdit& e) {
+                                             return i >= e.Offset && i < e.Offset + e.Bytes.size();
+                                         }) ||
+                             (i >= plan.Crcs[0].ValueOffset && i < plan.Crcs[0].ValueOffset + 4);
+        EXPECT_TRUE(planned) << "byte " << i;
+    }
+    // What the values became.
+    EXPECT_TRUE(bytes.contains("00:00:03.000000000"));
+    EXPECT_TRUE(bytes.contains(Unsigned(id::Timecode, 2000, 2)));
+    EXPECT_TRUE(bytes.contains(Unsigned(IdCueTime, 2000, 2)));
+    EXPECT_TRUE(bytes.contains(Unsigned(IdChapterStart, 2'000'000'000, 8)));
+    EXPECT_TRUE(bytes.contains(Element(IdReference, QByteArray::fromHex("F830"))))
+        << "960 - 2960 = -2000";
+    EXPECT_TRUE(bytes.contains(Float(id::Duration, 3000)));
+    EXPECT_TRUE(bytes.contains(SimpleBlock(1, 1000))) << "the block at 5000 follows 960";
+}
+
+// A CRC-32 that is not its Cluster's first child covers a change: it cannot be
+// told what it covers, so mkvmerge writes the file, and the report says why.
+TEST_F(ClosingWriter, AFileThatCannotBeClosedInPlaceGoesThroughMkvmerge) {
+    const auto work = Analysed(JumpInsideACluster(true));
+    EXPECT_TRUE(work->RepairNeedsMkvmerge());
+    EXPECT_FALSE(work->RefusalReason().isEmpty());
+
+    TRepairRun run;
+    EXPECT_FALSE(work->Repair(root.filePath("fixed.mkv"), root.filePath("nowhere/mkvmerge"), run));
+    EXPECT_TRUE(work->Report().mkvmergeMissing);
+    EXPECT_EQ(work->Report().inPlaceRefusal, work->RefusalReason());
+
+    ASSERT_TRUE(QDir().mkpath(root.filePath("bin")));
+    const QString mkvmerge = root.filePath("bin/mkvmerge");
+    ASSERT_TRUE(WriteFakeMkvmerge(mkvmerge, "cp \"$src\" \"$out\""));
+    ASSERT_TRUE(work->Repair(root.filePath("fixed.mkv"), mkvmerge, run))
+        << int(work->Report().repairFailure)
+        << work->Report().mkvmergeErrors.join(" ").toStdString();
+    EXPECT_EQ(work->Report().method, FileReport::Method::Mkvmerge);
+    EXPECT_EQ(work->Report().inPlaceRefusal,
+              "a CRC-32 element that is not the first of its parent covers a change");
+}
+
+}  // namespace
