@@ -370,7 +370,7 @@ bool TScriptFrame::MayDropScript() {
     // Nothing to lose, or nobody to ask: a question would hold the run.
     if (!Edited() || (Unattended && Unattended())) return true;
     QMessageBox Question(QMessageBox::Question, QApplication::applicationName(),
-                         QStringLiteral("The script in the editor has changes that are not saved."),
+                         QStringLiteral("The script has changes that are not saved."),
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     Question.setObjectName(QStringLiteral("DropScriptQuestion"));
     Question.setInformativeText(QStringLiteral("Save them before the script goes?"));
