@@ -923,10 +923,26 @@ int TForm1::ExitStatus() const {
     return FCommandFailed || Skipped || gp->SaveFailed() ? 2 : 0;
 }
 
+void TForm1::SaySkippedSwitches() const {
+    if (!am || !am->SwitchParser) return;
+    for (const QString& Switch : am->SwitchParser->Skipped) {
+        const QString Why = Switch == naFix->Switch && !FMkvmergeFound
+                                ? QStringLiteral("no mkvmerge program is set (/k=PATH names it).")
+                                : QStringLiteral("its command is not available now.");
+        std::fprintf(stderr, "%s: /%s was not carried out: %s\n",
+                     qPrintable(QApplication::applicationName()), qPrintable(Switch),
+                     qPrintable(Why));
+    }
+    std::fflush(stderr);
+}
+
 void TForm1::closeEvent(QCloseEvent* Event) {
     // A run given /quit never waits for the question about the preferences:
     // they are kept only where a place was chosen before or by a switch.
-    if (Unattended()) gp->AskWhereToKeep = false;
+    if (Unattended()) {
+        gp->AskWhereToKeep = false;
+        SaySkippedSwitches();
+    }
     naAbortApply();
     // Nothing new starts once the window goes.
     FPendingFile.clear();

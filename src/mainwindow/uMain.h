@@ -274,6 +274,9 @@ private:
     // A /run script's report, when Failed of its commands did not work: the
     // verdict says so instead of a success.
     static void SayFailedCommands(QStringList& Messages, int Failed);
+    // Switches of the command line that were not carried out (their action
+    // disabled), and why, on standard error.
+    void SaySkippedSwitches() const;
 
     std::unique_ptr<TFileWorkflow> FWork;
     const TFrameCheck FNoCheck;

@@ -84,22 +84,50 @@ struct TUnattendedRun {
     QByteArray Mkvmerge;
     int Status;
     bool Repaired;
+    // What standard error says of a failure; HOME and FILM stand as above.
+    QString Said = {};
 };
 
 TEST(Unattended, EndsByItselfWithTheStatusOfItsCommands) {
     const TUnattendedRun Runs[] = {
         {"a repair on an account with no settings", {"/o=FILM", "/x", "/quit"}, {}, 0, true},
         {"quit alone", {"/quit"}, {}, 0, false},
-        {"mkvmerge fails", {"/o=FILM", "/x", "/quit"}, "echo 'Error: no luck'; exit 2", 2, false},
-        {"mkvmerge ends well and writes nothing", {"/o=FILM", "/x", "/quit"}, "exit 0", 2, false},
-        {"mkvmerge is killed", {"/o=FILM", "/x", "/quit"}, "kill -9 $$", 2, false},
+        {"mkvmerge fails",
+         {"/o=FILM", "/x", "/quit"},
+         "echo 'Error: no luck'; exit 2",
+         2,
+         false,
+         "The repair of FILM failed: mkvmerge reported an error or could not run. Error: no luck"},
+        {"mkvmerge ends well and writes nothing",
+         {"/o=FILM", "/x", "/quit"},
+         "exit 0",
+         2,
+         false,
+         "The repair of FILM failed: mkvmerge ended without writing the file."},
+        {"mkvmerge is killed",
+         {"/o=FILM", "/x", "/quit"},
+         "kill -9 $$",
+         2,
+         false,
+         "The repair of FILM failed"},
         {"no mkvmerge to run the fix",
          {"/k=HOME/nowhere/mkvmerge", "/o=FILM", "/x", "/quit"},
          {},
          2,
-         false},
-        {"a file that is not there", {"/o=HOME/missing.mkv", "/quit"}, {}, 2, false},
-        {"a file that is not Matroska", {"/o=HOME/text.mkv", "/quit"}, {}, 2, false},
+         false,
+         "/x was not carried out: no mkvmerge program is set"},
+        {"a file that is not there",
+         {"/o=HOME/missing.mkv", "/quit"},
+         {},
+         2,
+         false,
+         "HOME/missing.mkv cannot be opened: The file does not exist."},
+        {"a file that is not Matroska",
+         {"/o=HOME/text.mkv", "/quit"},
+         {},
+         2,
+         false,
+         "The analysis of HOME/text.mkv failed: This is not a Matroska file."},
         {"an analysis alone", {"/o=FILM", "/quit"}, {}, 0, false},
     };
     for (const TUnattendedRun& R : Runs) {
@@ -116,6 +144,9 @@ TEST(Unattended, EndsByItselfWithTheStatusOfItsCommands) {
         const Account::TResult Result = A.Run(Arguments);
         ASSERT_TRUE(Result.Ended) << "it waited for something";
         EXPECT_EQ(Result.Status, R.Status) << Result.Errors.toStdString();
+        const QString Said =
+            QString(R.Said).replace("FILM", A.Film()).replace("HOME", A.Home.path());
+        EXPECT_TRUE(Result.Errors.contains(Said)) << Result.Errors.toStdString();
         EXPECT_EQ(QFileInfo::exists(A.Fixed()), R.Repaired);
         // Nothing but the video and what the test put there: no unfinished output.
         QStringList Videos = QDir(A.Home.path()).entryList({"*.mkv"}, QDir::Files | QDir::Hidden);
