@@ -852,17 +852,14 @@ void TForm1::waRunScriptApply(const QString& FileName) {
 }
 
 void TForm1::SayFailedCommands(QStringList& Messages, int Failed) {
-    if (Failed <= 0) return;
-    // The script ran to its end, but not everything it asked for was done.
+    // The script ran to its end, but not everything it asked for was done; a
+    // run that failed or was stopped has said so already.
     const qsizetype Success = Messages.indexOf(QStringLiteral("*** Succesfully Executed ***"));
-    const QString Verdict =
+    if (Failed <= 0 || Success < 0) return;
+    Messages[Success] =
         QStringLiteral("### Executed, but %1 %2 failed")
             .arg(Failed)
             .arg(Failed == 1 ? QStringLiteral("command") : QStringLiteral("commands"));
-    if (Success >= 0)
-        Messages[Success] = Verdict;
-    else
-        Messages << Verdict;
 }
 
 void TForm1::FailCommand(const QString& Why) {
