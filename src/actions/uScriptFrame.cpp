@@ -233,6 +233,9 @@ QsciScintilla* TScriptFrame::Editor() {
     FEditor->markerDefine(QsciScintilla::Background, ErrorMarker);
     FEditor->setMarkerBackgroundColor(QColor(0xFF, 0xC8, 0xC8), ErrorMarker);
     FEditor->setModified(false);
+    connect(FEditor, &QsciScintilla::modificationChanged, this, [this](bool Modified) {
+        if (Modified) WatchWindowClose();
+    });
     Splitter->insertWidget(0, FEditor);
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 0);
@@ -341,6 +344,7 @@ QFileDialog* TScriptFrame::SaveDialog() {
 }
 
 void TScriptFrame::LoadBtnClick() {
+    if (!MayDropScript()) return;
     QFileDialog* od = OpenDialog();
     od->setNameFilters(kFilters);
     if (!FFolder.isEmpty()) od->setDirectory(FFolder);
@@ -348,14 +352,53 @@ void TScriptFrame::LoadBtnClick() {
     LoadFromFile(od->selectedFiles().constFirst());
 }
 
-void TScriptFrame::SaveBtnClick() {
+void TScriptFrame::SaveBtnClick() { SaveAs(); }
+
+bool TScriptFrame::SaveAs() {
     QFileDialog* sd = SaveDialog();
     sd->setNameFilters(kFilters);
     if (!FFolder.isEmpty()) sd->setDirectory(FFolder);
     // The script's own file is offered first.
     if (!VxScript->FileName.isEmpty()) sd->selectFile(VxScript->FileName);
-    if (sd->exec() != QDialog::Accepted || sd->selectedFiles().isEmpty()) return;
-    SaveToFile(sd->selectedFiles().constFirst());
+    if (sd->exec() != QDialog::Accepted || sd->selectedFiles().isEmpty()) return false;
+    return SaveToFile(sd->selectedFiles().constFirst());
+}
+
+bool TScriptFrame::Edited() const { return FEditor && FEditor->isModified(); }
+
+bool TScriptFrame::MayDropScript() {
+    // Nothing to lose, or nobody to ask: a question would hold the run.
+    if (!Edited() || (Unattended && Unattended())) return true;
+    QMessageBox Question(QMessageBox::Question, QApplication::applicationName(),
+                         QStringLiteral("The script has changes that are not saved."),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    Question.setObjectName(QStringLiteral("DropScriptQuestion"));
+    Question.setInformativeText(QStringLiteral("Save them before the script goes?"));
+    Question.setDefaultButton(QMessageBox::Save);
+    Question.setEscapeButton(QMessageBox::Cancel);
+    switch (Question.exec()) {
+        case QMessageBox::Save:
+            return SaveAs();
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TScriptFrame::WatchWindowClose() {
+    // Installed again, so that it comes before the filters installed since
+    // (the preferences' question must not come first).
+    if (QWidget* Window = window(); Window && Window != this) Window->installEventFilter(this);
+}
+
+bool TScriptFrame::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::Close && Watched == window() && !MayDropScript()) {
+        // The window stays, and the script with it.
+        Event->ignore();
+        return true;
+    }
+    return QFrame::eventFilter(Watched, Event);
 }
 
 void TScriptFrame::AppendMessages() {

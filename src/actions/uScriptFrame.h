@@ -56,6 +56,9 @@ public:
     // What Stop does; unset, it stops the page's engine. A window sets its
     // abort command, which also ends the analysis or repair the script waits for.
     std::function<void()> OnStop;
+    // True while nobody is there to answer (a run given /quit): an edited
+    // script then goes without a question.
+    std::function<bool()> Unattended;
     QGroupBox* GroupBox1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
@@ -76,6 +79,12 @@ public:
     bool SaveToFile(const QString& FileName);
     // The line (from 1) marked as the compilation's error; 0 for none.
     int ErrorLine() const { return FErrorLine; }
+    // The user changed the script since it was set, loaded or saved.
+    bool Edited() const;
+    // Before the script in the editor is dropped (Quit, the window's close,
+    // another script loaded): an edited one is saved or discarded as the user
+    // answers. False when the user cancelled, or the save did not happen.
+    bool MayDropScript();
 
     void LoadBtnClick();
     void SaveBtnClick();
@@ -86,6 +95,8 @@ public:
     void FrameResize();
 
 protected:
+    // The window's close asks before an edited script goes.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
 
@@ -110,6 +121,10 @@ private:
     void SetScriptFile(const QString& FileName);
     // Unedited, or the user agrees to lose the edits.
     bool MayReplaceScript();
+    // The save dialog, then the file; false when cancelled or not written.
+    bool SaveAs();
+    // From the first edit on, the window's close passes here first.
+    void WatchWindowClose();
 
     TEditorLines FEditorLines{this};
     QsciScintilla* FEditor = nullptr;

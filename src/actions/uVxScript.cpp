@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "ScriptLanguageHelp.h"
 #include "Trash.h"
@@ -227,7 +228,9 @@ const QList<TVxScript::TFileFunction>& TVxScript::FileFunctions() {
          "S := findnext"},
         {"procedure findclose;", &TVxScript::FindClose, "Ends the walk of findfirst.", "findclose"},
         {"procedure showmessage(z:string);", &TVxScript::ShowMessage,
-         "Shows the text in a message box and waits for OK.", "showmessage('Done')"},
+         "Shows the text in a message box and waits for OK; in a run given /quit, writes it to "
+         "standard error and goes on.",
+         "showmessage('Done')"},
         {"procedure sleep(milli:Cardinal);", &TVxScript::Sleep, "Waits so many milliseconds.",
          "sleep(500)"},
         {"procedure forcedirectories(dir:widestring);", &TVxScript::ForceDirectories,
@@ -350,8 +353,15 @@ bool TVxScript::FindClose(pascal::TCall&) {
 }
 
 bool TVxScript::ShowMessage(pascal::TCall& Call) {
-    QMessageBox::information(WindowOf(this), QApplication::applicationName(),
-                             Call.Arg(0).AsString(), QMessageBox::Ok);
+    const QString Text = Call.Arg(0).AsString();
+    // A box that nobody clicks would hold the run for ever.
+    if (Unattended && Unattended()) {
+        std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        return true;
+    }
+    QMessageBox::information(WindowOf(this), QApplication::applicationName(), Text,
+                             QMessageBox::Ok);
     return true;
 }
 

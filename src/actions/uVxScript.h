@@ -72,6 +72,9 @@ public:
     const QStringList& Messages() const { return FMessages; }
     // The owner's own declarations, made after the program's.
     TCompileEvent OnCompile;
+    // True while nobody is there to answer (a run given /quit): showmessage
+    // then writes its text to standard error and the script goes on.
+    std::function<bool()> Unattended;
 
     // Runs at the start of every compilation, before the script is read; at
     // first HandleCompile. A list that replaces it keeps the handler that

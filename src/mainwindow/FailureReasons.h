@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "Workflow.h"
 #include "uMatroska.h"
 #include "uMatroskaRepair.h"
 
@@ -14,3 +15,11 @@ QString AnalysisFailureAdvice(TAnalyseFailure Failure);
 // One sentence, plain text, for a repair that failed before or after mkvmerge
 // ran, when mkvmerge's own lines cannot say why; empty for the others.
 QString RepairFailureReason(TRepairFailure Failure);
+
+// Why the report's analysis failed and what the window offers about it.
+QString AnalysisFailureText(const FileReport& Report);
+
+// What became of the report's file when its run failed, one line of plain
+// text naming the file (an unattended run writes it on standard error);
+// empty when nothing failed.
+QString FileFailureText(const FileReport& Report);

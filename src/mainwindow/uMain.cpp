@@ -191,14 +191,6 @@ QString MatroskaFilesFilter() {
 
 bool IsExistingFile(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path).isFile(); }
 
-// Why the analysis failed and what the window offers about it, plain text.
-QString AnalysisFailureText(const FileReport& Report) {
-    const QString Reason =
-        AnalysisFailureReason(Report.analysisFailure, Report.failurePosition, Report.tempFolder);
-    const QString Advice = AnalysisFailureAdvice(Report.analysisFailure);
-    return Advice.isEmpty() ? Reason : Reason + u' ' + Advice;
-}
-
 // Plain text (lines apart) under an error state's text; nothing for none.
 QString ReasonParagraph(const QString& Reason) {
     if (Reason.isEmpty()) return {};
@@ -656,9 +648,16 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
         // While a script runs, the main button stops it.
         connect(FScriptEngine, &TVxScript::ExecutionStarted, this,
                 [this]() { BindMainButton(true); });
-        connect(FScriptEngine, &TVxScript::ExecutionEnded, this,
-                [this]() { BindMainButton(false); });
+        connect(FScriptEngine, &TVxScript::ExecutionEnded, this, [this]() {
+            BindMainButton(false);
+            // Stopped by a signal: the program ends without the script's work done.
+            if (FQuitting && FScriptEngine->Aborted) FScriptFailed = true;
+        });
     }
+    // Nobody answers a run given /quit: no message box, no question.
+    for (TVxScript* Engine : {FScriptEngine.data(), am->ScriptEngine()})
+        if (Engine) Engine->Unattended = [this]() { return Unattended(); };
+    if (am->ScriptPage) am->ScriptPage->Unattended = [this]() { return Unattended(); };
     // The page's Stop ends also the analysis or repair the script waits for.
     if (am->ScriptPage) am->ScriptPage->OnStop = [this]() { naAbortApply(); };
     ConfigureManager();
@@ -833,32 +832,63 @@ void TForm1::FormShow() {
 void TForm1::waRunScriptApply(const QString& FileName) {
     TScriptFrame* Page = am->ScriptPage;
     TVxScript* Engine = am->ScriptEngine();
-    QStringList Report;
+    if (Page) Page->Memo->clear();
+    // In the page's memo and on standard error, as soon as known: the
+    // compilation's messages come before what the run's commands say.
+    const auto Report = [Page](const QStringList& Lines) {
+        for (const QString& Line : Lines) {
+            if (Page) Page->Memo->appendPlainText(Line);
+            std::fprintf(stderr, "%s\n", qPrintable(Line));
+        }
+        std::fflush(stderr);
+    };
     bool Succeeded = false;
     const QFileInfo Script(FileName);
     if (!Page || !Engine) {
-        Report << QStringLiteral("### No script engine");
+        Report({QStringLiteral("### No script engine")});
     } else if (!Script.isFile() || !Script.isReadable()) {
         // No message box: the command line may run unattended.
-        Report << QStringLiteral("### Cannot open file \"%1\"").arg(FileName);
+        Report({QStringLiteral("### Cannot open file \"%1\"").arg(FileName)});
     } else if (Engine->Running()) {
-        Report << QStringLiteral("### A script is already running");
+        Report({QStringLiteral("### A script is already running")});
+    } else if (!Page->MayDropScript()) {
+        Report(
+            {QStringLiteral("### The script in the editor was kept: it has changes that are "
+                            "not saved")});
     } else if (Page->LoadFromFile(FileName)) {
         Engine->Script = Page->Lines();
         Succeeded = Engine->CompileScript();
-        Report << Engine->Messages();
+        Report(Engine->Messages());
         if (Succeeded) {
-            Succeeded = Engine->ExecuteScript();
-            Report << Engine->Messages();
+            const int FailedBefore = FFailedCommands;
+            // A script stopped, by the user or a signal, did not do its work.
+            Succeeded = Engine->ExecuteScript() && !Engine->Aborted;
+            QStringList Run = Engine->Messages();
+            SayFailedCommands(Run, FFailedCommands - FailedBefore);
+            Report(Run);
         }
     }
-    if (Page) {
-        Page->Memo->clear();
-        for (const QString& Line : Report) Page->Memo->appendPlainText(Line);
-    }
-    for (const QString& Line : Report) std::fprintf(stderr, "%s\n", qPrintable(Line));
-    std::fflush(stderr);
     if (!Succeeded) FScriptFailed = true;
+}
+
+void TForm1::SayFailedCommands(QStringList& Messages, int Failed) {
+    // The script ran to its end, but not everything it asked for was done; a
+    // run that failed or was stopped has said so already.
+    const qsizetype Success = Messages.indexOf(QStringLiteral("*** Succesfully Executed ***"));
+    if (Failed <= 0 || Success < 0) return;
+    Messages[Success] =
+        QStringLiteral("### Executed, but %1 %2 failed")
+            .arg(Failed)
+            .arg(Failed == 1 ? QStringLiteral("command") : QStringLiteral("commands"));
+}
+
+void TForm1::FailCommand(const QString& Why) {
+    FCommandFailed = true;
+    ++FFailedCommands;
+    // The window shows it; nobody looks at the window of an unattended run.
+    if (!Unattended() || Why.isEmpty()) return;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()), qPrintable(Why));
+    std::fflush(stderr);
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
@@ -912,10 +942,26 @@ int TForm1::ExitStatus() const {
     return FCommandFailed || NotCarriedOut || gp->SaveFailed() ? 2 : 0;
 }
 
+void TForm1::SaySkippedSwitches() const {
+    if (!am || !am->SwitchParser) return;
+    for (const QString& Switch : am->SwitchParser->Skipped) {
+        const QString Why = Switch == naFix->Switch && !FMkvmergeFound
+                                ? QStringLiteral("no mkvmerge program is set (/k=PATH names it).")
+                                : QStringLiteral("its command is not available now.");
+        std::fprintf(stderr, "%s: /%s was not carried out: %s\n",
+                     qPrintable(QApplication::applicationName()), qPrintable(Switch),
+                     qPrintable(Why));
+    }
+    std::fflush(stderr);
+}
+
 void TForm1::closeEvent(QCloseEvent* Event) {
     // A run given /quit never waits for the question about the preferences:
     // they are kept only where a place was chosen before or by a switch.
-    if (Unattended()) gp->AskWhereToKeep = false;
+    if (Unattended()) {
+        gp->AskWhereToKeep = false;
+        SaySkippedSwitches();
+    }
     naAbortApply();
     // Nothing new starts once the window goes.
     FPendingFile.clear();
@@ -1359,7 +1405,7 @@ void TForm1::waOpenFileApply(const QString& FileName) {
     Options.Precise = baPrecise->Value;
     auto Work = std::make_unique<TFileWorkflow>(FileName, Options);
     if (!Work->Open()) {
-        FCommandFailed = true;
+        FailCommand(FileFailureText(Work->Report()));
         ShowOpenError(FileName, Work->Report().openError);
         return;
     }
@@ -1386,11 +1432,14 @@ void TForm1::RunAnalysis() {
     // An abort that came while the last progress was shown counts too: the
     // analysis it stopped too late is dropped, so that nothing of it is fixed.
     const bool Aborted = FAbortAnalysis || FWork->Report().failure == FileReport::Failure::Aborted;
+    if (Aborted)
+        FailCommand(QStringLiteral("The analysis of %1 was stopped.").arg(FWork->Report().file));
+    else if (!Analysed)
+        FailCommand(FileFailureText(FWork->Report()));
     if (Aborted && Analysed) {
         FWork.reset();
         Analysed = false;
     }
-    if (!Analysed) FCommandFailed = true;
     if (Aborted)
         ShowAnalysisAborted();
     else if (Analysed)
@@ -1417,8 +1466,8 @@ void TForm1::naFixApply() {
         QString Folder = waSaveFolder->Value;
         // An empty folder would be the root folder: the user chose nothing.
         if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
-            FCommandFailed = true;
             ShowSaveFolderError(Folder);
+            FailCommand(FileFailureText(FWork->Report()));
             return;
         }
         if (!Folder.endsWith(u'/')) Folder += u'/';
@@ -1458,7 +1507,7 @@ void TForm1::RunFix() {
     FRunning = false;
     // A repaired file that still has a gap, or that could not be checked,
     // fails as it does in the console.
-    if (!FWork->Report().ok()) FCommandFailed = true;
+    if (!FWork->Report().ok()) FailCommand(FileFailureText(FWork->Report()));
     if (FWork->Report().repairFailure == TRepairFailure::Aborted) {
         DiscardAbortedRepair();
         ShowFixAborted();

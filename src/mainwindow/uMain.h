@@ -276,6 +276,16 @@ private:
     // no timestamp files either.
     void DiscardAbortedRepair();
 
+    // An open, an analysis or a repair failed: counted for the exit status
+    // and, unattended, Why said on standard error.
+    void FailCommand(const QString& Why);
+    // A /run script's report, when Failed of its commands did not work: the
+    // verdict says so instead of a success.
+    static void SayFailedCommands(QStringList& Messages, int Failed);
+    // Switches of the command line that were not carried out (their action
+    // disabled), and why, on standard error.
+    void SaySkippedSwitches() const;
+
     std::unique_ptr<TFileWorkflow> FWork;
     const TFrameCheck FNoCheck;
     QString FDestination;
@@ -296,4 +306,6 @@ private:
     bool FShown = false;
     bool FScriptFailed = false;
     bool FCommandFailed = false;
+    // Opens, analyses and repairs that failed or were stopped in this run.
+    int FFailedCommands = 0;
 };

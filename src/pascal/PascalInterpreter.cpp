@@ -1721,7 +1721,7 @@ TFlow TTryExcept::Exec(TRun& r) {
     try {
         return body->Exec(r);
     } catch (TRuntimeError& e) {
-        r.handling.push_back(e);
+        r.handling.push_back({e});
         struct Pop {
             TRun& r;
             ~Pop() { r.handling.pop_back(); }
@@ -1732,6 +1732,7 @@ TFlow TTryExcept::Exec(TRun& r) {
                 TValue* v = h.var->Ref(r);
                 InitValue(*v, h.var->type);
                 v->Item(0).SetString(e.text);
+                r.handling.back().variable = v;
             }
             return h.body->Exec(r);
         }
@@ -1756,7 +1757,12 @@ TFlow TTryFinally::Exec(TRun& r) {
 TFlow TRaise::Exec(TRun& r) {
     if (!message) {
         if (r.handling.empty()) Fail(pos, QStringLiteral("No exception to raise again"));
-        throw r.handling.back();
+        // The same exception, as the handler left it: `E.Message := ...; raise;`
+        // passes the new message on.
+        const THandledError& handled = r.handling.back();
+        TRuntimeError again = handled.error;
+        if (handled.variable) again.text = handled.variable->Item(0).AsString();
+        throw again;
     }
     Fail(pos, message->EvalStr(r));
 }

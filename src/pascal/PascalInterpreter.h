@@ -21,6 +21,13 @@ struct TRuntimeError {
 // Thrown when the abort flag is seen; script handlers do not catch it.
 struct TAbortSignal {};
 
+// An exception whose handler runs, and the handler's variable (none for a
+// plain handler): `raise;` raises it again with what the handler changed.
+struct THandledError {
+    TRuntimeError error;
+    const TValue* variable = nullptr;
+};
+
 [[noreturn]] void Fail(TPos pos, const QString& text);
 
 // The longest string a script may build; beyond it "Out of memory".
@@ -99,7 +106,7 @@ struct TRun {
     const char* stackLimit = nullptr;
     TStack stack;
     TMemoryMeter memory;
-    std::vector<TRuntimeError> handling;  // exceptions whose handler runs, innermost last
+    std::vector<THandledError> handling;  // innermost last
     // Called at least every idleInterval while the script runs; none: never.
     const std::function<void()>* idle = nullptr;
     std::chrono::milliseconds idleInterval{20};

@@ -3,9 +3,12 @@
 // recorder, and action lists hooked in and out.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -194,6 +197,34 @@ end.)")) << Join(Engine.Messages()).toStdString();
     EXPECT_FALSE(QFile::exists(Root + "/notes.txt"));
     EXPECT_TRUE(QDir(Root + "/a/b/ç").exists());
     EXPECT_FALSE(QFile::exists(Root + "/README"));
+}
+
+// showmessage waits for OK in its box while someone is there; in a run that
+// nobody watches it shows nothing and the script goes straight on.
+TEST_F(VxScript, ShowMessageWaitsForOkOnlyWhenSomeoneIsThere) {
+    for (const bool Unattended : {false, true}) {
+        SCOPED_TRACE(Unattended ? "unattended" : "attended");
+        Notes.clear();
+        Engine.Unattended = [Unattended]() { return Unattended; };
+        ASSERT_TRUE(Compile("begin\n  showmessage('Half way');\n  Note('after');\nend."));
+        QString Shown;
+        QStringList NotesWhileShown;
+        // Should no box come, the test's timer does nothing.
+        QTimer Answer;
+        Answer.setSingleShot(true);
+        QObject::connect(&Answer, &QTimer::timeout, [&]() {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Shown = Box->text();
+                NotesWhileShown = Notes;
+                Box->button(QMessageBox::Ok)->click();
+            }
+        });
+        Answer.start(100);
+        EXPECT_TRUE(Engine.ExecuteScript()) << Join(Engine.Messages()).toStdString();
+        EXPECT_EQ(Shown, Unattended ? QString() : QStringLiteral("Half way"));
+        EXPECT_TRUE(NotesWhileShown.isEmpty());
+        EXPECT_EQ(Notes, QStringList{"after"});
+    }
 }
 
 TEST_F(VxScript, AbortStopsALongScriptFromACallbackAndCompilingClearsIt) {

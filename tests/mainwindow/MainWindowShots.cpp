@@ -16,8 +16,9 @@
 // window's smallest size and at a large one), settings-notfound.png (a path that names no
 // mkvmerge), settings-tolerance.png (a tolerance of 0 refused beside its field), script.png,
 // script-error.png (a compile error marked), script-running.png and script-stopped.png (a script
-// running, then stopped), help-main.png, help-actions.png and help-language.png (the Help window's
-// tabs) and, under Xvfb, help-beside.png; exits with 1 when a state was not reached.
+// running, then stopped), script-question.png (Quit with an edited script), help-main.png,
+// help-actions.png and help-language.png (the Help window's tabs) and, under Xvfb, help-beside.png;
+// exits with 1 when a state was not reached.
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -256,6 +258,19 @@ int main(int argc, char** argv) {
     Form.am->ScriptPage->ExecuteBtn->click();
     Ok = RunningShown && !Form.am->ScriptPage->StopBtn->isEnabled() &&
          Save(Form, Out + "/script-stopped.png") && Ok;
+    // Quit with an edit that is not saved: the question, answered Cancel.
+    Form.am->ScriptPage->Editor()->setCursorPosition(0, 32);
+    QTest::keyClicks(Form.am->ScriptPage->Editor(), ", then edited");
+    bool Asked = false;
+    QTimer::singleShot(300, &Form, [&]() {
+        auto* Question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Question) return;
+        Asked = Save(*Question, Out + "/script-question.png");
+        Question->button(QMessageBox::Cancel)->click();
+    });
+    Form.am->naQuit->trigger();
+    Ok = Asked && Form.isVisible() && Ok;
+    Form.am->ScriptPage->SetLines({"begin", "end."});
     Form.am->caScript->trigger();
     // At the screen's left, so that the Help window finds room beside it.
     Form.move(0, 0);

@@ -106,7 +106,8 @@ TEST_F(Stopping, EveryWayStopsARunningScriptAtOnce) {
             if (!Form->isVisible()) OpenWindow();
             Form->am->caScript->SetChecked(true);
             TScriptFrame* Page = Form->am->ScriptPage;
-            Page->Editor()->setText(Script.Text);
+            // Set, not typed: the stop is under test, not the question about edits.
+            Page->SetLines({Script.Text});
 
             QElapsedTimer Clock;
             qint64 FiredAt = -1;

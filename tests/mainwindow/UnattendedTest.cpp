@@ -1,15 +1,19 @@
 // The program run unattended, as a script or a scheduler runs it: with /quit
 // it never waits for a question, ends by itself, and its exit status says
-// whether every command worked; settings it cannot save are said on standard
-// error, and the file that held them is left as it was.
+// whether every command worked; what failed, and settings it cannot save, are
+// said on standard error, and the file that held them is left as it was.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "TestPrograms.h"
@@ -46,7 +50,9 @@ public:
         int Status = -1;
         QString Errors;
     };
-    TResult Run(const QStringList& Arguments, const QString& Program = VARNOCK_PROGRAM) const {
+    // WhileRunning, when given, acts on the program once it has started.
+    TResult Run(const QStringList& Arguments, const QString& Program = VARNOCK_PROGRAM,
+                const std::function<void(QProcess&)>& WhileRunning = {}) const {
         QProcess Process;
         QProcessEnvironment Environment = IsolatedEnvironment(Home.path());
         Environment.insert("XDG_CONFIG_HOME", Config());
@@ -55,6 +61,7 @@ public:
         Process.setProcessChannelMode(QProcess::SeparateChannels);
         Process.setStandardOutputFile(QProcess::nullDevice());
         Process.start(Program, Arguments);
+        if (WhileRunning && Process.waitForStarted(10000)) WhileRunning(Process);
         TResult Result;
         Result.Ended = Process.waitForFinished(60000);
         if (!Result.Ended) {
@@ -77,6 +84,8 @@ struct TUnattendedRun {
     QByteArray Mkvmerge;
     int Status;
     bool Repaired;
+    // What standard error says of a failure; HOME and FILM stand as above.
+    QString Said = {};
 };
 
 TEST(Unattended, EndsByItselfWithTheStatusOfItsCommands) {
@@ -87,25 +96,44 @@ TEST(Unattended, EndsByItselfWithTheStatusOfItsCommands) {
          {"-precise", "/o=FILM", "/x", "/quit"},
          "echo 'Error: no luck'; exit 2",
          2,
-         false},
+         false,
+         "The repair of FILM failed: mkvmerge reported an error or could not run. Error: no luck"},
         {"mkvmerge ends well and writes nothing",
          {"-precise", "/o=FILM", "/x", "/quit"},
          "exit 0",
          2,
-         false},
-        {"mkvmerge is killed", {"-precise", "/o=FILM", "/x", "/quit"}, "kill -9 $$", 2, false},
+         false,
+         "The repair of FILM failed: mkvmerge ended without writing the file."},
+        {"mkvmerge is killed",
+         {"-precise", "/o=FILM", "/x", "/quit"},
+         "kill -9 $$",
+         2,
+         false,
+         "The repair of FILM failed"},
         {"no mkvmerge to run the cut",
          {"-precise", "/k=HOME/nowhere/mkvmerge", "/o=FILM", "/x", "/quit"},
          {},
          2,
-         false},
+         false,
+         "/x was not carried out: no mkvmerge program is set"},
         {"no mkvmerge: the closing needs none",
          {"/k=HOME/nowhere/mkvmerge", "/o=FILM", "/x", "/quit"},
          {},
          0,
-         true},
-        {"a file that is not there", {"/o=HOME/missing.mkv", "/quit"}, {}, 2, false},
-        {"a file that is not Matroska", {"/o=HOME/text.mkv", "/quit"}, {}, 2, false},
+         true,
+         ""},
+        {"a file that is not there",
+         {"/o=HOME/missing.mkv", "/quit"},
+         {},
+         2,
+         false,
+         "HOME/missing.mkv cannot be opened: The file does not exist."},
+        {"a file that is not Matroska",
+         {"/o=HOME/text.mkv", "/quit"},
+         {},
+         2,
+         false,
+         "The analysis of HOME/text.mkv failed: This is not a Matroska file."},
         {"an analysis alone", {"/o=FILM", "/quit"}, {}, 0, false},
     };
     for (const TUnattendedRun& R : Runs) {
@@ -122,6 +150,9 @@ TEST(Unattended, EndsByItselfWithTheStatusOfItsCommands) {
         const Account::TResult Result = A.Run(Arguments);
         ASSERT_TRUE(Result.Ended) << "it waited for something";
         EXPECT_EQ(Result.Status, R.Status) << Result.Errors.toStdString();
+        const QString Said =
+            QString(R.Said).replace("FILM", A.Film()).replace("HOME", A.Home.path());
+        EXPECT_TRUE(Result.Errors.contains(Said)) << Result.Errors.toStdString();
         EXPECT_EQ(QFileInfo::exists(A.Fixed()), R.Repaired);
         // Nothing but the video and what the test put there: no unfinished output.
         QStringList Videos = QDir(A.Home.path()).entryList({"*.mkv"}, QDir::Files | QDir::Hidden);
@@ -130,6 +161,129 @@ TEST(Unattended, EndsByItselfWithTheStatusOfItsCommands) {
                                      : QStringList({"film.mkv"}));
         // No place was chosen: nothing is kept, and nobody was asked.
         EXPECT_TRUE(A.ConfigFiles().isEmpty()) << A.ConfigFiles().join(' ').toStdString();
+    }
+}
+
+const QString SuccessLine = QStringLiteral("*** Succesfully Executed ***");
+const QString AbortLine = QStringLiteral("*** Execution Aborted by user ***");
+
+struct TScriptRun {
+    const char* Name;
+    // The script; FILM stands for the file with a gap, HOME for the home folder.
+    QString Script;
+    // The body of a stand-in for mkvmerge, or none for the real one.
+    QByteArray Mkvmerge;
+    int Status;
+    // Texts on standard error, and texts that must not be there.
+    QStringList Said;
+    QStringList NotSaid;
+};
+
+// A script given with /run and /quit: a message it shows goes to standard
+// error instead of waiting for a click, a command of it that fails says why
+// there, and only a run in which everything worked is said to have succeeded.
+TEST(UnattendedScript, ShowsItsMessagesAndSaysWhatFailed) {
+    const QString Fix = QStringLiteral("begin OpenFile('FILM'); Fix; end.");
+    // The Cluster comparison, whose cut mkvmerge writes.
+    const QString Cut = QStringLiteral("begin Precise(False); OpenFile('FILM'); Fix; end.");
+    const TScriptRun Runs[] = {
+        {"showmessage goes on",
+         "begin showmessage('Half way there'); Tolerance(300); showmessage('Done'); end.",
+         {},
+         0,
+         {"Half way there\n", "Done\n", SuccessLine},
+         {"###"}},
+        {"a repair that works", Fix, {}, 0, {SuccessLine}, {"###"}},
+        {"mkvmerge fails",
+         Cut,
+         "echo 'Error: no luck'; exit 2",
+         2,
+         {"The repair of FILM failed", "Error: no luck", "### Executed, but 1 command failed"},
+         {SuccessLine}},
+        {"mkvmerge writes nothing",
+         Cut,
+         "exit 0",
+         2,
+         {"The repair of FILM failed", "mkvmerge ended without writing the file"},
+         {SuccessLine}},
+        {"a file that is not there and one that is not Matroska",
+         "begin OpenFile('HOME/missing.mkv'); OpenFile('HOME/text.mkv'); end.",
+         {},
+         2,
+         {"HOME/missing.mkv cannot be opened: The file does not exist.",
+          "The analysis of HOME/text.mkv failed: This is not a Matroska file.",
+          "### Executed, but 2 commands failed"},
+         {SuccessLine}},
+        {"a script that does not compile",
+         "begin Nope; end.",
+         {},
+         1,
+         {"### Compilation Failed"},
+         {SuccessLine}},
+    };
+    for (const TScriptRun& R : Runs) {
+        SCOPED_TRACE(R.Name);
+        Account A;
+        ASSERT_TRUE(WriteText(A.Path("text.mkv"), "not a video\n"));
+        const auto Placed = [&A](QString Text) {
+            return Text.replace("FILM", A.Film()).replace("HOME", A.Home.path());
+        };
+        ASSERT_TRUE(WriteText(A.Path("script.pas"), Placed(R.Script).toUtf8()));
+        QStringList Arguments{"/run=" + A.Path("script.pas"), "/quit"};
+        if (!R.Mkvmerge.isEmpty()) {
+            ASSERT_TRUE(WriteFakeMkvmerge(A.Path("bin/mkvmerge"), R.Mkvmerge));
+            Arguments.prepend("/k=" + A.Path("bin/mkvmerge"));
+        }
+        const Account::TResult Result = A.Run(Arguments);
+        ASSERT_TRUE(Result.Ended) << "it waited for something";
+        EXPECT_EQ(Result.Status, R.Status) << Result.Errors.toStdString();
+        for (const QString& Text : R.Said)
+            EXPECT_TRUE(Result.Errors.contains(Placed(Text))) << Result.Errors.toStdString();
+        for (const QString& Text : R.NotSaid)
+            EXPECT_FALSE(Result.Errors.contains(Text)) << Result.Errors.toStdString();
+    }
+}
+
+// A script stopped by a termination signal, whether the run was unattended
+// or waited in a message box, did not do its work: the exit status says so.
+TEST(UnattendedScript, AScriptStoppedByASignalFails) {
+    struct TStop {
+        const char* Name;
+        int Signal;
+        bool Quit;
+        QString Script;
+    };
+    const QString Loop = QStringLiteral("begin forcedirectories('HOME/started'); while True do ");
+    const TStop Stops[] = {
+        {"SIGTERM in a loop", SIGTERM, true, Loop + "sleep(50); end."},
+        {"SIGINT in a busy loop", SIGINT, true, Loop + "; end."},
+        {"SIGHUP in a loop, not unattended", SIGHUP, false, Loop + "sleep(50); end."},
+        {"SIGTERM at a message box", SIGTERM, false,
+         "begin forcedirectories('HOME/started'); showmessage('Waiting'); end."},
+    };
+    for (const TStop& S : Stops) {
+        SCOPED_TRACE(S.Name);
+        Account A;
+        ASSERT_TRUE(WriteText(A.Path("script.pas"),
+                              QString(S.Script).replace("HOME", A.Home.path()).toUtf8()));
+        QStringList Arguments{"/run=" + A.Path("script.pas")};
+        if (S.Quit) Arguments << "/quit";
+        bool Started = false;
+        const Account::TResult Result = A.Run(Arguments, VARNOCK_PROGRAM, [&](QProcess& Process) {
+            QElapsedTimer Clock;
+            Clock.start();
+            while (!QFileInfo::exists(A.Path("started")) && Clock.elapsed() < 30000)
+                QThread::msleep(20);
+            Started = QFileInfo::exists(A.Path("started"));
+            // Under way in the loop or the box.
+            QThread::msleep(200);
+            ::kill(pid_t(Process.processId()), S.Signal);
+        });
+        EXPECT_TRUE(Started);
+        ASSERT_TRUE(Result.Ended) << "the signal did not end it";
+        EXPECT_EQ(Result.Status, 1) << Result.Errors.toStdString();
+        EXPECT_TRUE(Result.Errors.contains(AbortLine)) << Result.Errors.toStdString();
+        EXPECT_FALSE(Result.Errors.contains(SuccessLine)) << Result.Errors.toStdString();
     }
 }
 
