@@ -196,23 +196,10 @@ QByteArray DropoutJson(const DropoutReport& dropout) {
     return AddSpan(object, dropout).text();
 }
 
-const char* TrackKind(uint8_t type) {
-    switch (type) {
-        case TrackTypeVideo:
-            return "video";
-        case TrackTypeAudio:
-            return "audio";
-        case TrackTypeSubtitle:
-            return "subtitle";
-        default:
-            return "other";
-    }
-}
-
 QByteArray KeptJson(const KeptFrames& kept) {
     JsonObject object;
     return object.add("track", QByteArray::number(kept.track))
-        .add("type", JsonString(QLatin1String(TrackKind(kept.trackType))))
+        .add("type", JsonString(QLatin1String(TrackTypeName(kept.trackType))))
         .add("frames", QByteArray::number(kept.frames))
         .add("kept", QByteArray::number(kept.kept))
         .text();
@@ -238,7 +225,7 @@ QByteArray KeptText(const FileReport& report) {
     QByteArrayList parts;
     for (const KeptFrames& kept : report.kept) {
         parts << "kept " + CountText(kept.kept) + " of " + CountText(kept.frames) + " " +
-                     TrackKind(kept.trackType) + " frames";
+                     TrackTypeName(kept.trackType) + " frames";
     }
     return parts.join(", ");
 }

@@ -1302,13 +1302,6 @@ QString VerificationLine(const FileReport& Report) {
         "be analysed.</color>");
 }
 
-const char* TrackKindName(uint8_t Type) {
-    return Type == TrackTypeVideo      ? "video"
-           : Type == TrackTypeAudio    ? "audio"
-           : Type == TrackTypeSubtitle ? "subtitle"
-                                       : "other";
-}
-
 // What the new file kept of the frames, and how it was written.
 QString KeptFramesLine(const FileReport& Report) {
     if (Report.kept.empty()) return {};
@@ -1321,7 +1314,7 @@ QString KeptFramesLine(const FileReport& Report) {
             Parts << QStringLiteral("%1 of %2 %3 frames")
                          .arg(QString::fromLatin1(CountText(Kept.kept)),
                               QString::fromLatin1(CountText(Kept.frames)),
-                              QLatin1String(TrackKindName(Kept.trackType)));
+                              QLatin1String(TrackTypeName(Kept.trackType)));
         Text = QStringLiteral("<br>The cut kept ") + Parts.join(QStringLiteral(", ")) +
                QLatin1Char('.');
     }

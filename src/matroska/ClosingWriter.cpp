@@ -488,28 +488,29 @@ bool TPlanner::SimpleTag(TElement& Tag) {
     return true;
 }
 
-bool WriteAll(int Handle, const char* Data, size_t Size, int64_t Offset) {
-    while (Size > 0) {
-        const ssize_t put = pwrite(Handle, Data, Size, Offset);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        Data += put;
-        Size -= static_cast<size_t>(put);
-        Offset += put;
+// Size bytes at Offset through Step (a pread or a pwrite of the rest), however
+// many calls that takes; false when one fails or moves nothing.
+template <typename TStep>
+bool Whole(size_t Size, int64_t Offset, TStep Step) {
+    for (size_t done = 0; done < Size;) {
+        const ssize_t moved = Step(done, Size - done, Offset + static_cast<int64_t>(done));
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) return false;
+        done += static_cast<size_t>(moved);
     }
     return true;
 }
 
+bool WriteAll(int Handle, const char* Data, size_t Size, int64_t Offset) {
+    return Whole(Size, Offset, [&](size_t Done, size_t Left, int64_t At) {
+        return pwrite(Handle, Data + Done, Left, At);
+    });
+}
+
 bool ReadAll(int Handle, char* Data, size_t Size, int64_t Offset) {
-    while (Size > 0) {
-        const ssize_t got = pread(Handle, Data, Size, Offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        Data += got;
-        Size -= static_cast<size_t>(got);
-        Offset += got;
-    }
-    return true;
+    return Whole(Size, Offset, [&](size_t Done, size_t Left, int64_t At) {
+        return pread(Handle, Data + Done, Left, At);
+    });
 }
 
 // The CRC-32 of the bytes the scope covers, as EBML stores it: little-endian.

@@ -61,6 +61,19 @@ int64_t TFrameCheck::JumpsLength() const {
     return total;
 }
 
+const char* TrackTypeName(uint8_t TrackType) {
+    switch (TrackType) {
+        case TrackTypeVideo:
+            return "video";
+        case TrackTypeAudio:
+            return "audio";
+        case TrackTypeSubtitle:
+            return "subtitle";
+        default:
+            return "other";
+    }
+}
+
 bool IsTimelineTrack(const TTrack& Track) {
     return Track.TrackType == TrackTypeVideo || Track.TrackType == TrackTypeAudio;
 }

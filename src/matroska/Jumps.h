@@ -44,6 +44,8 @@ struct TFrameCheck {
 
 // Video and audio tracks define the timeline; subtitles and the rest move with it.
 bool IsTimelineTrack(const TTrack& Track);
+// "video", "audio", "subtitle" or "other", as the reports name a track's kind.
+const char* TrackTypeName(uint8_t TrackType);
 // The time one frame of the track covers: its DefaultDuration, else the median
 // distance between its consecutive frames; 0 when neither can be known.
 int64_t FrameLength(const TTrack& Track);
