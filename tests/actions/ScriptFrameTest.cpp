@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSplitter>
@@ -290,6 +291,27 @@ TEST_F(ScriptFrame, FilesThatCannotBeReadOrWrittenLeaveTheTextAndSaySo) {
     });
     EXPECT_FALSE(Frame->SaveToFile(Dir.filePath("no folder/macro.txt")));
     EXPECT_TRUE(Shown.contains("macro.txt")) << Shown.toStdString();
+}
+
+// A link at the chosen name: the script takes the link's place, and the file
+// it points to keeps its bytes.
+TEST_F(ScriptFrame, SavingOverALinkReplacesTheLinkNotItsTarget) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    QFile Other(Dir.filePath("other.txt"));
+    ASSERT_TRUE(Other.open(QIODevice::WriteOnly));
+    Other.write("keep these bytes");
+    Other.close();
+    const QString Script = Dir.filePath("macro.pas");
+    ASSERT_TRUE(QFile::link(Other.fileName(), Script));
+    Frame->Editor()->setText("begin\nend.");
+    ASSERT_TRUE(Frame->SaveToFile(Script));
+    ASSERT_TRUE(Other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Other.readAll(), QByteArray("keep these bytes"));
+    EXPECT_FALSE(QFileInfo(Script).isSymLink());
+    QFile Saved(Script);
+    ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Saved.readAll(), QByteArray("begin\r\nend.\r\n"));
 }
 
 TEST_F(ScriptFrame, ArrangesItsPartsOnEveryResize) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -185,6 +186,30 @@ TEST_F(Console, PicturesOfTheTimeline) {
         << text.constData();
 
     EXPECT_EQ(Cli("analyse", {"--picture", root.filePath("missing"), mkv}).status, 2);
+}
+
+// A link at the picture's name, left there or planted by another user: the
+// picture takes the link's place and what it points to keeps its bytes.
+TEST_F(Console, APictureNeverWritesThroughALink) {
+    using namespace ebml::mkv;
+    const QString mkv =
+        WriteFile(root.filePath("videos"), "film.mkv",
+                  File({Info(1000000, 2000), Tracks({Track(1, Video, 40000000)}),
+                        VideoCluster(0, 1, 40, 960), VideoCluster(1000, 1, 40, 960)}));
+    const QString precious = WriteFile(root.path(), "precious.txt", "keep these bytes");
+    const QString pictures = root.filePath("pictures");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QString picture = pictures + "/film.svg";
+    ASSERT_TRUE(QFile::link(precious, picture));
+
+    EXPECT_EQ(Cli("analyse", {"--picture", pictures, mkv}).status, 0);
+    QFile target(precious);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("keep these bytes"));
+    EXPECT_FALSE(QFileInfo(picture).isSymLink());
+    QFile svg(picture);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<title>film.mkv</title>"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -63,6 +64,47 @@ TEST(SaveWhole, WritesTheFileOrLeavesThePreviousOneAsItWas) {
     QString Error;
     EXPECT_FALSE(SaveWhole(Dir.filePath("missing/script.pas"), "x", &Error));
     EXPECT_FALSE(Error.isEmpty());
+}
+
+// Another user's link, or one left in the folder, at the name: what it points
+// to is never written; the link itself gives way to the file.
+TEST(SaveWhole, ReplacesALinkAtTheNameNeverItsTarget) {
+    QTemporaryDir Dir;
+    const QString Target = Dir.filePath("victim.txt");
+    {
+        QFile File(Target);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write("keep me");
+    }
+    const struct {
+        const char* Name;
+        QString PointsTo;
+    } Links[] = {{"to a file", Target}, {"to no file yet", Dir.filePath("planted.txt")}};
+    for (const auto& Case : Links) {
+        SCOPED_TRACE(Case.Name);
+        const QString Link = Dir.filePath("picture.svg");
+        QFile::remove(Link);
+        ASSERT_TRUE(QFile::link(Case.PointsTo, Link));
+        QString Error;
+        ASSERT_TRUE(SaveWhole(Link, "<svg/>", &Error)) << Error.toStdString();
+        EXPECT_FALSE(QFileInfo(Link).isSymLink());
+        EXPECT_EQ(Content(Link), "<svg/>");
+        EXPECT_EQ(Content(Target), "keep me");
+        EXPECT_FALSE(QFileInfo::exists(Dir.filePath("planted.txt")));
+    }
+}
+
+TEST(SaveWhole, AFileReplacedKeepsItsRights) {
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("Varnock.ini");
+    ASSERT_TRUE(SaveWhole(File, "a"));
+    const auto Private = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(File, Private));
+    ASSERT_TRUE(SaveWhole(File, "b"));
+    const auto Others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                        QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(File) & Others);
+    EXPECT_EQ(Content(File), "b");
 }
 
 }  // namespace

@@ -367,4 +367,18 @@ TEST(UnitFunctions, NumbersNamesAndForcedDeletion) {
     EXPECT_TRUE(DeleteIniPrefs("Varnock", Dir.path()));  // nothing to delete is no error
 }
 
+// A link at the ini file's name: it is read through, but the settings take
+// the link's place, and the file it points to keeps its bytes.
+TEST_F(IniStore, ALinkAtTheNameIsReplacedNotWrittenThrough) {
+    const QString Other = Dir.filePath("other.txt");
+    WriteBytes(Other, "keep these bytes");
+    ASSERT_TRUE(QFile::link(Other, FileName()));
+    auto Store = Open();
+    Store->WriteString("Version", "Varnock");
+    ASSERT_TRUE(Store->Save());
+    EXPECT_EQ(ReadBytes(Other), "keep these bytes");
+    EXPECT_FALSE(QFileInfo(FileName()).isSymLink());
+    EXPECT_EQ(ReadBytes(FileName()), IniBytes(Store->Lines()));
+}
+
 }  // namespace
