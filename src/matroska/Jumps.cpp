@@ -189,8 +189,10 @@ QByteArray MsNumberText(int64_t Ns) {
 }
 
 QString SpanTimeText(int64_t Ns) {
-    const int64_t ms = Ns >= 0 ? (Ns + NsPerMs / 2) / NsPerMs : -((-Ns + NsPerMs / 2) / NsPerMs);
-    return MsToTimeText(static_cast<int32_t>(ms));
+    // Halves away from zero, without negating (the most negative has no opposite).
+    const int64_t rest = Ns % NsPerMs;
+    const int64_t ms = Ns / NsPerMs + (rest >= NsPerMs / 2 ? 1 : rest <= -NsPerMs / 2 ? -1 : 0);
+    return MsToTimeText(ms);
 }
 
 TGap JumpGap(const TTimeSpan& Jump, int32_t ToleranceMs) {

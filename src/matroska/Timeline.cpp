@@ -17,9 +17,18 @@
 
 namespace {
 
-constexpr int64_t MsPerHour = 3'600'000;
-constexpr int64_t TimecodeLimit = 1000 * MsPerHour;
 constexpr int64_t NanosecondsPerMs = 1'000'000;
+
+bool TakenAsTime(int64_t Ms) { return Ms >= -MaxTimestampMs && Ms <= MaxTimestampMs; }
+
+// Whether the last of LaceCount frames spaced by FrameNs after BlockMs is a
+// time the analysis takes; those between then are too.
+bool LacedFramesTakenAsTimes(int64_t BlockMs, int LaceCount, int64_t FrameNs) {
+    const __int128 last = static_cast<__int128>(BlockMs) * NanosecondsPerMs +
+                          static_cast<__int128>(LaceCount) * FrameNs;
+    constexpr __int128 limit = static_cast<__int128>(MaxTimestampMs) * NanosecondsPerMs;
+    return last >= -limit && last <= limit;
+}
 
 // round(Value × Scale / 1,000,000), halves away from zero, without overflow.
 int64_t ScaleToMilliseconds(int64_t Value, int64_t Scale) {
@@ -34,10 +43,6 @@ int64_t ScaleToMilliseconds(int64_t Value, int64_t Scale) {
 // Signed 64-bit arithmetic that wraps instead of being undefined on absurd input.
 int64_t WrappingSub(int64_t A, int64_t B) {
     return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
-}
-
-int64_t WrappingMul(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
 }
 
 // "00" to "99": a timestamp file has a line per frame, and two digits at a
@@ -192,8 +197,7 @@ QString TGap::Description() const {
 
 void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode,
                int32_t GapTolerance) {
-    auto gap = std::make_unique<TGap>(MsToTimeText(static_cast<int32_t>(StartTimecode)),
-                                      MsToTimeText(static_cast<int32_t>(EndTimecode)),
+    auto gap = std::make_unique<TGap>(MsToTimeText(StartTimecode), MsToTimeText(EndTimecode),
                                       WrappingSub(EndTimecode, StartTimecode) > GapTolerance);
     gap->StartTimecode = StartTimecode;
     gap->EndTimecode = EndTimecode;
@@ -284,11 +288,10 @@ float TAnalyseFichierMKV::ProgressPercent() const {
 TTrack* TAnalyseFichierMKV::VideoTrack() const { return FVideoTrack; }
 
 bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
-    int64_t ms = ToMilliseconds(Raw);
-    if (ms > TimecodeLimit || ms < -TimecodeLimit) {
-        ms = 0;
-        Raw = 0;
-    }
+    const int64_t ms = ToMilliseconds(Raw);
+    // Long recordings run past a thousand hours and are taken as they are; a
+    // time beyond what the arithmetic holds is damage, never a silent zero.
+    if (!TakenAsTime(ms)) return Fail(TAnalyseFailure::Damaged, FElementStart);
     ClusterTimecode = ms;
     FRawClusterTimecode = Raw;
     const TAnalysisObserver& observer = FRun->Observer;
@@ -328,14 +331,16 @@ bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, u
             ? ClusterTimecode + RelativeTime
             : ScaleToMilliseconds(FRawClusterTimecode + RelativeTime, TimecodeScale);
     TTrack* track = TrackByNumber(TrackNumber);
-    if (track == nullptr) return Fail(TAnalyseFailure::Damaged, FElementStart);
+    if (track == nullptr || !TakenAsTime(blockTime) ||
+        (LaceCount > 0 && !LacedFramesTakenAsTimes(blockTime, LaceCount, track->DefaultDuration)))
+        return Fail(TAnalyseFailure::Damaged, FElementStart);
 
     track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
     track->Timecodes.AddBlock(blockTime);
     track->BlockPlaces = FoldBlockPlace(track->BlockPlaces, FElementStart, Size);
     ++track->BlockCount;
     for (int i = 1; i <= LaceCount; ++i) {
-        track->Timecodes.AddLacedFrame(blockTime, WrappingMul(i, track->DefaultDuration));
+        track->Timecodes.AddLacedFrame(blockTime, i * track->DefaultDuration);
     }
     return true;
 }

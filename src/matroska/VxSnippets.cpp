@@ -8,20 +8,23 @@
 #include <algorithm>
 #include <iterator>
 
-TSplitMs SplitMs(int32_t Ms) {
+TSplitMs SplitMs(int64_t Ms) {
     TSplitMs parts;
-    const int32_t totalSeconds = Ms / 1000;
+    const int64_t totalSeconds = Ms / 1000;
     parts.Milliseconds = Ms - totalSeconds * 1000;
-    const int32_t totalMinutes = totalSeconds / 60;
+    const int64_t totalMinutes = totalSeconds / 60;
     parts.Seconds = totalSeconds - totalMinutes * 60;
     parts.Hours = totalMinutes / 60;
     parts.Minutes = totalMinutes - parts.Hours * 60;
     return parts;
 }
 
-QString MsToTimeText(int32_t Ms) {
+QString MsToTimeText(int64_t Ms) {
     const TSplitMs t = SplitMs(Ms);
-    return QString::asprintf("%.2d:%.2d:%.2d.%.3d", t.Hours, t.Minutes, t.Seconds, t.Milliseconds);
+    // Each part is far from the type's limits, so its magnitude is safe to take.
+    const auto size = [](int64_t part) { return static_cast<long long>(part < 0 ? -part : part); };
+    return QString::asprintf("%s%.2lld:%.2lld:%.2lld.%.3lld", Ms < 0 ? "-" : "", size(t.Hours),
+                             size(t.Minutes), size(t.Seconds), size(t.Milliseconds));
 }
 
 QByteArray CountText(int64_t Value) {

@@ -9,16 +9,19 @@
 // The application's language tag; the number formats follow it.
 inline constexpr const char* LanguageTag = "En";
 
+// A time in milliseconds taken apart by truncating division: every part has
+// the time's sign.
 struct TSplitMs {
-    int32_t Hours = 0;
-    int32_t Minutes = 0;
-    int32_t Seconds = 0;
-    int32_t Milliseconds = 0;
+    int64_t Hours = 0;
+    int64_t Minutes = 0;
+    int64_t Seconds = 0;
+    int64_t Milliseconds = 0;
 };
 
-TSplitMs SplitMs(int32_t Ms);
-// "hh:mm:ss.mmm"; the hours do not wrap and may take more than two digits.
-QString MsToTimeText(int32_t Ms);
+TSplitMs SplitMs(int64_t Ms);
+// "hh:mm:ss.mmm" for any time: the hours do not wrap and take as many digits
+// as they need; a time before 0 has one "-" in front ("-00:00:01.500").
+QString MsToTimeText(int64_t Ms);
 // The integer with thousands separators: 1234567 gives "1,234,567" in English.
 QByteArray CountText(int64_t Value);
 

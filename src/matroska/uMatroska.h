@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -74,6 +75,10 @@ inline constexpr const char* TimecodeFileHeader = "# timecode format v2";
 inline constexpr uint8_t TrackTypeVideo = 1;
 // Matroska's TimecodeScale when the file has none: one millisecond.
 inline constexpr int64_t DefaultTimecodeScale = 1'000'000;
+// The largest magnitude, in milliseconds, of a time the analysis takes: the
+// distance between any two such times, in nanoseconds, still fits 64 bits.
+// About 1.28 million hours; a file that says more is damaged.
+inline constexpr int64_t MaxTimestampMs = std::numeric_limits<int64_t>::max() / 2 / 1'000'000;
 // Disc remuxes with every language and commentary hold a few hundred tracks at
 // most; a table far beyond that is damage, and each entry costs memory and time.
 inline constexpr size_t MaxTrackCount = 10'000;

@@ -115,14 +115,76 @@ TEST_F(Scan, OverlappingClusterKeepsTheGapStart) {
     EXPECT_EQ(gapEvents[0].second, 9000);
 }
 
-TEST_F(Scan, AbsurdClusterTimestampsCountAsZero) {
-    for (const auto& [raw, expected] : {std::pair<uint64_t, int64_t>{3'600'000'001, 0},
-                                        std::pair<uint64_t, int64_t>{3'600'000'000, 3'600'000'000},
-                                        std::pair<uint64_t, int64_t>{UINT64_MAX, -1}}) {
-        ASSERT_TRUE(
-            Analyse(File({Info(1000000, 4e9), VideoTracks(), VideoCluster(raw, 1, 40, 0)})));
-        EXPECT_EQ(analyser->ClusterTimecode, expected) << raw;
+// Times past a thousand hours are real recordings and taken as they are; a
+// time beyond what the analysis holds fails it as damage at its element.
+TEST_F(Scan, ClusterTimestampsAreTakenUpToWhatTheAnalysisHolds) {
+    const int64_t holds = MaxTimestampMs;
+    const struct {
+        uint64_t raw;
+        int64_t scale;
+        bool taken;
+        int64_t ms;
+    } cases[] = {
+        {3'600'000'001, 1'000'000, true, 3'600'000'001},
+        {36'000'000'000, 1'000'000, true, 36'000'000'000},
+        {UINT64_MAX, 1'000'000, true, -1},  // an unsigned value read as signed
+        {static_cast<uint64_t>(holds), 1'000'000, true, holds},
+        {static_cast<uint64_t>(holds) + 1, 1'000'000, false, 0},
+        {uint64_t{1} << 63, 1'000'000, false, 0},
+        {static_cast<uint64_t>(holds) / 1000 + 1, 1'000'000'000, false, 0},  // in seconds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        const QByteArray cluster = VideoCluster(c.raw, 1, 40, 0);
+        const QByteArray file =
+            File({Info(static_cast<uint64_t>(c.scale), 4e9), VideoTracks(), cluster});
+        const bool analysed = Analyse(file);
+        EXPECT_EQ(analysed, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(analyser->ClusterTimecode, c.ms);
+            EXPECT_EQ(Lines(0).at(1), QByteArray::number(qlonglong(c.ms)));
+        } else {
+            EXPECT_EQ(analyser->Failure, TAnalyseFailure::Damaged);
+            EXPECT_EQ(analyser->FailurePosition,
+                      file.indexOf(cluster) + cluster.indexOf(Unsigned(id::Timecode, c.raw)));
+        }
     }
+}
+
+// Laced frames spaced by an absurd DefaultDuration would run past what the
+// analysis holds: damage, not times wrapped round.
+TEST_F(Scan, LacedFramesBeyondWhatTheAnalysisHoldsAreDamage) {
+    const QByteArray cluster = Master(
+        id::Cluster, {Unsigned(id::Timecode, 0), SimpleBlock(1, 0, KeyFrame | XiphLacing, 3, 8)});
+    const QByteArray file =
+        File({Info(1000000, 100), Tracks({Track(1, Video, uint64_t{1} << 62)}), cluster});
+    EXPECT_FALSE(Analyse(file));
+    EXPECT_EQ(analyser->Failure, TAnalyseFailure::Damaged);
+    EXPECT_EQ(
+        analyser->FailurePosition,
+        file.indexOf(cluster) + cluster.indexOf(SimpleBlock(1, 0, KeyFrame | XiphLacing, 3, 8)));
+}
+
+// A recording that has run past a thousand hours: its jump is found where it
+// is, with its times, and the timestamp files hold the real times.
+TEST_F(Scan, ARecordingPastAThousandHoursKeepsItsTimes) {
+    constexpr uint64_t start = 1001 * uint64_t{3'600'000};
+    ASSERT_TRUE(Analyse(
+        File({Info(1000000, double(start + 13000)), VideoTracks(), VideoCluster(start, 1, 40, 960),
+              VideoCluster(start + 1000, 1, 40, 960), VideoCluster(start + 12000, 1, 40, 960)})));
+    // The first Cluster comes late, as any file's that starts after 0.
+    const auto ms = [](uint64_t value) { return static_cast<int64_t>(value); };
+    EXPECT_EQ(gapEvents, (std::vector<std::pair<int64_t, int64_t>>{
+                             {0, ms(start)}, {ms(start + 1000), ms(start + 12000)}}));
+    ASSERT_EQ(analyser->Gaps.size(), 2u);
+    EXPECT_EQ(analyser->Gaps[1]->StartText, "1001:00:01.000");
+    EXPECT_EQ(analyser->Gaps[1]->EndText, "1001:00:12.000");
+    EXPECT_EQ(SplitList(analyser->Gaps), "1001:00:00.000-1001:00:01.000,+1001:00:12.000-");
+    const QList<QByteArray> lines = FileText(analyser->Tracks[0]->TimecodeFile).split('\n');
+    ASSERT_EQ(lines.size(), 1 + 3 * 25 + 1);
+    EXPECT_EQ(lines[1], "3603600000\r");
+    EXPECT_EQ(lines[26], "3603601000\r");
+    EXPECT_EQ(lines[75], "3603612960\r");
 }
 
 TEST_F(Scan, BlockTimestampsAndLacing) {

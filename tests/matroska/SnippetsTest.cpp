@@ -4,16 +4,31 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "VxSnippets.h"
 
 namespace {
 
+// Hours grow past two digits and never wrap; a time before 0 has one sign.
 TEST(Snippets, TimeTexts) {
-    const std::pair<int32_t, const char*> cases[] = {
-        {0, "00:00:00.000"},         {999, "00:00:00.999"},     {59999, "00:00:59.999"},
-        {65000, "00:01:05.000"},     {3600000, "01:00:00.000"}, {3723004, "01:02:03.004"},
-        {360000000, "100:00:00.000"}};
+    constexpr int64_t hour = 3'600'000;
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "00:00:00.000"},
+        {999, "00:00:00.999"},
+        {59999, "00:00:59.999"},
+        {65000, "00:01:05.000"},
+        {3600000, "01:00:00.000"},
+        {3723004, "01:02:03.004"},
+        {360000000, "100:00:00.000"},
+        {int64_t{1} << 31, "596:31:23.648"},  // past the 32-bit range
+        {1000 * hour, "1000:00:00.000"},
+        {1000 * hour + 10'001, "1000:00:10.001"},
+        {10'000 * hour, "10000:00:00.000"},
+        {-1500, "-00:00:01.500"},
+        {-(int64_t{1} << 31) - 1, "-596:31:23.649"},
+        {std::numeric_limits<int64_t>::max(), "2562047788015:12:55.807"},
+        {std::numeric_limits<int64_t>::min(), "-2562047788015:12:55.808"}};
     for (const auto& [ms, text] : cases) EXPECT_EQ(MsToTimeText(ms), QLatin1String(text)) << ms;
 }
 
