@@ -246,6 +246,7 @@ QByteArray ReportJson(const FileReport& report) {
         return object.add("error", error).add("message", JsonString(FailureMessage(report))).text();
     }
     object.add("clusters", QByteArray::number(report.clusters))
+        .add("recordings", QByteArray::number(report.recordings))
         .add("gaps", JsonArray(report.gaps, GapJson))
         .add("split", JsonString(report.split))
         .add("jumps", JsonArray(report.jumps, SpanJson))
@@ -295,6 +296,9 @@ QByteArray PlainReport(const FileReport& report) {
     if (!report.analysed()) return text + "  error: " + FailureMessage(report).toUtf8() + "\n";
     text += "  " + CountText(report.clusters) + (report.clusters == 1 ? " cluster" : " clusters") +
             " analysed\n";
+    if (report.recordings > 1)
+        text += "  this file holds " + QByteArray::number(report.recordings) +
+                " recordings; only the first is analysed\n";
     const char* one = report.precise ? "jump" : "gap";
     const char* many = report.precise ? "jumps" : "gaps";
     if (report.gaps.empty()) {

@@ -1215,6 +1215,11 @@ void TForm1::ShowReport() {
     const FileReport& Report = FWork->Report();
     QString Text = QString::fromLatin1(CountText(Report.clusters)) +
                    QStringLiteral(" clusters have been analysed.<br>");
+    if (Report.recordings > 1)
+        Text += QStringLiteral(
+                    "<color Maroon>This file holds %1 recordings; only the first is "
+                    "analysed.</color><br>")
+                    .arg(Report.recordings);
     if (G == 0)
         Text += QStringLiteral("<br><color Green><B>*** There is no gap ***</B></color>.");
     else if (G == 1)

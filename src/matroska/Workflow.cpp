@@ -89,6 +89,7 @@ bool TFileWorkflow::Analyse(const TAnalysisObserver& Observer) {
 bool TFileWorkflow::TakeAnalysis() {
     TAnalyseFichierMKV& analyser = *FAnalyser;
     FReport.clusters = analyser.ClusterCount;
+    FReport.recordings = analyser.SegmentCount;
     FCheck = CheckFrames(analyser.Tracks, FOptions.GapTolerance);
     for (const TTimeSpan& jump : FCheck.Jumps) FReport.jumps.push_back(Span(jump));
     for (const TDropout& dropout : FCheck.Dropouts) {

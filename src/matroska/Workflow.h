@@ -67,6 +67,9 @@ struct FileReport {
     QString tempFolder;
 
     int clusters = 0;
+    // Recordings joined end to end in the file (its Segments); only the first
+    // is analysed.
+    int recordings = 1;
     bool precise = false;
     // The Cluster gaps, or in precise mode the jumps: what a repair closes.
     std::vector<GapReport> gaps;

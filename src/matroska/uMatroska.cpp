@@ -325,6 +325,7 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
     FTrackByLowNumber.fill(nullptr);
     FVideoTrack = nullptr;
     ClustersReadAgain = 0;
+    SegmentCount = 0;
     const bool scanned = ScanFile();
     FRun = nullptr;
     if (!scanned || Run.PollAbort()) return false;
@@ -339,7 +340,29 @@ bool TAnalyseFichierMKV::ScanFile() {
     uint64_t size = 0;
     if (!ReadElementHeader(id, size)) return ReadFailed(segmentStart);
     if (id != IdSegment) return Fail(TAnalyseFailure::NotMatroska, segmentStart);
-    return ReadSegment(size, LastSizeUnknown());
+    if (!ReadSegment(size, LastSizeUnknown())) return false;
+    SegmentCount = 1 + SegmentsAfter();
+    return true;
+}
+
+int TAnalyseFichierMKV::SegmentsAfter() {
+    // Recordings joined end to end are a handful; a longer walk is junk after
+    // the end, not worth the reads.
+    constexpr int MaxTopLevelElements = 256;
+    const bool readPastEnd = FReadPastEnd;
+    int segments = 0;
+    for (int i = 0; i < MaxTopLevelElements && Position() < FStream.size() && ElementStep(); ++i) {
+        TElementId id;
+        uint64_t size = 0;
+        if (!ReadElementHeader(id, size)) break;
+        if (id == IdSegment) ++segments;
+        // Where an element of unknown size ends is only found inside it.
+        if (LastSizeUnknown()) break;
+        SkipElement(size);
+    }
+    // Whatever stands after the first Segment is no failure of its analysis.
+    FReadPastEnd = readPastEnd;
+    return segments;
 }
 
 bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {

@@ -427,6 +427,10 @@ public:
     int32_t OverlapCount = 0;
     // Clusters that the workers left to the element reader, out of the ordinary.
     int ClustersReadAgain = 0;
+    // The Segments of the file, one after another: more than one when
+    // recordings were joined end to end (as `cat` joins them). Only the first
+    // is analysed. Set by a scan that read the first whole.
+    int SegmentCount = 0;
     // A worker's side: reads the Cluster content of Size bytes at Start into
     // Content, taking nothing into the analysis; Abort stops it.
     void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content,
@@ -443,6 +447,8 @@ protected:
     // threads beside the calling one; false when one cannot be written.
     bool WriteTimecodeFiles(const TAnalysisOptions& Options);
     bool ReadSegment(uint64_t Size, bool SizeUnknown);
+    // The Segments from the current position on, by top-level headers only.
+    int SegmentsAfter();
     bool ReadInfo(uint64_t Size);
     bool ReadTracks(uint64_t Size);
     bool ReadTrackEntry(uint64_t Size);

@@ -94,7 +94,7 @@ TEST_F(AnalyseCommand, JsonContractForAGap) {
     ASSERT_EQ(reports.size(), 1);
     const QJsonObject report = reports[0].toObject();
     EXPECT_EQ(report.keys(), (QStringList{"clusters", "dropouts", "file", "gaps", "jumps", "ok",
-                                          "split", "timestamp_files"}));
+                                          "recordings", "split", "timestamp_files"}));
     EXPECT_EQ(report["file"].toString(), file);
     EXPECT_TRUE(report["ok"].toBool());
     EXPECT_EQ(report["clusters"].toInt(), 3);
@@ -119,6 +119,38 @@ TEST_F(AnalyseCommand, JsonContractForAGap) {
     EXPECT_EQ(QFileInfo(written.path()).path(), temp.path());
     // Key order as documented, for readers that compare text.
     EXPECT_TRUE(result.out.startsWith("[{\"file\": "));
+}
+
+// Two recordings joined with cat: the second Segment is said, in both forms,
+// and the first is reported as it is alone.
+TEST_F(AnalyseCommand, RecordingsJoinedEndToEndAreSaid) {
+    const QString first = files.filePath("first.mkv");
+    const QString second = files.filePath("second.mkv");
+    ASSERT_TRUE(MakeGapSample(first, {"--seconds", "6", "--at", "2000", "--by", "3000"}));
+    ASSERT_TRUE(MakeGapSample(second, {"--seconds", "4", "--at", "1000", "--by", "5000"}));
+    QByteArray joined;
+    for (const QString& part : {first, second}) {
+        QFile file(part);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        joined += file.readAll();
+    }
+    const QString both = Fixture("both.mkv", joined);
+
+    const Result plain = RunCli({"analyse", "--temp-folder", temp.path(), both});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_TRUE(
+        plain.out.contains("\n  this file holds 2 recordings; only the first is analysed\n"))
+        << plain.out.constData();
+    const QJsonObject alone =
+        Json(RunCli({"analyse", "--json", "--temp-folder", temp.path(), first}))[0].toObject();
+    const QJsonObject report =
+        Json(RunCli({"analyse", "--json", "--temp-folder", temp.path(), both}))[0].toObject();
+    EXPECT_EQ(alone["recordings"].toInt(), 1);
+    EXPECT_EQ(report["recordings"].toInt(), 2);
+    EXPECT_EQ(report["gaps"], alone["gaps"]);
+    EXPECT_EQ(report["clusters"], alone["clusters"]);
+    EXPECT_FALSE(
+        RunCli({"analyse", "--temp-folder", temp.path(), first}).out.contains("recordings"));
 }
 
 TEST_F(AnalyseCommand, ExitStatusesAndFailures) {

@@ -123,7 +123,7 @@ TEST_F(Precise, JumpsAreTheGapsWithDecimalMilliseconds) {
     EXPECT_EQ(result.status, 1) << result.out.constData();
     const QJsonObject report = result.first;
     EXPECT_EQ(report.keys(), (QStringList{"clusters", "dropouts", "file", "gaps", "jumps", "ok",
-                                          "split", "timestamp_files"}));
+                                          "recordings", "split", "timestamp_files"}));
     EXPECT_EQ(report["split"].toString(), "");
     ASSERT_EQ(report["jumps"].toArray().size(), 1);
     ASSERT_EQ(report["gaps"].toArray().size(), 1);

@@ -630,6 +630,20 @@ TEST_F(MainWindow, ReportsInBothModes) {
     EXPECT_TRUE(Report().contains("<size 8><br>00:00:01.000-00:00:04.000<br></size>"));
 }
 
+// Two recordings joined with cat: the report says that only the first was
+// analysed, right under the count of its Clusters.
+TEST_F(MainWindow, RecordingsJoinedEndToEndAreSaid) {
+    const QString Joined =
+        WriteFile(Videos(), "joined.mkv", VideoFile({0, 1000}) + VideoFile({0, 5000}));
+    Form->waOpenFile->SetValue(Joined);
+    EXPECT_TRUE(Report().startsWith(
+        "2 clusters have been analysed.<br><color Maroon>This file holds 2 recordings; only the "
+        "first is analysed.</color><br><br><color Green><B>*** There is no gap"))
+        << Report().toStdString();
+    Form->waOpenFile->SetValue(Video("alone.mkv", {0, 1000}));
+    EXPECT_FALSE(Report().contains("recordings")) << Report().toStdString();
+}
+
 TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
     // Picture and sound stop at 1000 and come back at 4000, inside one Cluster.
     const QString Film = WriteFile(

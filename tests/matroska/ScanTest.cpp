@@ -187,6 +187,38 @@ TEST_F(Scan, ARecordingPastAThousandHoursKeepsItsTimes) {
     EXPECT_EQ(lines[75], "3603612960\r");
 }
 
+// Recordings joined end to end (cat a.mkv b.mkv) are counted by their
+// Segments; only the first is analysed, and what follows it fails nothing.
+TEST_F(Scan, RecordingsJoinedEndToEndAreCounted) {
+    const QByteArray first = File({Info(1000000, 2000), VideoTracks(), VideoCluster(0, 1, 40, 960),
+                                   VideoCluster(1000, 1, 40, 960)});
+    const QByteArray second =
+        File({Info(1000000, 1000), VideoTracks(), VideoCluster(0, 1, 40, 960)});
+    std::vector<QByteArray> liveChildren{Info(1000000, 0, false), VideoTracks(),
+                                         VideoCluster(0, 1, 40, 960),
+                                         VideoCluster(1000, 1, 40, 960)};
+    QByteArray live = Header() + Id(id::Segment) + UnknownSize(8);
+    for (const QByteArray& child : liveChildren) live += child;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int segments;
+    } cases[] = {
+        {"one recording", first, 1},
+        {"two", first + second, 2},
+        {"three", first + second + second, 3},
+        {"a live recording first, its size unknown", live + second, 2},
+        {"a Void after the first", first + Element(id::Void, QByteArray(16, 0)) + second, 2},
+        {"junk after the end", first + QByteArray("\x42\x86\x81", 3), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Analyse(c.bytes));
+        EXPECT_EQ(analyser->SegmentCount, c.segments);
+        EXPECT_EQ(analyser->ClusterCount, 2);
+    }
+}
+
 TEST_F(Scan, BlockTimestampsAndLacing) {
     const QByteArray cluster =
         Master(id::Cluster, {Unsigned(id::Timecode, 1000), SimpleBlock(1, -2),
