@@ -215,7 +215,9 @@ int JumpsOutsideGaps(const std::vector<TTimeSpan>& Jumps,
         Jumps.begin(), Jumps.end(), [&covered](const TTimeSpan& jump) { return !covered(jump); }));
 }
 
-bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps) {
+namespace {
+
+bool WriteClosedFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps) {
     for (size_t i = 0; i < Analyser.Tracks.size(); ++i) {
         TTrack& track = *Analyser.Tracks[i];
         if (track.Timecodes.Count() <= 1) continue;
@@ -242,4 +244,13 @@ bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TT
         if (file.write(text) != text.size() || !file.flush()) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps) {
+    // Some closed, one cut: none of them is worth keeping.
+    if (WriteClosedFiles(Analyser, Jumps)) return true;
+    Analyser.RemoveTimecodeFiles();
+    return false;
 }

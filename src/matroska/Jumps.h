@@ -81,5 +81,6 @@ int JumpsOutsideGaps(const std::vector<TTimeSpan>& Jumps,
                      const std::vector<std::unique_ptr<TGap>>& Gaps);
 
 // Writes every track's timestamp file (the analysis' names, overwritten) with
-// the timestamps the jumps' closing gives.
+// the timestamps the jumps' closing gives. False when one cannot be written
+// whole; every timestamp file is then removed.
 bool WriteClosedTimecodeFiles(TAnalyseFichierMKV& Analyser, const std::vector<TTimeSpan>& Jumps);

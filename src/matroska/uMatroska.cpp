@@ -4,6 +4,7 @@
 
 #include "uMatroska.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <bit>
@@ -677,7 +678,18 @@ bool TAnalyseFichierMKV::WriteTimecodeFiles(const TAnalysisOptions& Options) {
             written = false;
         }
     });
+    if (!written) RemoveTimecodeFiles();
     return written;
+}
+
+void TAnalyseFichierMKV::RemoveTimecodeFiles() {
+    // Nobody else can reach a name in the analysis' own folder: removing by
+    // name takes only what this analysis wrote.
+    for (const auto& track : Tracks) {
+        if (!track->TimecodeFile.isEmpty()) QFile::remove(track->TimecodeFile);
+        track->TimecodeFile.clear();
+    }
+    if (!TimecodeFolder.isEmpty() && QDir().rmdir(TimecodeFolder)) TimecodeFolder.clear();
 }
 
 bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName) {

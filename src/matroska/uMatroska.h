@@ -417,6 +417,9 @@ public:
     QString TimecodeFolder;
     // Makes TimecodeFolder unless it is there; false when it cannot be made.
     bool MakeTimecodeFolder();
+    // Removes every track's timestamp file, and the folder once empty: after a
+    // write that failed, no cut file stays to be taken for a whole one.
+    void RemoveTimecodeFiles();
     // Where the timestamp file of the track of that index in Tracks goes:
     // TimecodeFolder + base name + "_track" + index + ".txt", the base name
     // shortened where the file system's limit asks.

@@ -2,12 +2,15 @@
 // timestamps, failures, abort, unknown sizes and the timestamp files.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "EbmlWriter.h"
@@ -263,6 +266,54 @@ TEST_F(Scan, TimestampFolderMissingFailsTheAnalysis) {
     TAnalysisRun missing({.TempFolder = dir.path() + "/missing", .GapTolerance = 500});
     EXPECT_FALSE(file.Analyse(missing));
     EXPECT_FALSE(missing.AbortAnalysis);
+}
+
+// A folder on a small file system of its own while this lives: writing more
+// than its size fails as on a full disk. Mounting takes root.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString& Folder, const char* Size) : FFolder(QFile::encodeName(Folder)) {
+        const QByteArray options = QByteArray("size=") + Size;
+        FMounted = mount("tmpfs", FFolder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                         options.constData()) == 0;
+        if (!FMounted) FError = std::strerror(errno);
+    }
+    ~SmallFileSystem() {
+        if (FMounted) umount2(FFolder.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool Mounted() const { return FMounted; }
+    const char* Error() const { return FError; }
+
+private:
+    QByteArray FFolder;
+    bool FMounted = false;
+    const char* FError = "";
+};
+
+// A temporary folder that fills up: the files written so far go with the cut
+// one, and the analysis fails as it did.
+TEST_F(Scan, AFullTemporaryFolderLeavesNoTimestampFile) {
+    const QString full = dir.filePath("full");
+    ASSERT_TRUE(QDir().mkpath(full));
+    const SmallFileSystem disk(full, "64k");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a small file system to fill needs root to mount it: " << disk.Error();
+    // The picture's file fits; the sound's, a frame a millisecond for a minute, does not.
+    std::vector<QByteArray> children{
+        Info(1000000, 60000), Tracks({Track(1, Video, Frame40ms), Track(2, Audio, 1'000'000)})};
+    for (uint64_t second = 0; second < 60; ++second)
+        children.push_back(RunsCluster(second * 1000, {{1, 40, 0, 960}, {2, 1, 0, 999}}));
+    const QString path = WriteFile(dir.path(), QStringLiteral("long.mkv"), File(children));
+    TAnalyseFichierMKV file(path);
+    TAnalysisRun run({.TempFolder = full, .GapTolerance = 500});
+    EXPECT_FALSE(file.Analyse(run));
+    EXPECT_EQ(file.Failure, TAnalyseFailure::TimestampFiles);
+    EXPECT_TRUE(file.Tracks[0]->TimecodeFile.isEmpty());
+    EXPECT_TRUE(file.Tracks[1]->TimecodeFile.isEmpty());
+    EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 // TrackEntries without children, then one video track: count entries in all.
