@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "EbmlWriter.h"
+#include "Jumps.h"
 #include "uMatroska.h"
 
 namespace {
@@ -314,6 +315,21 @@ TEST_F(Scan, AFullTemporaryFolderLeavesNoTimestampFile) {
     EXPECT_TRUE(file.Tracks[1]->TimecodeFile.isEmpty());
     EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+// A link where a timestamp file goes, the analysis' or the closed one: it is
+// refused, and what it points to keeps its bytes.
+TEST_F(Scan, ATimestampFileIsNeverWrittenThroughALink) {
+    ASSERT_TRUE(Analyse(File({Info(1000000, 11000), VideoTracks(), VideoCluster(0, 1, 40, 960),
+                              VideoCluster(10000, 1, 40, 960)})));
+    const QString mine = WriteFile(dir.path(), QStringLiteral("mine.txt"), "the user's own");
+    const QString file = analyser->Tracks[0]->TimecodeFile;
+    const TTimecodeList& list = analyser->Tracks[0]->Timecodes;
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::link(mine, file));
+    EXPECT_FALSE(WriteTimecodeFile(list, file));
+    EXPECT_FALSE(WriteClosedTimecodeFiles(*analyser, {{1000, 10000}}));
+    EXPECT_EQ(FileText(mine), "the user's own");
 }
 
 // TrackEntries without children, then one video track: count entries in all.
