@@ -162,6 +162,27 @@ TEST_F(Console, AMatroskaFileNamedWebmIsRepairedIntoAnMkv) {
     EXPECT_EQ(DocTypeOf(output), QByteArray("matroska"));
 }
 
+// A recording that has run for 600 hours, past what 32 bits of milliseconds
+// hold: its times read as they are, and both repairs cut or close its jump.
+TEST_F(Console, ARecordingOfSixHundredHoursIsRepaired) {
+    const QString file = root.filePath("videos/long.mkv");
+    ASSERT_TRUE(
+        MakeGapSample(file, {"--seconds", "6", "--jump", "0:2160000000", "--jump", "3000:10000"}));
+    for (const char* mode : {"--by-cluster", "--precise"}) {
+        SCOPED_TRACE(mode);
+        const Result fixed = Cli("fix", {mode, file});
+        EXPECT_EQ(fixed.status, 0) << fixed.out.constData();
+        const QJsonArray gaps = fixed.report["gaps"].toArray();
+        ASSERT_FALSE(gaps.isEmpty()) << fixed.out.constData();
+        const QJsonObject jump = gaps.last().toObject();
+        EXPECT_TRUE(jump["start"].toString().startsWith("600:00:0")) << fixed.out.constData();
+        EXPECT_TRUE(jump["end"].toString().startsWith("600:00:1")) << fixed.out.constData();
+        EXPECT_NEAR(jump["end_ms"].toDouble() - jump["start_ms"].toDouble(), 10000, 1100);
+        EXPECT_TRUE(fixed.report["verified"].toBool()) << fixed.out.constData();
+        ASSERT_TRUE(QFile::remove(fixed.report["output"].toString()));
+    }
+}
+
 // --picture: one SVG per analysed file, named as its timestamp files are, so
 // that two files of one name in one run keep their own.
 TEST_F(Console, PicturesOfTheTimeline) {
