@@ -47,8 +47,8 @@ bool WriteAll(int Handle, const QByteArray& Bytes) {
     return true;
 }
 
-// The rights of the regular file at Final, which the new one takes over;
-// the link itself when Final is one (the new file keeps its default rights).
+// The rights of the regular file at Final, which the new one takes over; a
+// link there, or nothing, leaves the new file its default rights.
 bool KeepRights(int Handle, const QByteArray& Final) {
     struct stat status {};
     if (lstat(Final.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return true;
@@ -64,17 +64,17 @@ bool SaveWhole(const QString& FileName, const QByteArray& Bytes, QString* Error)
         if (Error) *Error = SystemError(errno);
         return false;
     }
-    const QByteArray final = QFile::encodeName(FileName);
+    const QByteArray finalName = QFile::encodeName(FileName);
     // A full disk may refuse only the last bytes, at the sync or the close:
     // each is checked before the file takes the name. The rename replaces a
     // link at the name, never what it points to.
-    bool saved = WriteAll(handle, Bytes) && KeepRights(handle, final) && fsync(handle) == 0;
+    bool saved = WriteAll(handle, Bytes) && KeepRights(handle, finalName) && fsync(handle) == 0;
     int reason = saved ? 0 : errno;
     if (close(handle) != 0 && saved) {
         saved = false;
         reason = errno;
     }
-    if (saved && rename(temporary.constData(), final.constData()) != 0) {
+    if (saved && rename(temporary.constData(), finalName.constData()) != 0) {
         saved = false;
         reason = errno;
     }

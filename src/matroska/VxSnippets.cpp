@@ -22,9 +22,11 @@ TSplitMs SplitMs(int64_t Ms) {
 QString MsToTimeText(int64_t Ms) {
     const TSplitMs t = SplitMs(Ms);
     // Each part is far from the type's limits, so its magnitude is safe to take.
-    const auto size = [](int64_t part) { return static_cast<long long>(part < 0 ? -part : part); };
-    return QString::asprintf("%s%.2lld:%.2lld:%.2lld.%.3lld", Ms < 0 ? "-" : "", size(t.Hours),
-                             size(t.Minutes), size(t.Seconds), size(t.Milliseconds));
+    const auto magnitude = [](int64_t part) {
+        return static_cast<long long>(part < 0 ? -part : part);
+    };
+    return QString::asprintf("%s%.2lld:%.2lld:%.2lld.%.3lld", Ms < 0 ? "-" : "", magnitude(t.Hours),
+                             magnitude(t.Minutes), magnitude(t.Seconds), magnitude(t.Milliseconds));
 }
 
 QByteArray CountText(int64_t Value) {
