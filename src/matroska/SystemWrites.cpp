@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,18 +14,6 @@ namespace SystemWrites {
 namespace {
 
 constexpr int FallbackNameLimit = 255;
-// A clash of six random characters is rare; more tries only hide a fault.
-constexpr int CreateTries = 100;
-
-QString RandomText(int Length) {
-    static constexpr char Letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString text;
-    for (int i = 0; i < Length; ++i)
-        text += QLatin1Char(Letters[QRandomGenerator::system()->bounded(int(sizeof Letters) - 1)]);
-    return text;
-}
-
 std::optional<TFileIdentity> Identity(const struct stat& Status) {
     return TFileIdentity{
         static_cast<uint64_t>(Status.st_dev), static_cast<uint64_t>(Status.st_ino),
@@ -69,36 +56,6 @@ QString FittingName(const QString& Folder, const QString& Base, const QString& S
         base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
     }
     return base + Suffix;
-}
-
-QString CreateTemporaryFile(const QString& Folder, const QString& Ext) {
-    for (int i = 0; i < CreateTries; ++i) {
-        const QString name =
-            QDir(Folder).filePath(QStringLiteral(".varnock-") + RandomText(6) + Ext);
-        const int handle = open(QFile::encodeName(name).constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (handle >= 0) {
-            close(handle);
-            return name;
-        }
-        if (errno != EEXIST) return {};
-    }
-    return {};
-}
-
-TMove MoveWithoutReplacing(const QString& From, const QString& To) {
-    const QByteArray from = QFile::encodeName(From);
-    const QByteArray to = QFile::encodeName(To);
-    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return TMove::Done;
-    if (errno == EEXIST) return TMove::Taken;
-    if (errno != EINVAL && errno != ENOSYS) return TMove::Failed;
-    // A file system without the flag: a second name made exclusively, then the
-    // first one taken away.
-    if (link(from.constData(), to.constData()) != 0)
-        return errno == EEXIST ? TMove::Taken : TMove::Failed;
-    unlink(from.constData());
-    return TMove::Done;
 }
 
 std::optional<TFileIdentity> IdentityOf(int Handle) {

@@ -26,15 +26,6 @@ int NameLimit(const QString& Folder);
 // with Suffix fits Folder's file system.
 QString FittingName(const QString& Folder, const QString& Base, const QString& Suffix);
 
-// A new, empty file in Folder under a hidden random name ending in Ext, made
-// exclusively; empty when it cannot be made.
-QString CreateTemporaryFile(const QString& Folder, const QString& Ext);
-
-enum class TMove { Done, Taken, Failed };
-// Gives the complete file From the name To in one step, replacing nothing:
-// Taken when To exists.
-TMove MoveWithoutReplacing(const QString& From, const QString& To);
-
 // What tells one file from another that took its name.
 struct TFileIdentity {
     uint64_t Device = 0;
