@@ -39,38 +39,38 @@ gst_hole() {
 )";
 
 const std::vector<TRecording> AllRecordings = {
-    {"FfmpegWithCrc32", "ffmpeg.mkv", "matroska",
+    {"FfmpegWithCrc32", "ffmpeg.mkv", "matroska", true,
      R"(ff $(picture 8) $(tone 8) -vf "$cutv" -af "$cuta" -fps_mode passthrough $x264 \
           -c:a libvorbis "$out")"},
-    {"FfmpegToAPipe", "pipe.mkv", "matroska",
+    {"FfmpegToAPipe", "pipe.mkv", "matroska", true,
      R"(ff $(picture 8) $(tone 8) -vf "$cutv" -af "$cuta" -fps_mode passthrough $x264 \
           -c:a libopus -f matroska pipe:1 > "$out")"},
-    {"FfmpegLiveWebm", "live.webm", "webm",
+    {"FfmpegLiveWebm", "live.webm", "webm", false,
      R"(ff $(picture 8) $(tone 8) -vf "$cutv" -af "$cuta" -fps_mode passthrough $vp8 \
           -c:a libopus -f webm -live 1 -cluster_time_limit 1000 "$out")"},
-    {"FfmpegTwoVideoTracksTwoHoles", "two.mkv", "matroska",
+    {"FfmpegTwoVideoTracksTwoHoles", "two.mkv", "matroska", true,
      R"(two="select='not(between(t,2,3)+between(t,5,6.5))'"
         ff $(picture 8) -f lavfi -i testsrc2=size=160x120:rate=30:duration=8 \
           -filter_complex "[0:v]$two[a];[1:v]$two[b]" -map "[a]" -map "[b]" \
           -fps_mode passthrough $x264 "$out")"},
-    {"FfmpegSoundBelowZero", "early.mkv", "matroska",
+    {"FfmpegSoundBelowZero", "early.mkv", "matroska", true,
      R"(ff $(picture 8) -itsoffset -0.1 $(tone 8) -vf "$cutv" -af "$cuta" -fps_mode passthrough \
           $x264 -c:a libvorbis -avoid_negative_ts disabled "$out")"},
-    {"FfmpegChapters", "chapters.mkv", "matroska",
+    {"FfmpegChapters", "chapters.mkv", "matroska", true,
      R"(printf ';FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=2500\ntitle=One\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=5500\nEND=8000\ntitle=Two\n' > meta.txt
         ff $(picture 8) $(tone 8) -i meta.txt -map 0 -map 1 -map_chapters 2 -vf "$cutv" \
           -af "$cuta" -fps_mode passthrough $x264 -c:a libvorbis "$out")"},
-    {"FfmpegSoundAlone", "sound.mka", "matroska",
+    {"FfmpegSoundAlone", "sound.mka", "matroska", true,
      R"(ff $(tone 8) -af "$cuta" -c:a libopus "$out")"},
-    {"GstreamerMatroskamux", "gst.mkv", "matroska",
+    {"GstreamerMatroskamux", "gst.mkv", "matroska", false,
      R"(gst_hole matroskamux "vp8enc deadline=1" vorbisenc)"},
-    {"GstreamerStreamableWebm", "gst.webm", "webm",
+    {"GstreamerStreamableWebm", "gst.webm", "webm", false,
      R"(gst_hole "webmmux streamable=true" "vp8enc deadline=1" opusenc)"},
-    {"MkvmergeAppendWithSync", "append.mkv", "matroska",
+    {"MkvmergeAppendWithSync", "append.mkv", "matroska", false,
      R"(ff $(picture 3) $(tone 3) $x264 -c:a libvorbis a.mkv
         cp a.mkv b.mkv
         merge -o "$out" a.mkv + --sync 0:2000 --sync 1:2000 b.mkv)"},
-    {"MkvmergeLacedVorbisAndChapters", "laced.mkv", "matroska",
+    {"MkvmergeLacedVorbisAndChapters", "laced.mkv", "matroska", false,
      R"(ff $(picture 8) $(tone 8) -vf "$cutv" -af "$cuta" -fps_mode passthrough $x264 \
           -c:a libvorbis cut.mkv
         printf '<?xml version="1.0"?>\n<Chapters><EditionEntry>%s%s</EditionEntry></Chapters>\n' \
@@ -78,7 +78,7 @@ const std::vector<TRecording> AllRecordings = {
           '<ChapterAtom><ChapterTimeStart>00:00:05.500</ChapterTimeStart><ChapterTimeEnd>00:00:07.000</ChapterTimeEnd></ChapterAtom>' \
           > chapters.xml
         merge -o "$out" --chapters chapters.xml cut.mkv)"},
-    {"MkvmergeStereoMk3d", "stereo.mk3d", "matroska",
+    {"MkvmergeStereoMk3d", "stereo.mk3d", "matroska", false,
      R"(ff $(picture 8) $(tone 8) -vf "$cutv" -af "$cuta" -fps_mode passthrough $x264 \
           -c:a libopus cut.mkv
         merge -o "$out" --stereo-mode 0:side_by_side_left_first cut.mkv)"},
@@ -196,6 +196,32 @@ double LongestFrameMs(const std::vector<TExtractedTrack>& Tracks) {
         if (track.OnTimeline()) longest = std::max(longest, track.FrameMs());
     }
     return longest;
+}
+
+std::vector<int64_t> ChapterTimesNs(const QString& File, const QString& Work) {
+    const QString xml = Work + "/chapters.xml";
+    QFile::remove(xml);
+    std::vector<int64_t> times;
+    if (!Capture("mkvextract", {File, "chapters", xml}).ok) return times;
+    QFile file(xml);
+    if (!file.open(QIODevice::ReadOnly)) return times;
+    static const QRegularExpression time(
+        "<ChapterTime(?:Start|End)>(\\d+):(\\d\\d):(\\d\\d)\\.(\\d{9})<");
+    for (auto match = time.globalMatch(QString::fromUtf8(file.readAll())); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        const int64_t seconds =
+            (m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 60 +
+            m.captured(3).toLongLong();
+        times.push_back(seconds * 1'000'000'000 + m.captured(4).toLongLong());
+    }
+    return times;
+}
+
+int64_t DurationNs(const QString& File) {
+    const TCaptured identified = Capture("mkvmerge", {"-J", File});
+    const QJsonValue duration =
+        QJsonDocument::fromJson(identified.out)["container"]["properties"]["duration"];
+    return identified.ok && duration.isDouble() ? static_cast<int64_t>(duration.toDouble()) : -1;
 }
 
 std::map<int, int> PacketCounts(const QString& File) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct TRecording {
     const char* name;  // a test name: letters and digits
     const char* file;  // its name, whose extension is the container's
     const char* docType;
+    bool crc32;  // written with CRC-32 elements
     // A bash script that writes the recording to "$out", run in a folder of its own.
     const char* script;
 };
@@ -52,6 +54,12 @@ std::vector<THole> Holes(const std::vector<TExtractedTrack>& Tracks, double Tole
 // The longest frame of a timeline track: how far apart two ways of measuring
 // where a hole starts may be.
 double LongestFrameMs(const std::vector<TExtractedTrack>& Tracks);
+
+// Every chapter's start and end in nanoseconds, in file order, as mkvextract
+// writes them (its files go into Work).
+std::vector<int64_t> ChapterTimesNs(const QString& File, const QString& Work);
+// The Segment's Duration in nanoseconds as mkvmerge reads it; -1 without one.
+int64_t DurationNs(const QString& File);
 
 // ffprobe's packets per stream index.
 std::map<int, int> PacketCounts(const QString& File);
