@@ -168,11 +168,12 @@ std::vector<bool> PlannedBytes(const TClosingPlan& Plan, qsizetype Size) {
     return planned;
 }
 
-std::vector<int64_t> SortedMs(const std::vector<double>& Times) {
-    std::vector<int64_t> ms;
-    for (double time : Times) ms.push_back(std::llround(time));
-    std::sort(ms.begin(), ms.end());
-    return ms;
+// mkvextract's milliseconds in the file's units.
+std::vector<int64_t> SortedUnits(const std::vector<double>& TimesMs, int64_t Scale) {
+    std::vector<int64_t> units;
+    for (double time : TimesMs) units.push_back(std::llround(time * 1e6 / Scale));
+    std::sort(units.begin(), units.end());
+    return units;
 }
 
 class ClosingInPlace : public ::testing::TestWithParam<TRecording> {
@@ -207,9 +208,8 @@ TEST_P(ClosingInPlace, OnlyThePlannedBytesChangeAndEveryTimeIsTheSourcesClosed) 
 
     std::vector<TTimeSpan> jumps;
     for (const SpanReport& jump : work.Report().jumps) jumps.push_back({jump.startNs, jump.endNs});
-    ASSERT_EQ(work.Analyser()->TimecodeScale, DefaultTimecodeScale)
-        << "mkvextract's milliseconds are the file's units";
-    const TClosing closing(jumps, DefaultTimecodeScale);
+    const int64_t scale = work.Analyser()->TimecodeScale;
+    const TClosing closing(jumps, scale);
     TClosingPlan plan;
     const int source = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(source, 0);
@@ -233,9 +233,9 @@ TEST_P(ClosingInPlace, OnlyThePlannedBytesChangeAndEveryTimeIsTheSourcesClosed) 
     const std::vector<TExtractedTrack> repaired = ExtractedTracks(output, root.filePath("work"));
     ASSERT_EQ(repaired.size(), original.size());
     for (size_t t = 0; t < original.size(); ++t) {
-        std::vector<int64_t> closed = SortedMs(original[t].timesMs);
+        std::vector<int64_t> closed = SortedUnits(original[t].timesMs, scale);
         for (int64_t& time : closed) time = closing.Scaled(time);
-        EXPECT_EQ(SortedMs(repaired[t].timesMs), closed) << "track " << t;
+        EXPECT_EQ(SortedUnits(repaired[t].timesMs, scale), closed) << "track " << t;
     }
 
     // ffmpeg guards its level-1 elements with CRC-32s: the ones over a change
@@ -253,7 +253,8 @@ TEST_P(ClosingInPlace, OnlyThePlannedBytesChangeAndEveryTimeIsTheSourcesClosed) 
     EXPECT_EQ(ChapterTimesNs(output, root.filePath("work")), chapters);
     const int64_t duration = DurationNs(file);
     if (duration >= 0) {
-        const double closedMs = closing.ScaledDuration(static_cast<double>(duration) / 1e6);
+        const double units = static_cast<double>(duration) / static_cast<double>(scale);
+        const double closedMs = closing.ScaledDuration(units) * static_cast<double>(scale) / 1e6;
         EXPECT_NEAR(static_cast<double>(DurationNs(output)) / 1e6, closedMs, 1);
     }
 }

@@ -78,6 +78,16 @@ const std::vector<TRecording> AllRecordings = {
           '<ChapterAtom><ChapterTimeStart>00:00:05.500</ChapterTimeStart><ChapterTimeEnd>00:00:07.000</ChapterTimeEnd></ChapterAtom>' \
           > chapters.xml
         merge -o "$out" --chapters chapters.xml cut.mkv)"},
+    {"MkvmergeBlockGroupsAndSubtitles", "groups.mkv", "matroska", false,
+     R"(ff $(picture 8) $(tone 8) -vf "$cutv" -af "$cuta" -fps_mode passthrough \
+          -c:v libx264 -preset veryfast -g 50 -c:a libvorbis cut.mkv
+        printf '1\n00:00:01,000 --> 00:00:02,000\none\n\n2\n00:00:04,000 --> 00:00:04,500\nin the hole\n\n3\n00:00:06,000 --> 00:00:07,000\nafter\n' \
+          > text.srt
+        merge -o "$out" --engage no_simpleblocks cut.mkv text.srt)"},
+    {"MkvmergeTenthsOfAMillisecond", "fine.mkv", "matroska", false,
+     R"(ff $(picture 8) $(tone 8) -vf "$cutv" -af "$cuta" -fps_mode passthrough $x264 \
+          -c:a libopus cut.mkv
+        merge -o "$out" --timestamp-scale 100000 cut.mkv)"},
     {"MkvmergeStereoMk3d", "stereo.mk3d", "matroska", false,
      R"(ff $(picture 8) $(tone 8) -vf "$cutv" -af "$cuta" -fps_mode passthrough $x264 \
           -c:a libopus cut.mkv
