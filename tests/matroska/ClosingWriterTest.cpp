@@ -246,11 +246,14 @@ TEST_P(ClosingInPlace, OnlyThePlannedBytesChangeAndEveryTimeIsTheSourcesClosed) 
     EXPECT_EQ(repairCrcs.holding, repairCrcs.found);
     EXPECT_EQ(sourceCrcs.found > 0, recording.crc32) << sourceCrcs.found;
 
-    // The times outside the blocks: chapters, and the Segment's Duration.
+    // The times outside the blocks: chapters, statistics tags, the Segment's Duration.
     std::vector<int64_t> chapters = ChapterTimesNs(file, root.filePath("work"));
     EXPECT_EQ(!chapters.empty(), QByteArray(recording.name).contains("Chapters"));
     for (int64_t& time : chapters) time = closing.Nanoseconds(time);
     EXPECT_EQ(ChapterTimesNs(output, root.filePath("work")), chapters);
+    std::vector<int64_t> tags = DurationTagsNs(file, root.filePath("work"));
+    for (int64_t& time : tags) time = closing.Nanoseconds(time);
+    EXPECT_EQ(DurationTagsNs(output, root.filePath("work")), tags);
     const int64_t duration = DurationNs(file);
     if (duration >= 0) {
         const double units = static_cast<double>(duration) / static_cast<double>(scale);

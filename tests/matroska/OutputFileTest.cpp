@@ -158,6 +158,12 @@ TEST_F(ReflinkCopy, WhereTheFileSystemSharesBlocks) {
     EXPECT_EQ(copied.method, TCopyMethod::Reflink);
     EXPECT_EQ(copied.lastProgress, SourceSize);
     EXPECT_TRUE(ReadAll(xfs.Path() + "/copy.bin") == ReadAll(source));
+    // From another file system no blocks are shared; copy_file_range takes
+    // it where the kernel copies across file systems, else reads and writes.
+    const TCopied across = Copy(source, xfs.Path() + "/across.bin", SourceSize);
+    EXPECT_TRUE(across.method == TCopyMethod::CopyRange || across.method == TCopyMethod::ReadWrite)
+        << static_cast<int>(across.method);
+    EXPECT_TRUE(ReadAll(xfs.Path() + "/across.bin") == ReadAll(source));
 
     // The repair writes into its reflinked copy: the blocks it shares with the
     // recording are copied first, the recording keeps its own.

@@ -60,6 +60,9 @@ const std::vector<TRecording> AllRecordings = {
      R"(printf ';FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=2500\ntitle=One\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=5500\nEND=8000\ntitle=Two\n' > meta.txt
         ff $(picture 8) $(tone 8) -i meta.txt -map 0 -map 1 -map_chapters 2 -vf "$cutv" \
           -af "$cuta" -fps_mode passthrough $x264 -c:a libvorbis "$out")"},
+    // The timeline starts at 0: a recording that starts late has a hole there.
+    {"FfmpegLateStart", "late.mkv", "matroska", true,
+     R"(ff $(picture 4) $(tone 4) $x264 -c:a libvorbis -output_ts_offset 2 "$out")"},
     {"FfmpegSoundAlone", "sound.mka", "matroska", true,
      R"(ff $(tone 8) -af "$cuta" -c:a libopus "$out")"},
     {"GstreamerMatroskamux", "gst.mkv", "matroska", false,
@@ -208,23 +211,33 @@ double LongestFrameMs(const std::vector<TExtractedTrack>& Tracks) {
     return longest;
 }
 
-std::vector<int64_t> ChapterTimesNs(const QString& File, const QString& Work) {
-    const QString xml = Work + "/chapters.xml";
-    QFile::remove(xml);
+// The times "H:MM:SS.fraction" that follow Before in what mkvextract wrote to
+// Xml, in nanoseconds.
+std::vector<int64_t> ExtractedTimesNs(const QStringList& Arguments, const QString& Xml,
+                                      const QString& Before) {
+    QFile::remove(Xml);
     std::vector<int64_t> times;
-    if (!Capture("mkvextract", {File, "chapters", xml}).ok) return times;
-    QFile file(xml);
-    if (!file.open(QIODevice::ReadOnly)) return times;
-    static const QRegularExpression time(
-        "<ChapterTime(?:Start|End)>(\\d+):(\\d\\d):(\\d\\d)\\.(\\d{9})<");
+    QFile file(Xml);
+    if (!Capture("mkvextract", Arguments).ok || !file.open(QIODevice::ReadOnly)) return times;
+    const QRegularExpression time(Before + "(\\d+):(\\d\\d):(\\d\\d)\\.(\\d{1,9})<");
     for (auto match = time.globalMatch(QString::fromUtf8(file.readAll())); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
         const int64_t seconds =
             (m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 60 +
             m.captured(3).toLongLong();
-        times.push_back(seconds * 1'000'000'000 + m.captured(4).toLongLong());
+        times.push_back(seconds * 1'000'000'000 + m.captured(4).leftJustified(9, '0').toLongLong());
     }
     return times;
+}
+
+std::vector<int64_t> ChapterTimesNs(const QString& File, const QString& Work) {
+    const QString xml = Work + "/chapters.xml";
+    return ExtractedTimesNs({File, "chapters", xml}, xml, "<ChapterTime(?:Start|End)>");
+}
+
+std::vector<int64_t> DurationTagsNs(const QString& File, const QString& Work) {
+    const QString xml = Work + "/tags.xml";
+    return ExtractedTimesNs({File, "tags", xml}, xml, "<Name>DURATION</Name>\\s*<String>");
 }
 
 int64_t DurationNs(const QString& File) {

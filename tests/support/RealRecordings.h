@@ -58,6 +58,8 @@ double LongestFrameMs(const std::vector<TExtractedTrack>& Tracks);
 // Every chapter's start and end in nanoseconds, in file order, as mkvextract
 // writes them (its files go into Work).
 std::vector<int64_t> ChapterTimesNs(const QString& File, const QString& Work);
+// The statistics tags "DURATION" of every track, in nanoseconds.
+std::vector<int64_t> DurationTagsNs(const QString& File, const QString& Work);
 // The Segment's Duration in nanoseconds as mkvmerge reads it; -1 without one.
 int64_t DurationNs(const QString& File);
 
