@@ -638,10 +638,6 @@ TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
     // A stand-in that notes its arguments.
     Form->waFichiermkvmerge->SetValue(FakeMkvmerge(
         Root.filePath("bin"), "echo \"$@\" > \"$(dirname \"$0\")/arguments\"; " + WritesTheFile));
-    const auto Arguments = [this] {
-        QFile File(Root.filePath("bin/arguments"));
-        return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
-    };
 
     Form->waOpenFile->SetValue(Film);
     ASSERT_TRUE(Report().contains(Link("precise", "Precise")));
