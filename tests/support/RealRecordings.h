@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <vector>
 
 struct TRecording {
@@ -20,6 +21,9 @@ struct TRecording {
     // A bash script that writes the recording to "$out", run in a folder of its own.
     const char* script;
 };
+
+// Test output names a recording by its name.
+inline void PrintTo(const TRecording& Recording, std::ostream* Out) { *Out << Recording.name; }
 
 // Every recording, each a different tool, layout or feature of the format.
 const std::vector<TRecording>& Recordings();
