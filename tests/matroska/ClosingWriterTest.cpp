@@ -262,6 +262,57 @@ TEST_P(ClosingInPlace, OnlyThePlannedBytesChangeAndEveryTimeIsTheSourcesClosed) 
     }
 }
 
+// The check after writing sees a byte that is not what was meant, in a value
+// written or in the bytes a CRC-32 covers; a handle that takes no write fails.
+TEST_F(ClosingInPlace, WhatDoesNotReadBackAsWrittenIsSeen) {
+    const QString file = MakeRecording(Recordings().front(), root.filePath("made"));
+    ASSERT_FALSE(file.isEmpty());
+    TFileWorkflow work(file, {.TempFolder = root.filePath("temp"), .Precise = true});
+    ASSERT_TRUE(work.Open() && work.Analyse());
+    std::vector<TTimeSpan> jumps;
+    for (const SpanReport& jump : work.Report().jumps) jumps.push_back({jump.startNs, jump.endNs});
+    TClosingPlan plan;
+    ASSERT_EQ(PlanClosing(work.Analyser()->FileHandle(),
+                          TClosing(jumps, work.Analyser()->TimecodeScale), plan, NeverAborted),
+              TInPlaceRefusal::None);
+    ASSERT_FALSE(plan.Edits.empty());
+    ASSERT_FALSE(plan.Crcs.empty()) << "ffmpeg's Clusters carry CRC-32s";
+
+    const QString copy = root.filePath("copy.mkv");
+    const auto written = [&] {
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(file, copy));
+        const int handle = open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC);
+        EXPECT_TRUE(ApplyClosing(handle, plan));
+        return handle;
+    };
+    // A byte of the last CRC-32's scope that no edit wrote.
+    const TCrcScope& scope = plan.Crcs.back();
+    const int64_t unedited = scope.DataEnd - 1;
+    const struct {
+        const char* name;
+        int64_t offset;  // -1: none
+    } cases[] = {
+        {"as written", -1},
+        {"a value written", plan.Edits.front().Offset},
+        {"a byte a CRC-32 covers", unedited},
+    };
+    for (const auto& c : cases) {
+        const int handle = written();
+        if (c.offset >= 0) {
+            char byte = 0;
+            ASSERT_EQ(pread(handle, &byte, 1, c.offset), 1);
+            byte = static_cast<char>(byte ^ 0x01);
+            ASSERT_EQ(pwrite(handle, &byte, 1, c.offset), 1);
+        }
+        EXPECT_EQ(ClosingReadsBack(handle, plan), c.offset < 0) << c.name;
+        close(handle);
+    }
+    const int readOnly = open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_FALSE(ApplyClosing(readOnly, plan));
+    close(readOnly);
+}
+
 INSTANTIATE_TEST_SUITE_P(MadeNow, ClosingInPlace, ::testing::ValuesIn(Recordings()),
                          [](const ::testing::TestParamInfo<TRecording>& info) {
                              return std::string(info.param.name);
