@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <map>
 
@@ -94,6 +95,20 @@ void ExpectFramesKeptApart(const TExtractedTrack& Before, const TExtractedTrack&
     }
 }
 
+// Every entry of the Cues names a frame of its track: a player that seeks
+// there finds one.
+void ExpectCuesOnFrames(const std::vector<TCue>& Cues, const std::vector<TExtractedTrack>& Tracks) {
+    for (const TCue& cue : Cues) {
+        const auto track = std::find_if(Tracks.begin(), Tracks.end(),
+                                        [&](const auto& t) { return t.number == cue.track; });
+        ASSERT_NE(track, Tracks.end()) << "cue of track " << cue.track;
+        const bool onFrame =
+            std::any_of(track->timesMs.begin(), track->timesMs.end(),
+                        [&](double time) { return std::abs(time - cue.timeMs) < 0.001; });
+        EXPECT_TRUE(onFrame) << "cue at " << cue.timeMs << " ms, track " << cue.track;
+    }
+}
+
 // ffmpeg's messages with their numbers left out: its addresses change from run
 // to run, and a message about a time after a jump names the time it moved to.
 std::map<QString, int> MessageCounts(const QStringList& Lines) {
@@ -147,6 +162,10 @@ TEST_P(RealRecordings, JumpsFoundAreTheHolesAndTheRepairKeepsEveryPacket) {
         if (tracks[i].OnTimeline()) ExpectFramesKeptApart(tracks[i], repaired[i]);
     }
     EXPECT_EQ(PacketCounts(output), PacketCounts(file));
+    const std::vector<TCue> cues = Cues(file);
+    ExpectCuesOnFrames(cues, tracks);
+    EXPECT_EQ(Cues(output).size(), cues.size());
+    ExpectCuesOnFrames(Cues(output), repaired);
     const std::vector<THole> left = Holes(repaired, ToleranceMs);
     EXPECT_TRUE(left.empty()) << "a hole left at " << left.front().startMs << " ms";
     // ffmpeg says no more of the repair than of the recording.

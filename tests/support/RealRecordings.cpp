@@ -169,6 +169,7 @@ std::vector<TExtractedTrack> ExtractedTracks(const QString& File, const QString&
         const QJsonObject track = value.toObject();
         TExtractedTrack extracted;
         extracted.id = track["id"].toInt();
+        extracted.number = track["properties"].toObject()["number"].toInt();
         extracted.type = track["type"].toString();
         extracted.defaultDurationMs =
             track["properties"].toObject()["default_duration"].toDouble() / 1e6;
@@ -245,6 +246,25 @@ int64_t DurationNs(const QString& File) {
     const QJsonValue duration =
         QJsonDocument::fromJson(identified.out)["container"]["properties"]["duration"];
     return identified.ok && duration.isDouble() ? static_cast<int64_t>(duration.toDouble()) : -1;
+}
+
+std::vector<TCue> Cues(const QString& File) {
+    const TCaptured info = Capture("mkvinfo", {"-a", File});
+    std::vector<TCue> cues;
+    static const QRegularExpression line(
+        "Cue time: (\\d+):(\\d\\d):(\\d\\d)\\.(\\d{9})|Cue track: (\\d+)");
+    for (auto match = line.globalMatch(QString::fromUtf8(info.out)); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (m.captured(5).isEmpty()) {
+            const int64_t seconds =
+                (m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 60 +
+                m.captured(3).toLongLong();
+            cues.push_back({static_cast<double>(seconds) * 1e3 + m.captured(4).toDouble() / 1e6});
+        } else if (!cues.empty()) {
+            cues.back().track = m.captured(5).toInt();
+        }
+    }
+    return cues;
 }
 
 std::map<int, int> PacketCounts(const QString& File) {

@@ -33,6 +33,7 @@ QString MakeRecording(const TRecording& Recording, const QString& Folder);
 // A track as mkvmerge numbers it, and mkvextract's timestamps of its frames.
 struct TExtractedTrack {
     int id = 0;
+    int number = 0;                // the TrackNumber its blocks carry
     QString type;                  // "video", "audio", "subtitles"
     double defaultDurationMs = 0;  // 0 when the track has none
     std::vector<double> timesMs;   // in the order mkvextract writes them
@@ -66,6 +67,14 @@ std::vector<int64_t> ChapterTimesNs(const QString& File, const QString& Work);
 std::vector<int64_t> DurationTagsNs(const QString& File, const QString& Work);
 // The Segment's Duration in nanoseconds as mkvmerge reads it; -1 without one.
 int64_t DurationNs(const QString& File);
+
+// An entry of the Cues: where a player seeks to.
+struct TCue {
+    double timeMs = 0;
+    int track = 0;  // its TrackNumber
+};
+// The Cues as mkvinfo reads them.
+std::vector<TCue> Cues(const QString& File);
 
 // ffprobe's packets per stream index.
 std::map<int, int> PacketCounts(const QString& File);
