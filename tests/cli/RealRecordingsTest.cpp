@@ -38,7 +38,7 @@ struct TCliResult {
 class RealRecordings : public ::testing::TestWithParam<TRecording> {
 protected:
     static void SetUpTestSuite() {
-        std::cout << "| file | holes found / expected | packets kept per track |\n"
+        std::cout << "| file | holes found / expected | frames kept per track (repair/source) |\n"
                      "|---|---|---|\n";
     }
     void SetUp() override {
