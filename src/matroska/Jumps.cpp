@@ -21,12 +21,18 @@ int64_t LengthOutsideJumps(int64_t From, int64_t To, const std::vector<TTimeSpan
     return To - From - inside;
 }
 
+// The frames of a lace without DefaultDuration all carry their block's time:
+// those zero distances are left out, so that such a frame lasts the distance
+// between blocks rather than nothing, and a jump never starts under a block's
+// sound that is still playing.
 int64_t MedianDistance(const TTimecodeList& List) {
     const size_t count = static_cast<size_t>(List.Count() - 1);
-    if (count < 2) return 0;
-    std::vector<int64_t> distances(count - 1);
-    for (size_t i = 1; i < count; ++i)
-        distances[i - 1] = List.Nanoseconds(i) - List.Nanoseconds(i - 1);
+    std::vector<int64_t> distances;
+    for (size_t i = 1; i < count; ++i) {
+        const int64_t distance = List.Nanoseconds(i) - List.Nanoseconds(i - 1);
+        if (distance > 0) distances.push_back(distance);
+    }
+    if (distances.empty()) return 0;
     const auto middle = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 2);
     std::nth_element(distances.begin(), middle, distances.end());
     return *middle;

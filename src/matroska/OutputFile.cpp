@@ -65,7 +65,8 @@ bool CopyByReading(int From, int To, int64_t Size, const std::atomic<bool>& Abor
             written += put;
         }
         done += got;
-        if (Progress && done % CopyChunk < got) Progress(done);
+        // Every chunk's worth, and the end: a copy shorter than a chunk counts too.
+        if (Progress && (done % CopyChunk < got || done == Size)) Progress(done);
     }
     return true;
 }

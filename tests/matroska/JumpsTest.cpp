@@ -100,6 +100,13 @@ TEST(FrameCheck, JumpsAndDropoutsByTheirDefinitions) {
          500,
          {Ms(1000, 1600)},
          {}},
+        // mkvmerge laces Vorbis and Opus without a DefaultDuration: every frame of
+        // a block has the block's time, and the block lasts until the next.
+        {"laced frames without DefaultDuration last the distance between blocks",
+         {{1, TrackTypeAudio, 0, Join(Join(Every(100, 0, 900), Every(100, 0, 900)), {2000})}},
+         500,
+         {Ms(1000, 2000)},
+         {}},
         {"at a tolerance of 0, only a pause",
          {{1, TrackTypeVideo, Video40, Join(Every(40, 0, 960), Every(40, 1001, 2001))}},
          0,

@@ -1,0 +1,186 @@
+// varnock-cli on recordings made now by ffmpeg, GStreamer and mkvmerge, each
+// with holes of its own. The holes expected come from mkvextract's timestamps,
+// not from our reader; the repair is judged by MKVToolNix and ffmpeg: every
+// packet of every stream kept, no hole left, the same container, and nothing
+// more for ffmpeg to complain of as it decodes. Each case prints a row of the
+// table of what it found.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+
+#include "RealRecordings.h"
+
+namespace {
+
+constexpr double ToleranceMs = 500;
+// A jump ends where a frame starts: both ways of reading it agree to the
+// millisecond mkvextract writes.
+constexpr double FrameStartSlackMs = 1;
+
+struct TCliResult {
+    int status = -1;
+    QByteArray out;
+    QJsonObject report;  // the first file's
+};
+
+class RealRecordings : public ::testing::TestWithParam<TRecording> {
+protected:
+    static void SetUpTestSuite() {
+        std::cout << "| file | holes found / expected | frames kept per track (repair/source) |\n"
+                     "|---|---|---|\n";
+    }
+    void SetUp() override {
+        for (const char* folder : {"made", "temp", "work", "data/Trash/files", "data/Trash/info"})
+            ASSERT_TRUE(QDir().mkpath(root.filePath(folder)));
+    }
+
+    TCliResult Cli(const QString& Command, const QString& File) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The repair sends its timestamp files to the trash: a trash of the test's own.
+        environment.insert("XDG_DATA_HOME", root.filePath("data"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VARNOCK_CLI),
+                      {Command, "--json", "--temp-folder", root.filePath("temp"), File});
+        process.closeWriteChannel();
+        TCliResult result;
+        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+            result.status = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.report = QJsonDocument::fromJson(result.out).array().at(0).toObject();
+        return result;
+    }
+    std::vector<TExtractedTrack> Extract(const QString& File) const {
+        return ExtractedTracks(File, root.filePath("work"));
+    }
+
+    QTemporaryDir root;
+};
+
+void ExpectJumpsAreTheHoles(const QJsonArray& Jumps, const std::vector<THole>& Holes,
+                            double StartSlackMs) {
+    ASSERT_EQ(Jumps.size(), static_cast<qsizetype>(Holes.size()));
+    for (size_t i = 0; i < Holes.size(); ++i) {
+        const QJsonObject jump = Jumps[static_cast<qsizetype>(i)].toObject();
+        EXPECT_NEAR(jump["start_ms"].toDouble(), Holes[i].startMs, StartSlackMs) << "jump " << i;
+        EXPECT_NEAR(jump["end_ms"].toDouble(), Holes[i].endMs, FrameStartSlackMs) << "jump " << i;
+    }
+}
+
+// No frame lands on the one before it: closing a hole brings two frames of a
+// track no nearer than a frame's length, nor nearer than they were.
+void ExpectFramesKeptApart(const TExtractedTrack& Before, const TExtractedTrack& After) {
+    std::vector<double> before = Before.timesMs, after = After.timesMs;
+    ASSERT_EQ(before.size(), after.size());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    const double frame = Before.FrameMs();
+    for (size_t i = 1; i < before.size(); ++i) {
+        const double apart = std::min(before[i] - before[i - 1], frame);
+        EXPECT_GE(after[i] - after[i - 1], apart - FrameStartSlackMs)
+            << Before.type.toStdString() << " frame at " << before[i] << " ms, moved to "
+            << after[i] << " ms, after one at " << after[i - 1] << " ms";
+    }
+}
+
+// Every entry of the Cues names a frame of its track: a player that seeks
+// there finds one.
+void ExpectCuesOnFrames(const std::vector<TCue>& Cues, const std::vector<TExtractedTrack>& Tracks) {
+    for (const TCue& cue : Cues) {
+        const auto track = std::find_if(Tracks.begin(), Tracks.end(),
+                                        [&](const auto& t) { return t.number == cue.track; });
+        ASSERT_NE(track, Tracks.end()) << "cue of track " << cue.track;
+        const bool onFrame =
+            std::any_of(track->timesMs.begin(), track->timesMs.end(),
+                        [&](double time) { return std::abs(time - cue.timeMs) < 0.001; });
+        EXPECT_TRUE(onFrame) << "cue at " << cue.timeMs << " ms, track " << cue.track;
+    }
+}
+
+// ffmpeg's messages with their numbers left out: its addresses change from run
+// to run, and a message about a time after a jump names the time it moved to.
+std::map<QString, int> MessageCounts(const QStringList& Lines) {
+    static const QRegularExpression number("0x[0-9a-f]+|[0-9]+");
+    std::map<QString, int> counts;
+    for (QString line : Lines) ++counts[line.replace(number, "#")];
+    return counts;
+}
+
+QString KeptText(const std::vector<TExtractedTrack>& Before,
+                 const std::vector<TExtractedTrack>& After) {
+    QStringList parts;
+    for (size_t i = 0; i < Before.size() && i < After.size(); ++i) {
+        parts << QStringLiteral("%1 %2/%3")
+                     .arg(Before[i].type)
+                     .arg(After[i].timesMs.size())
+                     .arg(Before[i].timesMs.size());
+    }
+    return parts.join(", ");
+}
+
+TEST_P(RealRecordings, JumpsFoundAreTheHolesAndTheRepairKeepsEveryPacket) {
+    const TRecording& recording = GetParam();
+    const QString file = MakeRecording(recording, root.filePath("made"));
+    ASSERT_FALSE(file.isEmpty()) << "the tools could not make " << recording.file;
+    ASSERT_EQ(DocType(file), recording.docType) << "the recording is what it claims to be";
+    const std::vector<TExtractedTrack> tracks = Extract(file);
+    ASSERT_FALSE(tracks.empty());
+    const std::vector<THole> holes = Holes(tracks, ToleranceMs);
+    ASSERT_FALSE(holes.empty()) << "the recipe made no hole";
+    // Where a hole starts hangs on how long the frame before it lasts.
+    const double startSlack = LongestFrameMs(tracks) + FrameStartSlackMs;
+
+    const TCliResult analysed = Cli("analyse", file);
+    EXPECT_EQ(analysed.status, 1) << analysed.out.constData();
+    ExpectJumpsAreTheHoles(analysed.report["jumps"].toArray(), holes, startSlack);
+
+    const TCliResult fixed = Cli("fix", file);
+    ASSERT_EQ(fixed.status, 0) << fixed.out.constData();
+    EXPECT_EQ(fixed.report["method"].toString(), "in place") << fixed.out.constData();
+    EXPECT_TRUE(fixed.report["verified"].toBool());
+    const QString output = fixed.report["output"].toString();
+    EXPECT_EQ(QFileInfo(output).suffix(), QFileInfo(file).suffix());
+    EXPECT_EQ(DocType(output), recording.docType);
+
+    const std::vector<TExtractedTrack> repaired = Extract(output);
+    ASSERT_EQ(repaired.size(), tracks.size());
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        EXPECT_EQ(repaired[i].type, tracks[i].type) << "track " << i;
+        EXPECT_EQ(repaired[i].timesMs.size(), tracks[i].timesMs.size()) << "track " << i;
+        if (tracks[i].OnTimeline()) ExpectFramesKeptApart(tracks[i], repaired[i]);
+    }
+    EXPECT_EQ(PacketCounts(output), PacketCounts(file));
+    const std::vector<TCue> cues = Cues(file);
+    ExpectCuesOnFrames(cues, tracks);
+    EXPECT_EQ(Cues(output).size(), cues.size());
+    ExpectCuesOnFrames(Cues(output), repaired);
+    const std::vector<THole> left = Holes(repaired, ToleranceMs);
+    EXPECT_TRUE(left.empty()) << "a hole left at " << left.front().startMs << " ms";
+    // ffmpeg says no more of the repair than of the recording.
+    std::map<QString, int> before = MessageCounts(DecodeErrors(file));
+    for (const auto& [message, count] : MessageCounts(DecodeErrors(output)))
+        EXPECT_LE(count, before[message]) << message.toStdString();
+
+    std::cout << "| " << recording.file << " | " << analysed.report["jumps"].toArray().size()
+              << " / " << holes.size() << " | " << KeptText(tracks, repaired).toStdString()
+              << " |\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(MadeNow, RealRecordings, ::testing::ValuesIn(Recordings()),
+                         [](const ::testing::TestParamInfo<TRecording>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The closing written in place, against the files it was meant to change:
+// recordings made now by ffmpeg, GStreamer and mkvmerge, repaired by the
+// workflow. The repair is the source but for the bytes the plan rewrites, its
+// timestamps (as mkvextract reads them) are the source's closed, and every
+// CRC-32 in it holds, recomputed here over its parent's bytes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "ClosingWriter.h"
+#include "RealRecordings.h"
+#include "Trash.h"
+#include "Workflow.h"
+
+namespace {
+
+// A time in a jump's middle goes to its start; after it, back by the jump's
+// length in whole units, rounded so that nothing lands before what it followed.
+TEST(Closing, TimesMoveBackByWholeUnits) {
+    constexpr int64_t Ms = 1'000'000;
+    // From 1000.4 ms to 3000 ms: closed from 1001 on, by 1999 ms.
+    const TClosing closing({{1000'400'000, 3000 * Ms}, {5000 * Ms, 5600 * Ms}}, Ms);
+    const struct {
+        int64_t time;
+        int64_t closed;
+    } cases[] = {
+        {0, 0},       {1000, 1000}, {1001, 1001}, {2000, 1001}, {3000, 1001}, {3001, 1002},
+        {5000, 3001}, {5300, 3001}, {5600, 3001}, {6000, 3401}, {-50, -50},
+    };
+    for (const auto& c : cases) EXPECT_EQ(closing.Scaled(c.time), c.closed) << c.time;
+    EXPECT_EQ(closing.Nanoseconds(3000 * Ms + 7), 1001 * Ms + 7);
+    EXPECT_DOUBLE_EQ(closing.ScaledDuration(7000), 7000 - 1999 - 600);
+    EXPECT_TRUE(closing.Uneven(900, 1100));
+    EXPECT_FALSE(closing.Uneven(3001, 4999));
+    EXPECT_TRUE(TClosing({{0, Ms / 2}}, Ms).Empty()) << "shorter than a unit: nothing closes";
+}
+
+// EBML as a reader of our own: IDs keep their marker, sizes lose it.
+struct TEbmlHeader {
+    uint32_t id = 0;
+    qsizetype dataStart = 0;
+    qsizetype dataEnd = 0;
+    bool unknownSize = false;
+};
+
+bool ReadVarInt(const QByteArray& Bytes, qsizetype& At, bool KeepMarker, uint64_t& Value,
+                bool& AllOnes) {
+    if (At >= Bytes.size()) return false;
+    const auto first = static_cast<uint8_t>(Bytes[At]);
+    const int length = first == 0 ? 9 : std::countl_zero(first) + 1;
+    if (length > 8 || At + length > Bytes.size()) return false;
+    Value = KeepMarker ? first : first & (0xFF >> length);
+    AllOnes = (first | (0xFF << (8 - length))) == 0xFF;
+    for (int i = 1; i < length; ++i) {
+        const auto byte = static_cast<uint8_t>(Bytes[At + i]);
+        Value = Value << 8 | byte;
+        AllOnes = AllOnes && byte == 0xFF;
+    }
+    At += length;
+    return true;
+}
+
+bool ReadHeader(const QByteArray& Bytes, qsizetype At, qsizetype Limit, TEbmlHeader& Header) {
+    uint64_t id = 0, size = 0;
+    bool ignored = false;
+    if (!ReadVarInt(Bytes, At, true, id, ignored) ||
+        !ReadVarInt(Bytes, At, false, size, Header.unknownSize))
+        return false;
+    Header.id = static_cast<uint32_t>(id);
+    Header.dataStart = At;
+    Header.dataEnd = Header.unknownSize ? Limit : std::min<qsizetype>(Limit, At + size);
+    return true;
+}
+
+constexpr uint32_t Crc32Id = 0xBF;
+constexpr uint32_t ClusterId = 0x1F43B675;
+
+bool IsMaster(uint32_t Id) {
+    for (uint32_t master :
+         {0x18538067u, 0x114D9B74u, 0x4DBBu, 0x1549A966u, 0x1654AE6Bu, 0xAEu,   0xE0u,
+          0xE1u,       ClusterId,   0xA0u,   0x1C53BB6Bu, 0xBBu,       0xB7u,   0x1043A770u,
+          0x45B9u,     0xB6u,       0x80u,   0x1254C367u, 0x7373u,     0x63C0u, 0x67C8u,
+          0x1941A469u, 0x61A7u,     0x6D80u, 0x6240u}) {
+        if (Id == master) return true;
+    }
+    return false;
+}
+
+// An element of unknown size (a live Cluster) ends where one of these starts.
+bool IsTopLevel(uint32_t Id) {
+    for (uint32_t top : {ClusterId, 0x1C53BB6Bu, 0x1254C367u, 0x1043A770u, 0x1549A966u, 0x1654AE6Bu,
+                         0x114D9B74u, 0x1941A469u, 0x1A45DFA3u, 0x18538067u}) {
+        if (Id == top) return true;
+    }
+    return false;
+}
+
+struct TCrcCount {
+    int found = 0;
+    int holding = 0;
+};
+
+// Walks the children of [From, Limit) and counts the CRC-32s that are their
+// master's first child; returns where the walk ended (for an unknown size,
+// where the next top-level element starts).
+qsizetype CheckCrcs(const QByteArray& Bytes, qsizetype From, qsizetype Limit, bool StopAtTop,
+                    TCrcCount& Count) {
+    qsizetype at = From;
+    while (at < Limit) {
+        TEbmlHeader child;
+        if (!ReadHeader(Bytes, at, Limit, child) || (StopAtTop && IsTopLevel(child.id))) break;
+        if (IsMaster(child.id)) {
+            TEbmlHeader first;
+            if (ReadHeader(Bytes, child.dataStart, child.dataEnd, first) && first.id == Crc32Id &&
+                first.dataEnd - first.dataStart == 4) {
+                child.dataEnd = child.unknownSize
+                                    ? CheckCrcs(Bytes, first.dataEnd, child.dataEnd, true, Count)
+                                    : child.dataEnd;
+                const uLong crc =
+                    crc32(0, reinterpret_cast<const Bytef*>(Bytes.constData() + first.dataEnd),
+                          static_cast<uInt>(child.dataEnd - first.dataEnd));
+                uint32_t stored = 0;
+                for (int i = 3; i >= 0; --i)
+                    stored = stored << 8 | static_cast<uint8_t>(Bytes[first.dataStart + i]);
+                ++Count.found;
+                if (stored == crc) ++Count.holding;
+            }
+            const qsizetype end =
+                CheckCrcs(Bytes, child.dataStart, child.dataEnd, child.unknownSize, Count);
+            at = child.unknownSize ? end : child.dataEnd;
+        } else {
+            at = child.dataEnd;
+        }
+    }
+    return at;
+}
+
+TCrcCount Crcs(const QByteArray& Bytes) {
+    TCrcCount count;
+    CheckCrcs(Bytes, 0, Bytes.size(), false, count);
+    return count;
+}
+
+QByteArray ReadAll(const QString& Path) {
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Which bytes the plan may change: its edits and the values of its CRC-32s.
+std::vector<bool> PlannedBytes(const TClosingPlan& Plan, qsizetype Size) {
+    std::vector<bool> planned(static_cast<size_t>(Size), false);
+    const auto mark = [&](int64_t from, int64_t length) {
+        for (int64_t i = from; i < from + length && i < Size; ++i)
+            planned[static_cast<size_t>(i)] = true;
+    };
+    for (const TByteEdit& edit : Plan.Edits) mark(edit.Offset, edit.Bytes.size());
+    for (const TCrcScope& crc : Plan.Crcs) mark(crc.ValueOffset, 4);
+    return planned;
+}
+
+// mkvextract's milliseconds in the file's units.
+std::vector<int64_t> SortedUnits(const std::vector<double>& TimesMs, int64_t Scale) {
+    std::vector<int64_t> units;
+    for (double time : TimesMs) units.push_back(std::llround(time * 1e6 / Scale));
+    std::sort(units.begin(), units.end());
+    return units;
+}
+
+class ClosingInPlace : public ::testing::TestWithParam<TRecording> {
+protected:
+    void SetUp() override {
+        // The repair sends the timestamp files to the trash: a trash of the test's own.
+        oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")));
+        for (const char* folder : {"made", "temp", "work"})
+            ASSERT_TRUE(QDir().mkpath(root.filePath(folder)));
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome); }
+
+    QTemporaryDir root;
+    QByteArray oldDataHome;
+};
+
+TEST_P(ClosingInPlace, OnlyThePlannedBytesChangeAndEveryTimeIsTheSourcesClosed) {
+    const TRecording& recording = GetParam();
+    const QString file = MakeRecording(recording, root.filePath("made"));
+    ASSERT_FALSE(file.isEmpty());
+    TFileWorkflow work(file, {.TempFolder = root.filePath("temp"), .Precise = true});
+    ASSERT_TRUE(work.Open() && work.Analyse());
+    ASSERT_FALSE(work.Report().jumps.empty());
+    TRepairObserver observer;
+    observer.Recycle = RecycleFile;
+    TRepairRun run(observer);
+    const QString destination = root.filePath("fixed." + QFileInfo(file).suffix());
+    ASSERT_TRUE(work.Repair(destination, {}, run));
+    ASSERT_EQ(work.Report().method, FileReport::Method::InPlace);
+    const QString output = work.Report().output;
+
+    std::vector<TTimeSpan> jumps;
+    for (const SpanReport& jump : work.Report().jumps) jumps.push_back({jump.startNs, jump.endNs});
+    const int64_t scale = work.Analyser()->TimecodeScale;
+    const TClosing closing(jumps, scale);
+    TClosingPlan plan;
+    const int source = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(source, 0);
+    EXPECT_EQ(PlanClosing(source, closing, plan, NeverAborted), TInPlaceRefusal::None);
+    close(source);
+
+    const QByteArray before = ReadAll(file), after = ReadAll(output);
+    ASSERT_EQ(after.size(), before.size());
+    const std::vector<bool> planned = PlannedBytes(plan, before.size());
+    int differing = 0;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        ++differing;
+        EXPECT_TRUE(planned[static_cast<size_t>(i)]) << "byte " << i << " changed unplanned";
+    }
+    EXPECT_GT(differing, 0);
+    for (const TByteEdit& edit : plan.Edits)
+        EXPECT_EQ(after.mid(edit.Offset, edit.Bytes.size()), edit.Bytes) << edit.Offset;
+
+    const std::vector<TExtractedTrack> original = ExtractedTracks(file, root.filePath("work"));
+    const std::vector<TExtractedTrack> repaired = ExtractedTracks(output, root.filePath("work"));
+    ASSERT_EQ(repaired.size(), original.size());
+    for (size_t t = 0; t < original.size(); ++t) {
+        std::vector<int64_t> closed = SortedUnits(original[t].timesMs, scale);
+        for (int64_t& time : closed) time = closing.Scaled(time);
+        EXPECT_EQ(SortedUnits(repaired[t].timesMs, scale), closed) << "track " << t;
+    }
+
+    // ffmpeg guards its level-1 elements with CRC-32s: the ones over a change
+    // were computed again, the others untouched.
+    const TCrcCount sourceCrcs = Crcs(before), repairCrcs = Crcs(after);
+    EXPECT_EQ(sourceCrcs.holding, sourceCrcs.found) << "the walk reads the source's right";
+    EXPECT_EQ(repairCrcs.found, sourceCrcs.found);
+    EXPECT_EQ(repairCrcs.holding, repairCrcs.found);
+    EXPECT_EQ(sourceCrcs.found > 0, recording.crc32) << sourceCrcs.found;
+
+    // The times outside the blocks: chapters, statistics tags, the Segment's Duration.
+    std::vector<int64_t> chapters = ChapterTimesNs(file, root.filePath("work"));
+    EXPECT_EQ(!chapters.empty(), QByteArray(recording.name).contains("Chapters"));
+    for (int64_t& time : chapters) time = closing.Nanoseconds(time);
+    EXPECT_EQ(ChapterTimesNs(output, root.filePath("work")), chapters);
+    std::vector<int64_t> tags = DurationTagsNs(file, root.filePath("work"));
+    for (int64_t& time : tags) time = closing.Nanoseconds(time);
+    EXPECT_EQ(DurationTagsNs(output, root.filePath("work")), tags);
+    const int64_t duration = DurationNs(file);
+    if (duration >= 0) {
+        const double units = static_cast<double>(duration) / static_cast<double>(scale);
+        const double closedMs = closing.ScaledDuration(units) * static_cast<double>(scale) / 1e6;
+        EXPECT_NEAR(static_cast<double>(DurationNs(output)) / 1e6, closedMs, 1);
+    }
+}
+
+// The check after writing sees a byte that is not what was meant, in a value
+// written or in the bytes a CRC-32 covers; a handle that takes no write fails.
+TEST_F(ClosingInPlace, WhatDoesNotReadBackAsWrittenIsSeen) {
+    const QString file = MakeRecording(Recordings().front(), root.filePath("made"));
+    ASSERT_FALSE(file.isEmpty());
+    TFileWorkflow work(file, {.TempFolder = root.filePath("temp"), .Precise = true});
+    ASSERT_TRUE(work.Open() && work.Analyse());
+    std::vector<TTimeSpan> jumps;
+    for (const SpanReport& jump : work.Report().jumps) jumps.push_back({jump.startNs, jump.endNs});
+    TClosingPlan plan;
+    ASSERT_EQ(PlanClosing(work.Analyser()->FileHandle(),
+                          TClosing(jumps, work.Analyser()->TimecodeScale), plan, NeverAborted),
+              TInPlaceRefusal::None);
+    ASSERT_FALSE(plan.Edits.empty());
+    ASSERT_FALSE(plan.Crcs.empty()) << "ffmpeg's Clusters carry CRC-32s";
+
+    const QString copy = root.filePath("copy.mkv");
+    const auto written = [&] {
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(file, copy));
+        const int handle = open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC);
+        EXPECT_TRUE(ApplyClosing(handle, plan));
+        return handle;
+    };
+    // A byte of the last CRC-32's scope that no edit wrote.
+    const TCrcScope& scope = plan.Crcs.back();
+    const int64_t unedited = scope.DataEnd - 1;
+    const struct {
+        const char* name;
+        int64_t offset;  // -1: none
+    } cases[] = {
+        {"as written", -1},
+        {"a value written", plan.Edits.front().Offset},
+        {"a byte a CRC-32 covers", unedited},
+    };
+    for (const auto& c : cases) {
+        const int handle = written();
+        if (c.offset >= 0) {
+            char byte = 0;
+            ASSERT_EQ(pread(handle, &byte, 1, c.offset), 1);
+            byte = static_cast<char>(byte ^ 0x01);
+            ASSERT_EQ(pwrite(handle, &byte, 1, c.offset), 1);
+        }
+        EXPECT_EQ(ClosingReadsBack(handle, plan), c.offset < 0) << c.name;
+        close(handle);
+    }
+    const int readOnly = open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_FALSE(ApplyClosing(readOnly, plan));
+    close(readOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadeNow, ClosingInPlace, ::testing::ValuesIn(Recordings()),
+                         [](const ::testing::TestParamInfo<TRecording>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
