@@ -127,8 +127,8 @@ bool IsLevelOne(const TElementId& Id) {
 class TPlanner {
 public:
     TPlanner(int Handle, const TClosing& Closing, TClosingPlan& Plan,
-             const std::atomic<bool>& Abort)
-        : FClosing(Closing), FPlan(Plan), FAbort(Abort) {
+             const std::function<bool()>& AbortAsked)
+        : FClosing(Closing), FPlan(Plan), FAbortAsked(AbortAsked) {
         FOpened = FFile.open(Handle);
     }
 
@@ -174,7 +174,7 @@ private:
     bool FOpened = false;
     const TClosing& FClosing;
     TClosingPlan& FPlan;
-    const std::atomic<bool>& FAbort;
+    const std::function<bool()>& FAbortAsked;
     TInPlaceRefusal FRefusal = TInPlaceRefusal::None;
     std::vector<TMaster> FMasters;
     std::vector<TCrcScope> FCrcs;
@@ -222,7 +222,7 @@ bool TPlanner::Children(TElement& Parent, bool (*EndsUnknown)(const TElementId&)
     int64_t at = Parent.DataStart;
     bool ok = true;
     while (ok && at < Parent.End) {
-        if ((++FSteps & 0xFFF) == 0 && FAbort) {
+        if ((++FSteps & 0xFFF) == 0 && FAbortAsked && FAbortAsked()) {
             ok = Refuse(TInPlaceRefusal::Aborted);
             break;
         }
@@ -583,9 +583,9 @@ bool TClosing::Uneven(int64_t From, int64_t To) const {
 }
 
 TInPlaceRefusal PlanClosing(int Handle, const TClosing& Closing, TClosingPlan& Plan,
-                            const std::atomic<bool>& Abort) {
+                            const std::function<bool()>& AbortAsked) {
     Plan = {};
-    return TPlanner(Handle, Closing, Plan, Abort).Run();
+    return TPlanner(Handle, Closing, Plan, AbortAsked).Run();
 }
 
 bool ApplyClosing(int Handle, const TClosingPlan& Plan) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Jumps.h"
@@ -88,8 +89,14 @@ enum class TInPlaceRefusal {
 
 // Walks the file open on Handle (its first Segment) and lists what the
 // closing changes; None when all of it can be written in place.
+// AbortAsked is polled every few thousand elements; true stops the walk
+// (Aborted).
 TInPlaceRefusal PlanClosing(int Handle, const TClosing& Closing, TClosingPlan& Plan,
-                            const std::atomic<bool>& Abort);
+                            const std::function<bool()>& AbortAsked);
+inline TInPlaceRefusal PlanClosing(int Handle, const TClosing& Closing, TClosingPlan& Plan,
+                                   const std::atomic<bool>& Abort) {
+    return PlanClosing(Handle, Closing, Plan, [&Abort] { return Abort.load(); });
+}
 // Writes the plan's edits into the copy open on Handle, then its CRC-32s.
 bool ApplyClosing(int Handle, const TClosingPlan& Plan);
 // Whether every value and CRC-32 the plan wrote reads back as written.

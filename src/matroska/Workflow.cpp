@@ -81,12 +81,12 @@ bool TFileWorkflow::Analyse(const TAnalysisObserver& Observer) {
         FReport.tempFolder = analyser.TempFolder;
         return Fail(FileReport::Failure::Analysis);
     }
-    return TakeAnalysis();
+    return TakeAnalysis(run);
 }
 
 // The frame-level check runs in both modes; in precise mode its jumps are the
 // gaps, and the timestamp files hold the timestamps that close them.
-bool TFileWorkflow::TakeAnalysis() {
+bool TFileWorkflow::TakeAnalysis(TAnalysisRun& Run) {
     TAnalyseFichierMKV& analyser = *FAnalyser;
     FReport.clusters = analyser.ClusterCount;
     FReport.recordings = analyser.SegmentCount;
@@ -106,7 +106,9 @@ bool TFileWorkflow::TakeAnalysis() {
             FReport.analysisFailure = TAnalyseFailure::TimestampFiles;
             return Fail(FileReport::Failure::Analysis);
         }
-        if (!FCheck.Jumps.empty()) PlanInPlace();
+        // Where the closing goes, planned now: the report then tells whether
+        // the repair needs mkvmerge. Esc stops this walk as the analysis.
+        if (!FCheck.Jumps.empty() && !PlanInPlace(Run)) return Fail(FileReport::Failure::Aborted);
     } else {
         for (const auto& gap : analyser.Gaps) FReport.gaps.push_back(Gap(*gap));
         FReport.split = SplitList(analyser.Gaps);
@@ -121,12 +123,13 @@ bool TFileWorkflow::TakeAnalysis() {
     return true;
 }
 
-bool TFileWorkflow::PlanInPlace() {
+bool TFileWorkflow::PlanInPlace(TAnalysisRun& Run) {
     TClosingPlan plan;
-    FRefusal = PlanClosing(FAnalyser->FileHandle(),
-                           TClosing(FCheck.Jumps, FAnalyser->TimecodeScale), plan, NeverAborted);
+    FRefusal =
+        PlanClosing(FAnalyser->FileHandle(), TClosing(FCheck.Jumps, FAnalyser->TimecodeScale), plan,
+                    [&Run] { return Run.PollAbort(); });
     if (FRefusal == TInPlaceRefusal::None) FPlan = std::move(plan);
-    return FPlan.has_value();
+    return FRefusal != TInPlaceRefusal::Aborted;
 }
 
 bool TFileWorkflow::RepairNeedsMkvmerge() const { return !FOptions.Precise || !FPlan; }

@@ -178,9 +178,10 @@ private:
     bool Fail(FileReport::Failure Why);
     // A repair again starts from what the analysis found.
     void ForgetRepair();
-    bool TakeAnalysis();
-    // Plans the closing in place; false, with the reason, when it cannot be.
-    bool PlanInPlace();
+    bool TakeAnalysis(TAnalysisRun& Run);
+    // Plans the closing in place, or records why it cannot be; false when
+    // the run was stopped meanwhile.
+    bool PlanInPlace(TAnalysisRun& Run);
     bool RepairThroughMkvmerge(const QString& Destination, const QString& MkvmergePath,
                                TRepairRun& Run);
     void CompareFrames(const TAnalyseFichierMKV& Repaired);
