@@ -14,6 +14,7 @@
 
 #include "BufferedFile.h"
 #include "Ebml.h"
+#include "SystemReads.h"
 #include "uMatroska.h"
 
 namespace {
@@ -589,6 +590,10 @@ TInPlaceRefusal PlanClosing(int Handle, const TClosing& Closing, TClosingPlan& P
 }
 
 bool ApplyClosing(int Handle, const TClosingPlan& Plan) {
+    // A reflinked copy has none of its pages in the cache, and a write of a
+    // few bytes waits for its page: all of them asked for at once instead.
+    for (const TByteEdit& edit : Plan.Edits)
+        SystemReads::ReadAhead(Handle, edit.Offset, edit.Bytes.size());
     for (const TByteEdit& edit : Plan.Edits) {
         if (!WriteAll(Handle, edit.Bytes.constData(), static_cast<size_t>(edit.Bytes.size()),
                       edit.Offset))
