@@ -240,6 +240,13 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     cbPrecise = new QCheckBox(QStringLiteral("Precise"), Page);
     cbPrecise->setObjectName(QStringLiteral("cbPrecise"));
     AdvancedColumn->addWidget(cbPrecise);
+    labPreciseNote = Memo(
+        Page, QStringLiteral("labPreciseNote"),
+        QStringLiteral("On (the default): jumps are found frame by frame and closed in a copy of "
+                       "the file, every frame kept, no mkvmerge needed. Off: Clusters are "
+                       "compared, missing the jumps inside one, and mkvmerge cuts the gaps out."));
+    cbPrecise->setToolTip(labPreciseNote->text());
+    AdvancedColumn->addWidget(labPreciseNote);
     AdvancedColumn->addStretch();
 }
 

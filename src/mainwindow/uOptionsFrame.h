@@ -58,6 +58,8 @@ public:
     // The field's rule under it, and why a number typed there was not taken.
     QLabel* labToleranceNote = nullptr;
     QCheckBox* cbPrecise = nullptr;
+    // What each state of Precise does, under it.
+    QLabel* labPreciseNote = nullptr;
 
     // The item the user clicked in rgPrefs (0, 1 or 2); not raised when an
     // item is selected in code.
