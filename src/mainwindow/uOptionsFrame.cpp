@@ -239,14 +239,17 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     AdvancedColumn->addSpacing(Design(8));
     cbPrecise = new QCheckBox(QStringLiteral("Precise"), Page);
     cbPrecise->setObjectName(QStringLiteral("cbPrecise"));
-    AdvancedColumn->addWidget(cbPrecise);
-    labPreciseNote = Memo(
-        Page, QStringLiteral("labPreciseNote"),
-        QStringLiteral("On (the default): jumps are found frame by frame and closed in a copy of "
-                       "the file, every frame kept, no mkvmerge needed. Off: Clusters are "
-                       "compared, missing the jumps inside one, and mkvmerge cuts the gaps out."));
-    cbPrecise->setToolTip(labPreciseNote->text());
-    AdvancedColumn->addWidget(labPreciseNote);
+    cbPrecise->setToolTip(QStringLiteral(
+        "On (the default): jumps are found frame by frame and closed in a copy of the file, "
+        "every frame kept, no mkvmerge needed. Off: Clusters are compared, missing the jumps "
+        "inside one, and mkvmerge cuts the gaps out with the frames around them."));
+    auto* PreciseRow = new QHBoxLayout;
+    PreciseRow->addWidget(cbPrecise);
+    labPreciseNote = Memo(Page, QStringLiteral("labPreciseNote"),
+                          QStringLiteral("on by default: every frame kept, no mkvmerge needed"));
+    labPreciseNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    PreciseRow->addWidget(labPreciseNote, 1, Qt::AlignVCenter);
+    AdvancedColumn->addLayout(PreciseRow);
     AdvancedColumn->addStretch();
 }
 
