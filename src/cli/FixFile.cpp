@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "AnalyseFile.h"
@@ -40,10 +41,16 @@ private:
 // for Ctrl+C, as the runner does for mkvmerge.
 void RunWatchingForInterrupt(TRepairRun& run, const std::function<void()>& work) {
     std::atomic<bool> done{false};
-    std::thread worker([&] {
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            work();
+            done = true;
+        });
+    } catch (const std::system_error&) {  // no thread to be had: the work is done here
         work();
-        done = true;
-    });
+        return;
+    }
     while (!done) {
         if (Interrupted) run.Abort();
         std::this_thread::sleep_for(std::chrono::milliseconds(InterruptPollMs / 5));
