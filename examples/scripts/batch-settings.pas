@@ -1,6 +1,7 @@
 // Settings for a batch of repairs: a tighter tolerance, the repaired files
 // in a folder of their own, and the precise mode (jumps found frame by frame
-// in every track and closed, nothing cut). They are kept like those made on
+// in every track and closed, nothing cut; the default, set here for settings
+// a user may have turned off). They are kept like those made on
 // the Settings page (unless the preferences are kept nowhere).
 //
 //   varnock /run=batch-settings.pas /run=fix-folder.pas /quit

@@ -6,8 +6,8 @@
 // Folder is where the films are; '.' is the folder varnock was started in.
 // Each repaired file is written as the Settings say (beside the original as
 // <name>_fixed.<ext> by default). Fix does nothing for a file without a gap.
-// Sound alone (.mka) is analysed in precise mode only: start varnock with
-// +precise and add FixAll('*.mka') to take those files too.
+// Sound alone (.mka) is analysed in precise mode only (the default; not with
+// -precise): add FixAll('*.mka') to take those files too.
 const
   Folder = '.';
 
