@@ -390,10 +390,11 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     const bool fromDisk =
         options.ThreadCount > 0 &&
         (options.InMemory ? !*options.InMemory : FStream.cachedShare(start, 16) < 0.75);
-    if (options.ThreadCount > 0) {
-        // From the disk, reads wait: the workers read many places at once,
-        // and the walk's next Clusters are read ahead where the index tells.
-        if (fromDisk) hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
+    // From the disk, reads wait: the workers read many places at once, and
+    // the walk's next Clusters are read ahead where the index tells. In
+    // memory, they start only once a Cluster is worth handing over.
+    if (fromDisk) {
+        hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
         readers = std::make_unique<TClusterReaders>(*this, fromDisk, *FRun);
     }
     TReadPlan plan(options.Dense);
@@ -401,6 +402,8 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     TStreamAhead streamAhead(FileHandle(), FSegmentEnd);
     FReadPlan = &plan;
     FStreamAhead = fromDisk ? &streamAhead : nullptr;
+    FInMemory = options.ThreadCount > 0 && !fromDisk;
+    FLateReaders = FInMemory ? &readers : nullptr;
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
     const bool walked = ReadChildren(
@@ -416,16 +419,24 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     const bool taken = TakeRemainingClusters(walked);
     if (readers) ClustersReadAgain += readers->ReadAgain();
     FClusterReaders = nullptr;
+    FLateReaders = nullptr;
+    FInMemory = false;
     FReadPlan = nullptr;
     FStreamAhead = nullptr;
     return taken;
 }
 
 bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
-    if (FClusterReaders == nullptr) return ReadCluster(Size, SizeUnknown);
+    if (FClusterReaders == nullptr && !FInMemory) return ReadCluster(Size, SizeUnknown);
     // Where such a Cluster ends is only found by reading it: those before go first.
     if (SizeUnknown) return TakeReadClusters(0) && ReadCluster(Size, true);
     const bool dense = FReadPlan->Dense();
+    // In memory, small Clusters side by side are read fastest by the walk
+    // itself: handing them over costs more than reading them. The first
+    // tells which they are.
+    if (FInMemory && (dense || !FReadPlan->Known()))
+        return TakeReadClusters(0) && ReadClusterMeasured(Size);
+    if (StartedReaders() == nullptr) return ReadCluster(Size, false);
     if (dense && FStreamAhead) FStreamAhead->Reach(Position());
     FClusterReaders->Submit(Position(), Size, dense);
     SkipElement(Size);
@@ -434,7 +445,17 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     return TakeReadClusters(FReadPlan->Known() ? FClusterReaders->Capacity() : 0);
 }
 
+TClusterReaders* TAnalyseFichierMKV::StartedReaders() {
+    if (FClusterReaders != nullptr || FLateReaders == nullptr) return FClusterReaders;
+    *FLateReaders = std::make_unique<TClusterReaders>(*this, false, *FRun);
+    if ((*FLateReaders)->Usable()) FClusterReaders = FLateReaders->get();
+    // Tried once: workers the system refused now would be refused again.
+    FLateReaders = nullptr;
+    return FClusterReaders;
+}
+
 bool TAnalyseFichierMKV::TakeReadClusters(size_t MaxPending) {
+    if (FClusterReaders == nullptr) return true;
     if (FClusterTakeFailed) return false;
     FClusterTakeFailed = !FClusterReaders->Deliver(
         MaxPending, [this](qint64 Start, uint64_t Size, const TClusterContent& Content) {
@@ -484,6 +505,29 @@ bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
     const bool read = ReadCluster(Size, false);
     SetPosition(resume);
     return read;
+}
+
+bool TAnalyseFichierMKV::ReadClusterMeasured(uint64_t Size) {
+    const qint64 start = Position();
+    TClusterContent& content = FWalkContent;
+    content.Events.clear();
+    // Recorded first and taken after, as a worker's Cluster is: a failure met
+    // in the reading comes after whatever the events before it meet.
+    const TAnalyseFailure failure = Failure;
+    const qint64 failurePosition = FailurePosition;
+    FRecordedEvents = &content.Events;
+    content.Read = ReadCluster(Size, false);
+    FRecordedEvents = nullptr;
+    content.Failure = Failure;
+    content.FailurePosition = FailurePosition;
+    Failure = failure;
+    FailurePosition = failurePosition;
+    // Whether the next Clusters are dense still.
+    FReadPlan->Measure(start, Size, content.Events);
+    const qint64 end = Position();
+    const bool taken = TakeCluster(start, Size, content);
+    SetPosition(end);
+    return taken;
 }
 
 bool TAnalyseFichierMKV::ReadValueChild(int64_t& Value, uint64_t Size) {

@@ -477,6 +477,11 @@ private:
     bool TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content);
     // Reads the Cluster of Size bytes at Start on this thread, and comes back.
     bool ReadClusterHere(qint64 Start, uint64_t Size);
+    // Reads the Cluster of Size bytes here on the walk, as a worker would,
+    // for the plan to measure it, and takes it.
+    bool ReadClusterMeasured(uint64_t Size);
+    // The workers, started when the file is in memory; null when none could be.
+    TClusterReaders* StartedReaders();
     // Takes the read Clusters in order while more than MaxPending wait or the
     // oldest is done.
     bool TakeReadClusters(size_t MaxPending);
@@ -516,6 +521,12 @@ private:
     // How the Clusters handed over are read, and the streaming ahead of the walk.
     TReadPlan* FReadPlan = nullptr;
     TStreamAhead* FStreamAhead = nullptr;
+    // The file is in memory: a dense region is read by the walk itself, and
+    // the workers are started at the first Cluster handed over, into here.
+    bool FInMemory = false;
+    std::unique_ptr<TClusterReaders>* FLateReaders = nullptr;
+    // A Cluster the walk read itself, before it is taken; kept for the next.
+    TClusterContent FWalkContent;
     // The run under way, and the flag that stops this reader (the run's).
     TAnalysisRun* FRun = nullptr;
     const std::atomic<bool>* FAbort = &NeverAborted;
