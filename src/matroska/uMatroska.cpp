@@ -1,6 +1,6 @@
 // The element reader and the walk of the file: the EBML header, the Segment,
 // its Info and Tracks, and its Clusters, read here or handed to the workers;
-// the timestamp files. The timeline they feed is in Timeline.cpp.
+// the timestamp files. The timeline they feed is in Timeline.h.
 
 #include "uMatroska.h"
 
@@ -315,19 +315,17 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
     CurrentTrack = nullptr;
     LastTimecode = 0;
     ClusterTimecode = 0;
-    FRawClusterTimecode = 0;
     GapCount = 0;
     ClusterCount = 0;
     OverlapCount = 0;
     Failure = TAnalyseFailure::None;
     FailurePosition = 0;
     FReadPastEnd = false;
-    FTrackByNumber.clear();
-    FTrackByLowNumber.fill(nullptr);
-    FVideoTrack = nullptr;
+    FTimeline.Start({});
     ClustersReadAgain = 0;
     SegmentCount = 0;
     const bool scanned = ScanFile();
+    KeepTimelineFindings();
     FRun = nullptr;
     if (!scanned || Run.PollAbort()) return false;
     return WriteTimecodeFiles(Run.Options) || Fail(TAnalyseFailure::TimestampFiles, 0);
@@ -507,6 +505,32 @@ bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
     return read;
 }
 
+bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content) {
+    if (Content.Unread) return ReadClusterHere(Start, Size);
+    ++ClusterCount;
+    for (const TClusterEvent& event : Content.Events) {
+        FElementStart = event.ElementStart;
+        // An abort asked for while the timestamp was taken stops here, as the
+        // next element read would.
+        if (!TakeEvent(event) || *FAbort) return false;
+    }
+    if (Content.Read) return true;
+    // Nothing recorded means an abort.
+    if (Content.Failure != TAnalyseFailure::None) Fail(Content.Failure, Content.FailurePosition);
+    return false;
+}
+
+bool TAnalyseFichierMKV::TakeEvent(const TClusterEvent& Event) {
+    return FTimeline.Take(Event) || Fail(FTimeline.Failure(), FTimeline.FailurePosition());
+}
+
+void TAnalyseFichierMKV::KeepTimelineFindings() {
+    GapCount = FTimeline.GapCount();
+    OverlapCount = FTimeline.OverlapCount();
+    LastTimecode = FTimeline.LastTimecode();
+    ClusterTimecode = FTimeline.ClusterTimecode();
+}
+
 bool TAnalyseFichierMKV::ReadClusterMeasured(uint64_t Size) {
     const qint64 start = Position();
     TClusterContent& content = FWalkContent;
@@ -575,7 +599,20 @@ bool TAnalyseFichierMKV::ReadTracks(uint64_t Size) {
             return ok ? TChild::Handled : TChild::Failed;
         },
         [] { return false; });
-    IndexTracks();
+    const TAnalysisRun& run = *FRun;
+    FTimeline.Start({.TimecodeScale = TimecodeScale,
+                     .TimecodeScaleStart = FTimecodeScaleStart,
+                     .Duration = Duration,
+                     .FileSize = FStream.size(),
+                     .GapTolerance = run.Options.GapTolerance,
+                     .AcceptsAudioOnly = run.Options.AcceptsAudioOnly(),
+                     .OnProgress =
+                         [this](float percent) {
+                             const TAnalysisObserver& observer = FRun->Observer;
+                             if (observer.OnAnalyseProgress) observer.OnAnalyseProgress(percent);
+                             FRun->PollAbort();
+                         },
+                     .OnGapFound = run.Observer.OnGapFound});
     return read;
 }
 
@@ -647,9 +684,10 @@ bool TAnalyseFichierMKV::ReadBlockGroup(uint64_t Size) {
 bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     int64_t raw = 0;
     if (!ReadUnsigned(raw, Size)) return false;
-    if (FRecordedEvents == nullptr) return TakeClusterTimecode(raw);
-    FRecordedEvents->push_back(
-        {TClusterEvent::TKind::Timecode, 0, 0, 0, FElementStart, static_cast<uint64_t>(raw)});
+    const TClusterEvent event{TClusterEvent::TKind::Timecode, 0, 0, 0, FElementStart,
+                              static_cast<uint64_t>(raw)};
+    if (FRecordedEvents == nullptr) return TakeEvent(event);
+    FRecordedEvents->push_back(event);
     return true;
 }
 
@@ -674,10 +712,16 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
 
     const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
     const uint32_t size = BlockElementSize(FElementStart, End);
-    if (FRecordedEvents == nullptr) return TakeBlock(trackNumber, relative, laceCount, size);
-    FRecordedEvents->push_back(
-        {TClusterEvent::TKind::Block, laceCount, relative, size, FElementStart, trackNumber});
+    const TClusterEvent event{
+        TClusterEvent::TKind::Block, laceCount, relative, size, FElementStart, trackNumber};
+    if (FRecordedEvents == nullptr) return TakeEvent(event);
+    FRecordedEvents->push_back(event);
     return true;
+}
+
+void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode,
+               int32_t GapTolerance) {
+    AppendGap(File.Gaps, StartTimecode, EndTimecode, GapTolerance);
 }
 
 // ---------------------------------------------------------------------------
