@@ -20,9 +20,6 @@
 
 namespace {
 
-// A value element holds at most this many meaningful bytes.
-constexpr uint64_t MaxUnsignedBytes = 8;
-
 // Runs Work(0) to Work(Count - 1) on up to Threads threads, the calling one
 // among them; those the system refuses leave their share to the others.
 template <typename TWork>
@@ -44,18 +41,6 @@ void ForEachInParallel(const TAnalysisOptions& Options, size_t Count, size_t Thr
     work();
     for (std::thread& helper : helpers) helper.join();
 }
-
-// Elements that may follow a Cluster at Segment level; one of them ends a
-// Cluster whose size is unknown.
-bool EndsUnknownSizeCluster(const TElementId& Id) {
-    for (const TElementId& level1 : {IdCluster, IdInfo, IdTracks, IdCues, IdAttachments, IdChapters,
-                                     IdTags, IdSeekHead, IdEbmlHeader, IdSegment}) {
-        if (Id == level1) return true;
-    }
-    return false;
-}
-
-bool EndsUnknownSizeSegment(const TElementId& Id) { return Id == IdEbmlHeader || Id == IdSegment; }
 
 }  // namespace
 
@@ -151,7 +136,7 @@ bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
     Value = 0;
     const qint64 end = EndOf(Position(), Count);
     uint64_t toRead = Count;
-    if (toRead > MaxUnsignedBytes) {
+    if (toRead > MaxNumberSize) {
         // Only the last 8 bytes stay in the value: go straight to them, but
         // fail as reading every byte would when the file ends before.
         if (end > FStream.size()) {
@@ -159,8 +144,8 @@ bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
             FReadPastEnd = true;
             return false;
         }
-        SetPosition(end - static_cast<qint64>(MaxUnsignedBytes));
-        toRead = MaxUnsignedBytes;
+        SetPosition(end - static_cast<qint64>(MaxNumberSize));
+        toRead = MaxNumberSize;
     }
     uint64_t value = 0;
     if (Ebml::DecodeUnsigned(NextByte(), toRead, value) != Ebml::TDecoded::Ok) return false;
@@ -191,8 +176,6 @@ bool TAnalyseFichierMKV::ReadEbmlHeader(QByteArray& Type) {
     // The header holds a handful of children; a longer walk is damage, and
     // nothing here looks for an abort.
     constexpr int MaxHeaderChildren = 64;
-    // "matroska" and "webm" are short; a longer DocType is none of them.
-    constexpr uint64_t MaxDocTypeSize = 64;
     Type.clear();
     TElementId id;
     uint64_t size = 0;
@@ -202,7 +185,7 @@ bool TAnalyseFichierMKV::ReadEbmlHeader(QByteArray& Type) {
         uint64_t childSize = 0;
         if (!ReadElementHeader(id, childSize)) break;
         const qint64 childEnd = std::min(EndOf(Position(), childSize), end);
-        if (id == IdDocType && childSize <= MaxDocTypeSize) {
+        if (id == IdDocType && childSize <= MaxElementSize(IdDocType)) {
             uint8_t byte = 0;
             while (Position() < childEnd && ReadByte(byte)) Type += char(byte);
             // A string element may be padded with zero bytes.
@@ -410,7 +393,7 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
             if (id == IdCluster) {
                 return HandleCluster(size, LastSizeUnknown()) ? TChild::Handled : TChild::Failed;
             }
-            if (SizeUnknown && EndsUnknownSizeSegment(id)) return TChild::OutsideParent;
+            if (SizeUnknown && StandsAtFileLevel(id)) return TChild::OutsideParent;
             return SkipElement(size) ? TChild::Handled : TChild::Failed;
         },
         [] { return false; });
@@ -661,7 +644,7 @@ bool TAnalyseFichierMKV::ReadCluster(uint64_t Size, bool SizeUnknown) {
                 ok = ReadBlock(size);
             } else if (id == IdBlockGroup) {
                 ok = ReadBlockGroup(size);
-            } else if (SizeUnknown && EndsUnknownSizeCluster(id)) {
+            } else if (SizeUnknown && StandsAtSegmentLevel(id)) {
                 return TChild::OutsideParent;
             } else {
                 ok = SkipElement(size);

@@ -20,55 +20,8 @@
 
 #include "BufferedFile.h"
 #include "Ebml.h"
+#include "Elements.h"
 #include "Timeline.h"
-
-// The elements the reader knows, in their order of the EBML and Matroska documents.
-inline constexpr TElementId IdEbmlHeader = ElementId("1A45DFA3");
-inline constexpr TElementId IdEbmlVersion = ElementId("4286");
-inline constexpr TElementId IdEbmlReadVersion = ElementId("42F7");
-inline constexpr TElementId IdEbmlMaxIdLength = ElementId("42F2");
-inline constexpr TElementId IdEbmlMaxSizeLength = ElementId("42F3");
-inline constexpr TElementId IdDocType = ElementId("4282");
-inline constexpr TElementId IdDocTypeVersion = ElementId("4287");
-inline constexpr TElementId IdDocTypeReadVersion = ElementId("4285");
-inline constexpr TElementId IdVoid = ElementId("EC");
-inline constexpr TElementId IdCrc32 = ElementId("BF");
-inline constexpr TElementId IdSegment = ElementId("18538067");
-inline constexpr TElementId IdSeekHead = ElementId("114D9B74");
-inline constexpr TElementId IdSeek = ElementId("4DBB");
-inline constexpr TElementId IdSeekId = ElementId("53AB");
-inline constexpr TElementId IdSeekPosition = ElementId("53AC");
-inline constexpr TElementId IdInfo = ElementId("1549A966");
-inline constexpr TElementId IdDuration = ElementId("4489");
-inline constexpr TElementId IdTimecodeScale = ElementId("2AD7B1");
-inline constexpr TElementId IdCluster = ElementId("1F43B675");
-inline constexpr TElementId IdTimecode = ElementId("E7");
-inline constexpr TElementId IdSilentTracks = ElementId("5854");
-inline constexpr TElementId IdPosition = ElementId("A7");
-inline constexpr TElementId IdPrevSize = ElementId("AB");
-inline constexpr TElementId IdSimpleBlock = ElementId("A3");
-inline constexpr TElementId IdBlockGroup = ElementId("A0");
-inline constexpr TElementId IdBlock = ElementId("A1");
-inline constexpr TElementId IdBlockAdditions = ElementId("75A1");
-inline constexpr TElementId IdBlockDuration = ElementId("9B");
-inline constexpr TElementId IdReferencePriority = ElementId("FA");
-inline constexpr TElementId IdReferenceBlock = ElementId("FB");
-inline constexpr TElementId IdCodecState = ElementId("A4");
-inline constexpr TElementId IdDiscardPadding = ElementId("75A2");
-inline constexpr TElementId IdSlices = ElementId("8E");
-inline constexpr TElementId IdTracks = ElementId("1654AE6B");
-inline constexpr TElementId IdTrackEntry = ElementId("AE");
-inline constexpr TElementId IdTrackNumber = ElementId("D7");
-inline constexpr TElementId IdTrackUid = ElementId("73C5");
-inline constexpr TElementId IdTrackType = ElementId("83");
-inline constexpr TElementId IdDefaultDuration = ElementId("23E383");
-inline constexpr TElementId IdCues = ElementId("1C53BB6B");
-inline constexpr TElementId IdCuePoint = ElementId("BB");
-inline constexpr TElementId IdCueTrackPositions = ElementId("B7");
-inline constexpr TElementId IdCueClusterPosition = ElementId("F1");
-inline constexpr TElementId IdAttachments = ElementId("1941A469");
-inline constexpr TElementId IdChapters = ElementId("1043A770");
-inline constexpr TElementId IdTags = ElementId("1254C367");
 
 // The DocType of WebM, Matroska's subset for the web.
 inline constexpr const char* WebmDocType = "webm";

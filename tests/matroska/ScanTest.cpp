@@ -512,6 +512,31 @@ TEST_F(Scan, UnknownSizedSegmentAndClusters) {
     EXPECT_LT(progress[0], progress[1]);
 }
 
+TEST_F(Scan, AnOpenClusterEndsAtEachElementOfTheSegmentInTheTable) {
+    // A block after the element is the open Cluster's only when the element
+    // did not end it; at Segment level it is skipped.
+    const auto openCluster = [](uint64_t timecode) {
+        QByteArray children = Unsigned(id::Timecode, timecode);
+        for (int relative = 0; relative <= 960; relative += 40)
+            children += SimpleBlock(1, static_cast<int16_t>(relative));
+        return Id(id::Cluster) + UnknownSize(8) + children;
+    };
+    const QByteArray head =
+        Header() + Id(id::Segment) + UnknownSize(8) + Info(1000000, 0, false) + VideoTracks();
+    std::vector<std::pair<TElementId, bool>> followers = {{IdVoid, false}};
+    for (const TElementSpec& spec : ElementTable) {
+        if (spec.Place == TPlace::Under && spec.Parent == IdSegment)
+            followers.emplace_back(spec.Id, true);
+    }
+    for (const auto& [follower, ends] : followers) {
+        SCOPED_TRACE(follower.Text().toStdString());
+        const QByteArray bytes =
+            head + openCluster(0) + Master(follower.Value, {}) + SimpleBlock(1, 990);
+        ASSERT_TRUE(Analyse(bytes));
+        EXPECT_EQ(analyser->Tracks[0]->Timecodes.Count(), 1 + 25 + (ends ? 0 : 1));
+    }
+}
+
 TEST_F(Scan, TimecodeScaleOtherThanOneMillisecond) {
     // Units of 0.1 ms: Cluster at 50000 units is 5000 ms; block times round
     // half away from zero; the frame length stays 40 ms.
