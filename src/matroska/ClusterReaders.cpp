@@ -211,8 +211,12 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
         if (FStopping || FAbort) return;
         // Jobs stay in place while others are added and taken: a deque keeps
         // references to its elements across both.
-        for (TScan& scan : scans) {
-            if (scan.Job != nullptr || FStarted == FReleased) continue;
+        for (size_t i = 0; i < scans.size() && FStarted < FReleased; ++i) {
+            TScan& scan = scans[i];
+            if (scan.Job != nullptr) continue;
+            // A dense Cluster's large window goes only into the first rooms:
+            // the pages of the others stay untouched, and cost no memory.
+            if (FJobs[FStarted].Dense && i >= DenseScansPerWorker) break;
             TJob& job = FJobs[FStarted++];
             job.Worker = Index;
             if (!FSpareEvents.empty()) {

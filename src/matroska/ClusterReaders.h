@@ -82,8 +82,9 @@ private:
     // A window holds an element header and the small elements after it; the
     // frames between two windows are skipped.
     static constexpr uint32_t WindowSize = 4 * 1024;
-    // Where every page is read anyway, fewer and larger reads.
+    // Where every page is read anyway, fewer and larger reads, this many at once.
     static constexpr uint32_t DenseWindowSize = 64 * 1024;
+    static constexpr size_t DenseScansPerWorker = 8;
 
     struct TScan;
     // A worker's thread: reads until stopped, then gives back what it holds unread.

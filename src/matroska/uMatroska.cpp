@@ -384,6 +384,10 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     FReadPlan = &plan;
     FStreamAhead = fromDisk ? &streamAhead : nullptr;
     FInMemory = options.ThreadCount > 0 && !fromDisk;
+    // Measured: below a few MB, starting and waking the workers costs more
+    // than the reading they share; above, a file of many small tracks gains.
+    constexpr qint64 smallSegment = 8 << 20;
+    FWalkReadsDense = FInMemory && FSegmentEnd - start < smallSegment;
     FLateReaders = FInMemory ? &readers : nullptr;
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
@@ -402,6 +406,7 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     FClusterReaders = nullptr;
     FLateReaders = nullptr;
     FInMemory = false;
+    FWalkReadsDense = false;
     FReadPlan = nullptr;
     FStreamAhead = nullptr;
     return taken;
@@ -412,10 +417,9 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     // Where such a Cluster ends is only found by reading it: those before go first.
     if (SizeUnknown) return TakeReadClusters(0) && ReadCluster(Size, true);
     const bool dense = FReadPlan->Dense();
-    // In memory, small Clusters side by side are read fastest by the walk
-    // itself: handing them over costs more than reading them. The first
-    // tells which they are.
-    if (FInMemory && (dense || !FReadPlan->Known()))
+    // In memory, the walk reads the first Cluster itself, to tell which the
+    // next are; in a small file, it reads small Clusters side by side too.
+    if (FInMemory && (!FReadPlan->Known() || (dense && FWalkReadsDense)))
         return TakeReadClusters(0) && ReadClusterMeasured(Size);
     if (StartedReaders() == nullptr) return ReadCluster(Size, false);
     if (dense && FStreamAhead) FStreamAhead->Reach(Position());

@@ -334,9 +334,11 @@ private:
     // How the Clusters handed over are read, and the streaming ahead of the walk.
     TReadPlan* FReadPlan = nullptr;
     TStreamAhead* FStreamAhead = nullptr;
-    // The file is in memory: a dense region is read by the walk itself, and
-    // the workers are started at the first Cluster handed over, into here.
+    // The file is in memory: the workers are started at the first Cluster
+    // handed over, into FLateReaders; in a small file, a dense region is read
+    // by the walk itself.
     bool FInMemory = false;
+    bool FWalkReadsDense = false;
     std::unique_ptr<TClusterReaders>* FLateReaders = nullptr;
     // A Cluster the walk read itself, before it is taken; kept for the next.
     TClusterContent FWalkContent;

@@ -195,6 +195,26 @@ TEST_F(Threads, InMemoryWorkersStartOnlyWhereFramesAreLarge) {
     }
 }
 
+TEST_F(Threads, TheSameOutcomeOnABigFileOfSmallFrames) {
+    // Beyond a few MB, small frames in memory are read by the workers too,
+    // in runs of neighbours.
+    const QByteArray big = ManyClusters(1000000, 30000);
+    ASSERT_GT(big.size(), 8 << 20);
+    const QString path = WriteFile(dir.path(), "big.mkv", big);
+    const Outcome alone = Analyse(path, dir.path(), 0);
+    ASSERT_TRUE(alone.ok);
+    for (int threads : {1, 3}) {
+        std::atomic<int> started{0};
+        const TFaults count = [&started](TAnalysisFault fault, int) {
+            if (fault == TAnalysisFault::WorkerStart) ++started;
+            return false;
+        };
+        EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, count) == alone)
+            << threads << " threads";
+        EXPECT_GT(started, 0) << threads << " threads";
+    }
+}
+
 TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {
     // Each cut ends the file in a different element: the failure found first
     // in file order must win, whichever thread meets it.
