@@ -5,7 +5,6 @@
 // limits of their own.
 
 #include <cstdint>
-#include <span>
 
 #include "Ebml.h"
 
