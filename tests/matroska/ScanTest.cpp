@@ -555,9 +555,21 @@ TEST_F(Scan, MangledFilesNeverCrash) {
          VideoCluster(0, 1, 40, 200),
          Master(id::Cluster, {Unsigned(id::Timecode, 240), SimpleBlock(2, 0, XiphLacing, 2, 9),
                               Master(id::BlockGroup, {Element(id::Block, BlockData(1, 0))})})});
-    for (const QByteArray& bytes : MangledCopies(original, 400, 12345))
-        Analyse(bytes);  // any outcome but a crash or a hang
-    SUCCEED();
+    // Any outcome but a crash or a hang: read whole, or a failure that says
+    // why and where in the file.
+    int failed = 0;
+    for (const QByteArray& bytes : MangledCopies(original, 400, 12345)) {
+        const bool analysed = Analyse(bytes);
+        failed += analysed ? 0 : 1;
+        EXPECT_EQ(analysed, analyser->Failure == TAnalyseFailure::None);
+        EXPECT_GE(analyser->FailurePosition, 0);
+        EXPECT_LE(analyser->FailurePosition, bytes.size());
+        if (analysed) {
+            EXPECT_EQ(analyser->FailurePosition, 0);
+        }
+    }
+    // The copies are damaged enough for the failures to be met at all.
+    EXPECT_GT(failed, 0);
 }
 
 }  // namespace
