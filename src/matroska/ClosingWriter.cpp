@@ -19,25 +19,8 @@
 
 namespace {
 
-inline constexpr TElementId IdCueTime = ElementId("B3");
-inline constexpr TElementId IdEditionEntry = ElementId("45B9");
-inline constexpr TElementId IdChapterAtom = ElementId("B6");
-inline constexpr TElementId IdChapterTimeStart = ElementId("91");
-inline constexpr TElementId IdChapterTimeEnd = ElementId("92");
-inline constexpr TElementId IdTag = ElementId("7373");
-inline constexpr TElementId IdSimpleTag = ElementId("67C8");
-inline constexpr TElementId IdTagName = ElementId("45A3");
-inline constexpr TElementId IdTagString = ElementId("4487");
-
-// The largest value of each kind that the walk reads; anything longer is not
-// a value it rewrites (a string) or a file it cannot follow (a number).
-struct TSizeLimits {
-    static constexpr uint64_t Unsigned = 8;  // timestamps, cue and chapter times
-    static constexpr uint64_t Signed = 8;    // ReferenceBlock
-    static constexpr uint64_t Crc = 4;
-    static constexpr uint64_t TagText = 64;  // "DURATION" and "01:02:03.456000000"
-    static constexpr int Depth = 64;         // chapters and tags nest
-};
+// Chapters and tags nest; deeper than this is not a file the walk follows.
+constexpr size_t MaxDepth = 64;
 
 // A block's time relative to its Cluster is a signed 16-bit number: no block
 // lies further from the Cluster's timestamp.
@@ -115,14 +98,6 @@ struct TElement {
 
     uint64_t Size() const { return static_cast<uint64_t>(End - DataStart); }
 };
-
-bool IsLevelOne(const TElementId& Id) {
-    for (const TElementId& level1 : {IdCluster, IdInfo, IdTracks, IdCues, IdAttachments, IdChapters,
-                                     IdTags, IdSeekHead, IdEbmlHeader, IdSegment}) {
-        if (Id == level1) return true;
-    }
-    return false;
-}
 
 // The walk of one file: every read within the element it belongs to.
 class TPlanner {
@@ -202,7 +177,8 @@ bool TPlanner::ReadHeader(int64_t Limit, TElement& Element) {
 }
 
 bool TPlanner::ReadUnsignedValue(const TElement& Element, uint64_t& Value) {
-    if (Element.Size() > TSizeLimits::Unsigned) return false;
+    // Anything longer is not a number the walk rewrites, or a file it cannot follow.
+    if (Element.Size() > MaxNumberSize) return false;
     FFile.seek(Element.DataStart);
     return Ebml::DecodeUnsigned([this](uint8_t& Byte) { return FFile.readByte(Byte); },
                                 Element.Size(), Value) == Ebml::TDecoded::Ok;
@@ -217,7 +193,7 @@ bool TPlanner::ReadBytes(const TElement& Element, QByteArray& Bytes, uint64_t Li
 
 template <typename TChild>
 bool TPlanner::Children(TElement& Parent, bool (*EndsUnknown)(const TElementId&), TChild Child) {
-    if (FMasters.size() >= TSizeLimits::Depth) return Refuse(TInPlaceRefusal::Unreadable);
+    if (FMasters.size() >= MaxDepth) return Refuse(TInPlaceRefusal::Unreadable);
     FMasters.push_back({});
     bool first = true;
     int64_t at = Parent.DataStart;
@@ -237,7 +213,7 @@ bool TPlanner::Children(TElement& Parent, bool (*EndsUnknown)(const TElementId&)
         }
         if (Parent.UnknownSize && EndsUnknown && EndsUnknown(child.Id)) break;
         if (child.Id == IdCrc32) {
-            if (first && child.Size() == TSizeLimits::Crc) {
+            if (first && child.Size() == MaxElementSize(IdCrc32)) {
                 FMasters.back().Crc = static_cast<int>(FCrcs.size());
                 FCrcs.push_back(
                     {child.DataStart, child.End, Parent.End, static_cast<int>(FMasters.size())});
@@ -336,7 +312,7 @@ bool TPlanner::Cluster(TElement& Cluster) {
     int64_t closedTime = 0;
     bool blockByBlock = true;
     const int64_t reach = ReferenceReachNs / FClosing.TimecodeScale();
-    return Children(Cluster, IsLevelOne, [&](TElement& child) {
+    return Children(Cluster, StandsAtSegmentLevel, [&](TElement& child) {
         if (child.Id == IdTimecode) {
             uint64_t raw = 0;
             if (!ReadUnsignedValue(child, raw) || raw > uint64_t{INT64_MAX})
@@ -406,7 +382,7 @@ bool TPlanner::BlockGroup(TElement& Group, int64_t ClusterTime, int64_t ClosedCl
     const int64_t closedBlock = FClosing.Scaled(*blockTime);
     for (const TElement& reference : references) {
         uint64_t bits = 0;
-        if (reference.Size() == 0 || reference.Size() > TSizeLimits::Signed ||
+        if (reference.Size() == 0 || reference.Size() > MaxElementSize(IdReferenceBlock) ||
             !ReadUnsignedValue(reference, bits))
             return Refuse(TInPlaceRefusal::Unreadable);
         const int shift = 64 - 8 * static_cast<int>(reference.Size());
@@ -467,14 +443,15 @@ bool TPlanner::SimpleTag(TElement& Tag) {
     std::optional<TElement> text;
     const bool walked = Children(Tag, nullptr, [&](TElement& child) {
         if (child.Id == IdSimpleTag) return SimpleTag(child);
-        if (child.Id == IdTagName && !ReadBytes(child, name, TSizeLimits::TagText)) name.clear();
+        if (child.Id == IdTagName && !ReadBytes(child, name, MaxElementSize(IdTagName)))
+            name.clear();
         if (child.Id == IdTagString) text = child;
         return true;
     });
     if (!walked || name != "DURATION" || !text) return walked;
     QByteArray value;
     TTagTime time;
-    if (!ReadBytes(*text, value, TSizeLimits::TagText)) return true;
+    if (!ReadBytes(*text, value, MaxElementSize(IdTagString))) return true;
     // A string may be padded with zero bytes; the padding stays.
     const QByteArray shown =
         value.left(value.indexOf('\0') < 0 ? value.size() : value.indexOf('\0'));

@@ -60,7 +60,7 @@ qint64 CuesPosition(TWalk& Walk, qint64 SegmentStart, qint64 SegmentEnd) {
             int64_t position = -1;
             ForEachChild(Walk, EndOf(Reader.Position(), seekSize),
                          [&](const TElementId& field, uint64_t fieldSize) {
-                             if (field == IdSeekId && fieldSize == 4) {
+                             if (field == IdSeekId && fieldSize == MaxElementSize(IdSeekId)) {
                                  uint8_t byte = 0;
                                  for (int i = 0; i < 4 && Reader.ReadByte(byte); ++i)
                                      target.Append(byte);

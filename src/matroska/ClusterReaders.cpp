@@ -74,17 +74,27 @@ bool TClusterReaders::Deliver(size_t MaxPending, const TTake& Take) {
 }
 
 void TClusterReaders::Submit(qint64 Start, uint64_t Size, bool Dense) {
+    bool released = false;
     {
         std::lock_guard lock(FMutex);
         FJobs.push_back({Start, Size, Dense, {}, false});
+        if (FJobs.size() - FReleased >= RunLength) released = ReleaseAll();
     }
-    FJobAdded.notify_one();
+    if (released) FJobAdded.notify_one();
+}
+
+bool TClusterReaders::ReleaseAll() {
+    const bool heldBack = FReleased < FJobs.size();
+    FReleased = FJobs.size();
+    return heldBack;
 }
 
 std::optional<TClusterReaders::TJob> TClusterReaders::TakeOldest() {
     // Slow storage keeps a Cluster for seconds: Ctrl+C must not wait for it.
     constexpr auto abortPoll = std::chrono::milliseconds(20);
     std::unique_lock lock(FMutex);
+    // The walk waits for the oldest: what it handed over goes out now.
+    if (ReleaseAll()) FJobAdded.notify_all();
     const auto taken = [this] { return FJobs.front().Done || FWorkersLeft == 0; };
     while (!FJobDone.wait_for(lock, abortPoll, taken)) {
         lock.unlock();
@@ -95,6 +105,7 @@ std::optional<TClusterReaders::TJob> TClusterReaders::TakeOldest() {
     TJob job = std::move(FJobs.front());
     FJobs.pop_front();
     if (FStarted > 0) --FStarted;
+    if (FReleased > 0) --FReleased;
     // Gone workers gave back what they held: one not done was never started.
     if (!job.Done) job.Content.Unread = true;
     return job;
@@ -195,13 +206,17 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     for (;;) {
         const bool reading =
             std::ranges::any_of(scans, [](const TScan& scan) { return scan.Job != nullptr; });
-        FJobAdded.wait(lock, [&] { return FStopping || reading || FStarted < FJobs.size(); });
+        FJobAdded.wait(lock, [&] { return FStopping || reading || FStarted < FReleased; });
         // Aborted, what it holds goes back unread.
         if (FStopping || FAbort) return;
         // Jobs stay in place while others are added and taken: a deque keeps
         // references to its elements across both.
-        for (TScan& scan : scans) {
-            if (scan.Job != nullptr || FStarted == FJobs.size()) continue;
+        for (size_t i = 0; i < scans.size() && FStarted < FReleased; ++i) {
+            TScan& scan = scans[i];
+            if (scan.Job != nullptr) continue;
+            // A dense Cluster's large window goes only into the first rooms:
+            // the pages of the others stay untouched, and cost no memory.
+            if (FJobs[FStarted].Dense && i >= DenseScansPerWorker) break;
             TJob& job = FJobs[FStarted++];
             job.Worker = Index;
             if (!FSpareEvents.empty()) {

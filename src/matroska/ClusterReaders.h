@@ -2,8 +2,10 @@
 // Worker threads that read Clusters while the analysis walks the Segment. The
 // walk hands each Cluster of known size over and skips it; the Clusters come
 // back in the order they were given, for the analysis to take as if it had read
-// them itself. Each worker reads the file the analysis opened, many Clusters at
-// once: one batch of reads takes the next window of each.
+// them itself. They are given out to the workers in runs of neighbours, not
+// one by one: waking a worker for each small Cluster costs more than reading
+// it. Each worker reads the file the analysis opened, many Clusters at once:
+// one batch of reads takes the next window of each.
 //
 // Failing safely: a worker thread the system refuses is done without (none at
 // all leaves the reading to the analysis); a worker that cannot set itself up,
@@ -74,11 +76,15 @@ private:
 
     // Clusters a worker reads at once; past a few dozen a batch saves little more.
     static constexpr unsigned ScansPerWorker = 32;
+    // Clusters handed over are given out to the workers this many at a time,
+    // a worker's batch; all at once when the walk waits for one of them.
+    static constexpr size_t RunLength = ScansPerWorker;
     // A window holds an element header and the small elements after it; the
     // frames between two windows are skipped.
     static constexpr uint32_t WindowSize = 4 * 1024;
-    // Where every page is read anyway, fewer and larger reads.
+    // Where every page is read anyway, fewer and larger reads, this many at once.
     static constexpr uint32_t DenseWindowSize = 64 * 1024;
+    static constexpr size_t DenseScansPerWorker = 8;
 
     struct TScan;
     // A worker's thread: reads until stopped, then gives back what it holds unread.
@@ -91,7 +97,10 @@ private:
     std::condition_variable FJobAdded;
     std::condition_variable FJobDone;
     std::deque<TJob> FJobs;
-    size_t FStarted = 0;  // jobs at the front of FJobs that a worker took
+    size_t FStarted = 0;   // jobs at the front of FJobs that a worker took
+    size_t FReleased = 0;  // jobs at the front of FJobs that a worker may take
+    // Lets the workers take every job handed over; answers whether any was held back.
+    bool ReleaseAll();
     std::vector<std::vector<TClusterEvent>> FSpareEvents;
     bool FFromDisk;
     TAnalysisRun& FRun;

@@ -2,7 +2,10 @@
 // order, whoever read them (the element reader inline, or a worker); the gap
 // rule; every track's list of frame timestamps; the gaps and the split list.
 
+#include "Timeline.h"
+
 #include <QByteArray>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,7 +16,6 @@
 
 #include "SystemReads.h"
 #include "VxSnippets.h"
-#include "uMatroska.h"
 
 namespace {
 
@@ -195,13 +197,13 @@ QString TGap::Description() const {
     return Marked ? QStringLiteral("<color Maroon>") + text + QStringLiteral("</color>") : text;
 }
 
-void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode,
+void AppendGap(std::vector<std::unique_ptr<TGap>>& Gaps, int64_t StartTimecode, int64_t EndTimecode,
                int32_t GapTolerance) {
     auto gap = std::make_unique<TGap>(MsToTimeText(StartTimecode), MsToTimeText(EndTimecode),
                                       WrappingSub(EndTimecode, StartTimecode) > GapTolerance);
     gap->StartTimecode = StartTimecode;
     gap->EndTimecode = EndTimecode;
-    File.Gaps.push_back(std::move(gap));
+    Gaps.push_back(std::move(gap));
 }
 
 QString SplitList(const std::vector<std::unique_ptr<TGap>>& Gaps) {
@@ -225,30 +227,19 @@ QString SplitList(const std::vector<std::unique_ptr<TGap>>& Gaps) {
 // ---------------------------------------------------------------------------
 // The timeline
 
-bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content) {
-    if (Content.Unread) return ReadClusterHere(Start, Size);
-    ++ClusterCount;
-    for (const TClusterEvent& event : Content.Events) {
-        FElementStart = event.ElementStart;
-        const bool taken =
-            event.Kind == TClusterEvent::TKind::Timecode
-                ? TakeClusterTimecode(static_cast<int64_t>(event.Value))
-                : TakeBlock(event.Value, event.RelativeTime, event.LaceCount, event.ElementSize);
-        // An abort asked for while the timestamp was taken stops here, as the
-        // next element read would.
-        if (!taken || *FAbort) return false;
-    }
-    if (Content.Read) return true;
-    // Nothing recorded means an abort.
-    if (Content.Failure != TAnalyseFailure::None) Fail(Content.Failure, Content.FailurePosition);
-    return false;
-}
-
-void TAnalyseFichierMKV::IndexTracks() {
+void TTimeline::Start(TSettings Settings) {
+    FSettings = std::move(Settings);
+    FFailure = TAnalyseFailure::None;
+    FFailurePosition = 0;
+    FGapCount = 0;
+    FOverlapCount = 0;
+    FLastTimecode = 0;
+    FClusterTimecode = 0;
+    FRawClusterTimecode = 0;
     FTrackByNumber.clear();
     FTrackByLowNumber.fill(nullptr);
     FVideoTrack = nullptr;
-    for (const auto& track : Tracks) {
+    for (const auto& track : FTracks) {
         // The first track of a number wins, as a search in file order would find it.
         const auto number = static_cast<int64_t>(track->TrackNumber);
         FTrackByNumber.try_emplace(number, track.get());
@@ -259,85 +250,97 @@ void TAnalyseFichierMKV::IndexTracks() {
     }
 }
 
-TTrack* TAnalyseFichierMKV::TrackByNumber(uint64_t Number) const {
+bool TTimeline::Fail(TAnalyseFailure Why, qint64 At) {
+    FFailure = Why;
+    FFailurePosition = At;
+    return false;
+}
+
+bool TTimeline::Take(const TClusterEvent& Event) {
+    return Event.Kind == TClusterEvent::TKind::Timecode
+               ? TakeClusterTimecode(static_cast<int64_t>(Event.Value), Event.ElementStart)
+               : TakeBlock(Event.Value, Event.RelativeTime, Event.LaceCount, Event.ElementSize,
+                           Event.ElementStart);
+}
+
+TTrack* TTimeline::TrackByNumber(uint64_t Number) const {
     if (Number < LowTrackNumbers) return FTrackByLowNumber[Number];
     const auto found = FTrackByNumber.find(static_cast<int64_t>(Number));
     return found == FTrackByNumber.end() ? nullptr : found->second;
 }
 
-int64_t TAnalyseFichierMKV::ToMilliseconds(int64_t Raw) const {
-    if (TimecodeScale == NanosecondsPerMs || TimecodeScale == 0) return Raw;
-    return ScaleToMilliseconds(Raw, TimecodeScale);
+int64_t TTimeline::ToMilliseconds(int64_t Raw) const {
+    const int64_t scale = FSettings.TimecodeScale;
+    if (scale == NanosecondsPerMs || scale == 0) return Raw;
+    return ScaleToMilliseconds(Raw, scale);
 }
 
-float TAnalyseFichierMKV::ProgressPercent() const {
-    const double durationMs =
-        TimecodeScale == 0 || TimecodeScale == NanosecondsPerMs
-            ? Duration
-            : Duration * (static_cast<double>(TimecodeScale) / NanosecondsPerMs);
+float TTimeline::ProgressPercent(qint64 ElementStart) const {
+    const int64_t scale = FSettings.TimecodeScale;
+    const double duration = FSettings.Duration;
+    const double durationMs = scale == 0 || scale == NanosecondsPerMs
+                                  ? duration
+                                  : duration * (static_cast<double>(scale) / NanosecondsPerMs);
     // Live recordings have no Duration: the place in the file tells instead,
     // that of the Cluster's timestamp, wherever the reading has got to.
     if (!(durationMs > 0) || !std::isfinite(durationMs)) {
-        return FStream.size() > 0 ? static_cast<float>(FElementStart * 100.0 / FStream.size()) : 0;
+        const qint64 size = FSettings.FileSize;
+        return size > 0 ? static_cast<float>(ElementStart * 100.0 / size) : 0;
     }
     // A tiny Duration gives a huge share: kept within what a float holds.
     constexpr double largest = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(ClusterTimecode * 100.0 / durationMs, -largest, largest));
+    return static_cast<float>(std::clamp(FClusterTimecode * 100.0 / durationMs, -largest, largest));
 }
 
-TTrack* TAnalyseFichierMKV::VideoTrack() const { return FVideoTrack; }
-
-bool TAnalyseFichierMKV::TakeClusterTimecode(int64_t Raw) {
+bool TTimeline::TakeClusterTimecode(int64_t Raw, qint64 ElementStart) {
     const int64_t ms = ToMilliseconds(Raw);
     // Long recordings run past a thousand hours and are taken as they are; a
     // time beyond what the arithmetic holds is damage, never a silent zero.
-    if (!TakenAsTime(ms)) return Fail(TAnalyseFailure::Damaged, FElementStart);
-    ClusterTimecode = ms;
+    if (!TakenAsTime(ms)) return Fail(TAnalyseFailure::Damaged, ElementStart);
+    FClusterTimecode = ms;
     FRawClusterTimecode = Raw;
-    const TAnalysisObserver& observer = FRun->Observer;
-    if (observer.OnAnalyseProgress) observer.OnAnalyseProgress(ProgressPercent());
-    FRun->PollAbort();
+    if (FSettings.OnProgress) FSettings.OnProgress(ProgressPercent(ElementStart));
 
-    TTrack* reference = VideoTrack();
+    TTrack* reference = FVideoTrack;
     // The frame-level check reads the timeline from the sound as well.
     if (reference == nullptr)
-        return FRun->Options.AcceptsAudioOnly() ||
-               Fail(TAnalyseFailure::NoVideoTrack, FElementStart);
-    if (TimecodeScale == 0) return Fail(TAnalyseFailure::Damaged, FTimecodeScaleStart);
+        return FSettings.AcceptsAudioOnly || Fail(TAnalyseFailure::NoVideoTrack, ElementStart);
+    if (FSettings.TimecodeScale == 0)
+        return Fail(TAnalyseFailure::Damaged, FSettings.TimecodeScaleStart);
     const int64_t frameLength = reference->DefaultDuration / NanosecondsPerMs;
     const int64_t delta =
-        WrappingSub(WrappingSub(ClusterTimecode, reference->MaxTimecode), frameLength);
-    reference->MaxTimecode = std::max(reference->MaxTimecode, ClusterTimecode);
+        WrappingSub(WrappingSub(FClusterTimecode, reference->MaxTimecode), frameLength);
+    reference->MaxTimecode = std::max(reference->MaxTimecode, FClusterTimecode);
 
-    if (delta < 0 && OverlapCount > 0) {
-        ++OverlapCount;  // starts before the last frame ends: not a new reference
+    if (delta < 0 && FOverlapCount > 0) {
+        ++FOverlapCount;  // starts before the last frame ends: not a new reference
         return true;
     }
-    const int32_t tolerance = FRun->Options.GapTolerance;
+    const int32_t tolerance = FSettings.GapTolerance;
     if (delta >= tolerance) {
-        ++GapCount;
-        RecordGap(*this, LastTimecode, ClusterTimecode, tolerance);
-        if (observer.OnGapFound) observer.OnGapFound(LastTimecode, ClusterTimecode);
+        ++FGapCount;
+        AppendGap(FGaps, FLastTimecode, FClusterTimecode, tolerance);
+        if (FSettings.OnGapFound) FSettings.OnGapFound(FLastTimecode, FClusterTimecode);
     }
-    OverlapCount = 1;
-    LastTimecode = ClusterTimecode;
+    FOverlapCount = 1;
+    FLastTimecode = FClusterTimecode;
     return true;
 }
 
-bool TAnalyseFichierMKV::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount,
-                                   uint32_t Size) {
-    const int64_t blockTime =
-        TimecodeScale == NanosecondsPerMs || TimecodeScale == 0
-            ? ClusterTimecode + RelativeTime
-            : ScaleToMilliseconds(FRawClusterTimecode + RelativeTime, TimecodeScale);
+bool TTimeline::TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount,
+                          uint32_t Size, qint64 ElementStart) {
+    const int64_t scale = FSettings.TimecodeScale;
+    const int64_t blockTime = scale == NanosecondsPerMs || scale == 0
+                                  ? FClusterTimecode + RelativeTime
+                                  : ScaleToMilliseconds(FRawClusterTimecode + RelativeTime, scale);
     TTrack* track = TrackByNumber(TrackNumber);
     if (track == nullptr || !TakenAsTime(blockTime) ||
         (LaceCount > 0 && !LacedFramesTakenAsTimes(blockTime, LaceCount, track->DefaultDuration)))
-        return Fail(TAnalyseFailure::Damaged, FElementStart);
+        return Fail(TAnalyseFailure::Damaged, ElementStart);
 
     track->MaxTimecode = std::max(track->MaxTimecode, blockTime);
     track->Timecodes.AddBlock(blockTime);
-    track->BlockPlaces = FoldBlockPlace(track->BlockPlaces, FElementStart, Size);
+    track->BlockPlaces = FoldBlockPlace(track->BlockPlaces, ElementStart, Size);
     ++track->BlockCount;
     for (int i = 1; i <= LaceCount; ++i) {
         track->Timecodes.AddLacedFrame(blockTime, i * track->DefaultDuration);

@@ -1,6 +1,6 @@
 // The element reader and the walk of the file: the EBML header, the Segment,
 // its Info and Tracks, and its Clusters, read here or handed to the workers;
-// the timestamp files. The timeline they feed is in Timeline.cpp.
+// the timestamp files. The timeline they feed is in Timeline.h.
 
 #include "uMatroska.h"
 
@@ -19,9 +19,6 @@
 #include "VxSnippets.h"
 
 namespace {
-
-// A value element holds at most this many meaningful bytes.
-constexpr uint64_t MaxUnsignedBytes = 8;
 
 // Runs Work(0) to Work(Count - 1) on up to Threads threads, the calling one
 // among them; those the system refuses leave their share to the others.
@@ -44,18 +41,6 @@ void ForEachInParallel(const TAnalysisOptions& Options, size_t Count, size_t Thr
     work();
     for (std::thread& helper : helpers) helper.join();
 }
-
-// Elements that may follow a Cluster at Segment level; one of them ends a
-// Cluster whose size is unknown.
-bool EndsUnknownSizeCluster(const TElementId& Id) {
-    for (const TElementId& level1 : {IdCluster, IdInfo, IdTracks, IdCues, IdAttachments, IdChapters,
-                                     IdTags, IdSeekHead, IdEbmlHeader, IdSegment}) {
-        if (Id == level1) return true;
-    }
-    return false;
-}
-
-bool EndsUnknownSizeSegment(const TElementId& Id) { return Id == IdEbmlHeader || Id == IdSegment; }
 
 }  // namespace
 
@@ -151,7 +136,7 @@ bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
     Value = 0;
     const qint64 end = EndOf(Position(), Count);
     uint64_t toRead = Count;
-    if (toRead > MaxUnsignedBytes) {
+    if (toRead > MaxNumberSize) {
         // Only the last 8 bytes stay in the value: go straight to them, but
         // fail as reading every byte would when the file ends before.
         if (end > FStream.size()) {
@@ -159,8 +144,8 @@ bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
             FReadPastEnd = true;
             return false;
         }
-        SetPosition(end - static_cast<qint64>(MaxUnsignedBytes));
-        toRead = MaxUnsignedBytes;
+        SetPosition(end - static_cast<qint64>(MaxNumberSize));
+        toRead = MaxNumberSize;
     }
     uint64_t value = 0;
     if (Ebml::DecodeUnsigned(NextByte(), toRead, value) != Ebml::TDecoded::Ok) return false;
@@ -191,8 +176,6 @@ bool TAnalyseFichierMKV::ReadEbmlHeader(QByteArray& Type) {
     // The header holds a handful of children; a longer walk is damage, and
     // nothing here looks for an abort.
     constexpr int MaxHeaderChildren = 64;
-    // "matroska" and "webm" are short; a longer DocType is none of them.
-    constexpr uint64_t MaxDocTypeSize = 64;
     Type.clear();
     TElementId id;
     uint64_t size = 0;
@@ -202,7 +185,7 @@ bool TAnalyseFichierMKV::ReadEbmlHeader(QByteArray& Type) {
         uint64_t childSize = 0;
         if (!ReadElementHeader(id, childSize)) break;
         const qint64 childEnd = std::min(EndOf(Position(), childSize), end);
-        if (id == IdDocType && childSize <= MaxDocTypeSize) {
+        if (id == IdDocType && childSize <= MaxElementSize(IdDocType)) {
             uint8_t byte = 0;
             while (Position() < childEnd && ReadByte(byte)) Type += char(byte);
             // A string element may be padded with zero bytes.
@@ -315,19 +298,17 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
     CurrentTrack = nullptr;
     LastTimecode = 0;
     ClusterTimecode = 0;
-    FRawClusterTimecode = 0;
     GapCount = 0;
     ClusterCount = 0;
     OverlapCount = 0;
     Failure = TAnalyseFailure::None;
     FailurePosition = 0;
     FReadPastEnd = false;
-    FTrackByNumber.clear();
-    FTrackByLowNumber.fill(nullptr);
-    FVideoTrack = nullptr;
+    FTimeline.Start({});
     ClustersReadAgain = 0;
     SegmentCount = 0;
     const bool scanned = ScanFile();
+    KeepTimelineFindings();
     FRun = nullptr;
     if (!scanned || Run.PollAbort()) return false;
     return WriteTimecodeFiles(Run.Options) || Fail(TAnalyseFailure::TimestampFiles, 0);
@@ -390,10 +371,11 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     const bool fromDisk =
         options.ThreadCount > 0 &&
         (options.InMemory ? !*options.InMemory : FStream.cachedShare(start, 16) < 0.75);
-    if (options.ThreadCount > 0) {
-        // From the disk, reads wait: the workers read many places at once,
-        // and the walk's next Clusters are read ahead where the index tells.
-        if (fromDisk) hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
+    // From the disk, reads wait: the workers read many places at once, and
+    // the walk's next Clusters are read ahead where the index tells. In
+    // memory, they start only once a Cluster is worth handing over.
+    if (fromDisk) {
+        hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
         readers = std::make_unique<TClusterReaders>(*this, fromDisk, *FRun);
     }
     TReadPlan plan(options.Dense);
@@ -401,6 +383,12 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     TStreamAhead streamAhead(FileHandle(), FSegmentEnd);
     FReadPlan = &plan;
     FStreamAhead = fromDisk ? &streamAhead : nullptr;
+    FInMemory = options.ThreadCount > 0 && !fromDisk;
+    // Measured: below a few MB, starting and waking the workers costs more
+    // than the reading they share; above, a file of many small tracks gains.
+    constexpr qint64 smallSegment = 8 << 20;
+    FWalkReadsDense = FInMemory && FSegmentEnd - start < smallSegment;
+    FLateReaders = FInMemory ? &readers : nullptr;
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
     const bool walked = ReadChildren(
@@ -409,23 +397,31 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
             if (id == IdCluster) {
                 return HandleCluster(size, LastSizeUnknown()) ? TChild::Handled : TChild::Failed;
             }
-            if (SizeUnknown && EndsUnknownSizeSegment(id)) return TChild::OutsideParent;
+            if (SizeUnknown && StandsAtFileLevel(id)) return TChild::OutsideParent;
             return SkipElement(size) ? TChild::Handled : TChild::Failed;
         },
         [] { return false; });
     const bool taken = TakeRemainingClusters(walked);
     if (readers) ClustersReadAgain += readers->ReadAgain();
     FClusterReaders = nullptr;
+    FLateReaders = nullptr;
+    FInMemory = false;
+    FWalkReadsDense = false;
     FReadPlan = nullptr;
     FStreamAhead = nullptr;
     return taken;
 }
 
 bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
-    if (FClusterReaders == nullptr) return ReadCluster(Size, SizeUnknown);
+    if (FClusterReaders == nullptr && !FInMemory) return ReadCluster(Size, SizeUnknown);
     // Where such a Cluster ends is only found by reading it: those before go first.
     if (SizeUnknown) return TakeReadClusters(0) && ReadCluster(Size, true);
     const bool dense = FReadPlan->Dense();
+    // In memory, the walk reads the first Cluster itself, to tell which the
+    // next are; in a small file, it reads small Clusters side by side too.
+    if (FInMemory && (!FReadPlan->Known() || (dense && FWalkReadsDense)))
+        return TakeReadClusters(0) && ReadClusterMeasured(Size);
+    if (StartedReaders() == nullptr) return ReadCluster(Size, false);
     if (dense && FStreamAhead) FStreamAhead->Reach(Position());
     FClusterReaders->Submit(Position(), Size, dense);
     SkipElement(Size);
@@ -434,7 +430,17 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     return TakeReadClusters(FReadPlan->Known() ? FClusterReaders->Capacity() : 0);
 }
 
+TClusterReaders* TAnalyseFichierMKV::StartedReaders() {
+    if (FClusterReaders != nullptr || FLateReaders == nullptr) return FClusterReaders;
+    *FLateReaders = std::make_unique<TClusterReaders>(*this, false, *FRun);
+    if ((*FLateReaders)->Usable()) FClusterReaders = FLateReaders->get();
+    // Tried once: workers the system refused now would be refused again.
+    FLateReaders = nullptr;
+    return FClusterReaders;
+}
+
 bool TAnalyseFichierMKV::TakeReadClusters(size_t MaxPending) {
+    if (FClusterReaders == nullptr) return true;
     if (FClusterTakeFailed) return false;
     FClusterTakeFailed = !FClusterReaders->Deliver(
         MaxPending, [this](qint64 Start, uint64_t Size, const TClusterContent& Content) {
@@ -486,6 +492,55 @@ bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
     return read;
 }
 
+bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content) {
+    if (Content.Unread) return ReadClusterHere(Start, Size);
+    ++ClusterCount;
+    for (const TClusterEvent& event : Content.Events) {
+        FElementStart = event.ElementStart;
+        // An abort asked for while the timestamp was taken stops here, as the
+        // next element read would.
+        if (!TakeEvent(event) || *FAbort) return false;
+    }
+    if (Content.Read) return true;
+    // Nothing recorded means an abort.
+    if (Content.Failure != TAnalyseFailure::None) Fail(Content.Failure, Content.FailurePosition);
+    return false;
+}
+
+bool TAnalyseFichierMKV::TakeEvent(const TClusterEvent& Event) {
+    return FTimeline.Take(Event) || Fail(FTimeline.Failure(), FTimeline.FailurePosition());
+}
+
+void TAnalyseFichierMKV::KeepTimelineFindings() {
+    GapCount = FTimeline.GapCount();
+    OverlapCount = FTimeline.OverlapCount();
+    LastTimecode = FTimeline.LastTimecode();
+    ClusterTimecode = FTimeline.ClusterTimecode();
+}
+
+bool TAnalyseFichierMKV::ReadClusterMeasured(uint64_t Size) {
+    const qint64 start = Position();
+    TClusterContent& content = FWalkContent;
+    content.Events.clear();
+    // Recorded first and taken after, as a worker's Cluster is: a failure met
+    // in the reading comes after whatever the events before it meet.
+    const TAnalyseFailure failure = Failure;
+    const qint64 failurePosition = FailurePosition;
+    FRecordedEvents = &content.Events;
+    content.Read = ReadCluster(Size, false);
+    FRecordedEvents = nullptr;
+    content.Failure = Failure;
+    content.FailurePosition = FailurePosition;
+    Failure = failure;
+    FailurePosition = failurePosition;
+    // Whether the next Clusters are dense still.
+    FReadPlan->Measure(start, Size, content.Events);
+    const qint64 end = Position();
+    const bool taken = TakeCluster(start, Size, content);
+    SetPosition(end);
+    return taken;
+}
+
 bool TAnalyseFichierMKV::ReadValueChild(int64_t& Value, uint64_t Size) {
     const qint64 end = EndOf(Position(), Size);
     const bool ok = ReadUnsigned(Value, Size);
@@ -531,7 +586,20 @@ bool TAnalyseFichierMKV::ReadTracks(uint64_t Size) {
             return ok ? TChild::Handled : TChild::Failed;
         },
         [] { return false; });
-    IndexTracks();
+    const TAnalysisRun& run = *FRun;
+    FTimeline.Start({.TimecodeScale = TimecodeScale,
+                     .TimecodeScaleStart = FTimecodeScaleStart,
+                     .Duration = Duration,
+                     .FileSize = FStream.size(),
+                     .GapTolerance = run.Options.GapTolerance,
+                     .AcceptsAudioOnly = run.Options.AcceptsAudioOnly(),
+                     .OnProgress =
+                         [this](float percent) {
+                             const TAnalysisObserver& observer = FRun->Observer;
+                             if (observer.OnAnalyseProgress) observer.OnAnalyseProgress(percent);
+                             FRun->PollAbort();
+                         },
+                     .OnGapFound = run.Observer.OnGapFound});
     return read;
 }
 
@@ -580,7 +648,7 @@ bool TAnalyseFichierMKV::ReadCluster(uint64_t Size, bool SizeUnknown) {
                 ok = ReadBlock(size);
             } else if (id == IdBlockGroup) {
                 ok = ReadBlockGroup(size);
-            } else if (SizeUnknown && EndsUnknownSizeCluster(id)) {
+            } else if (SizeUnknown && StandsAtSegmentLevel(id)) {
                 return TChild::OutsideParent;
             } else {
                 ok = SkipElement(size);
@@ -603,9 +671,10 @@ bool TAnalyseFichierMKV::ReadBlockGroup(uint64_t Size) {
 bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
     int64_t raw = 0;
     if (!ReadUnsigned(raw, Size)) return false;
-    if (FRecordedEvents == nullptr) return TakeClusterTimecode(raw);
-    FRecordedEvents->push_back(
-        {TClusterEvent::TKind::Timecode, 0, 0, 0, FElementStart, static_cast<uint64_t>(raw)});
+    const TClusterEvent event{TClusterEvent::TKind::Timecode, 0, 0, 0, FElementStart,
+                              static_cast<uint64_t>(raw)};
+    if (FRecordedEvents == nullptr) return TakeEvent(event);
+    FRecordedEvents->push_back(event);
     return true;
 }
 
@@ -630,10 +699,16 @@ bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
 
     const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
     const uint32_t size = BlockElementSize(FElementStart, End);
-    if (FRecordedEvents == nullptr) return TakeBlock(trackNumber, relative, laceCount, size);
-    FRecordedEvents->push_back(
-        {TClusterEvent::TKind::Block, laceCount, relative, size, FElementStart, trackNumber});
+    const TClusterEvent event{
+        TClusterEvent::TKind::Block, laceCount, relative, size, FElementStart, trackNumber};
+    if (FRecordedEvents == nullptr) return TakeEvent(event);
+    FRecordedEvents->push_back(event);
     return true;
+}
+
+void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode,
+               int32_t GapTolerance) {
+    AppendGap(File.Gaps, StartTimecode, EndTimecode, GapTolerance);
 }
 
 // ---------------------------------------------------------------------------

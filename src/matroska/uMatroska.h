@@ -20,65 +20,11 @@
 
 #include "BufferedFile.h"
 #include "Ebml.h"
-
-// The elements the reader knows, in their order of the EBML and Matroska documents.
-inline constexpr TElementId IdEbmlHeader = ElementId("1A45DFA3");
-inline constexpr TElementId IdEbmlVersion = ElementId("4286");
-inline constexpr TElementId IdEbmlReadVersion = ElementId("42F7");
-inline constexpr TElementId IdEbmlMaxIdLength = ElementId("42F2");
-inline constexpr TElementId IdEbmlMaxSizeLength = ElementId("42F3");
-inline constexpr TElementId IdDocType = ElementId("4282");
-inline constexpr TElementId IdDocTypeVersion = ElementId("4287");
-inline constexpr TElementId IdDocTypeReadVersion = ElementId("4285");
-inline constexpr TElementId IdVoid = ElementId("EC");
-inline constexpr TElementId IdCrc32 = ElementId("BF");
-inline constexpr TElementId IdSegment = ElementId("18538067");
-inline constexpr TElementId IdSeekHead = ElementId("114D9B74");
-inline constexpr TElementId IdSeek = ElementId("4DBB");
-inline constexpr TElementId IdSeekId = ElementId("53AB");
-inline constexpr TElementId IdSeekPosition = ElementId("53AC");
-inline constexpr TElementId IdInfo = ElementId("1549A966");
-inline constexpr TElementId IdDuration = ElementId("4489");
-inline constexpr TElementId IdTimecodeScale = ElementId("2AD7B1");
-inline constexpr TElementId IdCluster = ElementId("1F43B675");
-inline constexpr TElementId IdTimecode = ElementId("E7");
-inline constexpr TElementId IdSilentTracks = ElementId("5854");
-inline constexpr TElementId IdPosition = ElementId("A7");
-inline constexpr TElementId IdPrevSize = ElementId("AB");
-inline constexpr TElementId IdSimpleBlock = ElementId("A3");
-inline constexpr TElementId IdBlockGroup = ElementId("A0");
-inline constexpr TElementId IdBlock = ElementId("A1");
-inline constexpr TElementId IdBlockAdditions = ElementId("75A1");
-inline constexpr TElementId IdBlockDuration = ElementId("9B");
-inline constexpr TElementId IdReferencePriority = ElementId("FA");
-inline constexpr TElementId IdReferenceBlock = ElementId("FB");
-inline constexpr TElementId IdCodecState = ElementId("A4");
-inline constexpr TElementId IdDiscardPadding = ElementId("75A2");
-inline constexpr TElementId IdSlices = ElementId("8E");
-inline constexpr TElementId IdTracks = ElementId("1654AE6B");
-inline constexpr TElementId IdTrackEntry = ElementId("AE");
-inline constexpr TElementId IdTrackNumber = ElementId("D7");
-inline constexpr TElementId IdTrackUid = ElementId("73C5");
-inline constexpr TElementId IdTrackType = ElementId("83");
-inline constexpr TElementId IdDefaultDuration = ElementId("23E383");
-inline constexpr TElementId IdCues = ElementId("1C53BB6B");
-inline constexpr TElementId IdCuePoint = ElementId("BB");
-inline constexpr TElementId IdCueTrackPositions = ElementId("B7");
-inline constexpr TElementId IdCueClusterPosition = ElementId("F1");
-inline constexpr TElementId IdAttachments = ElementId("1941A469");
-inline constexpr TElementId IdChapters = ElementId("1043A770");
-inline constexpr TElementId IdTags = ElementId("1254C367");
+#include "Elements.h"
+#include "Timeline.h"
 
 // The DocType of WebM, Matroska's subset for the web.
 inline constexpr const char* WebmDocType = "webm";
-inline constexpr const char* TimecodeFileHeader = "# timecode format v2";
-inline constexpr uint8_t TrackTypeVideo = 1;
-// Matroska's TimecodeScale when the file has none: one millisecond.
-inline constexpr int64_t DefaultTimecodeScale = 1'000'000;
-// The largest magnitude, in milliseconds, of a time the analysis takes: the
-// distance between any two such times, in nanoseconds, still fits 64 bits.
-// About 1.28 million hours; a file that says more is damaged.
-inline constexpr int64_t MaxTimestampMs = std::numeric_limits<int64_t>::max() / 2 / 1'000'000;
 // Disc remuxes with every language and commentary hold a few hundred tracks at
 // most; a table far beyond that is damage, and each entry costs memory and time.
 inline constexpr size_t MaxTrackCount = 10'000;
@@ -87,41 +33,6 @@ inline constexpr size_t MaxTrackCount = 10'000;
 qint64 EndOf(qint64 Start, uint64_t Size);
 // The size of the block element from Start to End, as a Cluster event keeps it.
 uint32_t BlockElementSize(qint64 Start, qint64 End);
-// One more block's place and size folded into a track's digest (order matters).
-constexpr uint64_t FoldBlockPlace(uint64_t Digest, qint64 Start, uint32_t Size) {
-    constexpr uint64_t prime = 0x100000001B3;  // FNV-1a's
-    Digest = (Digest ^ static_cast<uint64_t>(Start)) * prime;
-    return (Digest ^ Size) * prime;
-}
-
-// Why an analysis failed, for a message that tells the user.
-enum class TAnalyseFailure {
-    None,
-    NotMatroska,     // no EBML header, or no Segment after it
-    NoInfo,          // the Segment holds no Info element
-    NoTracks,        // the Segment holds no Tracks element
-    TooManyTracks,   // more than MaxTrackCount TrackEntries
-    NoVideoTrack,    // a Cluster came and no track is video
-    CutOff,          // the file ends inside the Segment: FailurePosition is its size
-    Damaged,         // the element at FailurePosition cannot be read or used
-    TimestampFiles,  // a timestamp file could not be written
-};
-
-// What a Cluster holds, read on a worker thread and taken into the analysis
-// afterwards, in file order, as if it had been read there.
-struct TClusterEvent {
-    enum class TKind : uint8_t { Timecode, Block };
-    TKind Kind;
-    uint8_t LaceCount;
-    int16_t RelativeTime;
-    // A block's whole size, header included (at most 4 GiB - 1); 0 for a timecode.
-    uint32_t ElementSize;
-    qint64 ElementStart;
-    uint64_t Value;  // the raw Cluster timecode, or the block's track number
-
-    friend bool operator==(const TClusterEvent&, const TClusterEvent&) = default;
-};
-
 struct TClusterContent {
     std::vector<TClusterEvent> Events;
     bool Read = false;  // to its end, without a failure
@@ -135,90 +46,6 @@ struct TClusterContent {
 class TClusterReaders;
 class TReadPlan;
 class TStreamAhead;
-
-// A track's frame timestamps in file order. Line 0 of the list is the timestamp
-// file's header; line i > 0 prints the (i-1)-th timestamp: a block's as an
-// integer, a laced frame's with six decimals. Each is kept exactly, as whole
-// milliseconds plus the nanoseconds beyond them, so sorting and printing need
-// no floating point.
-class TTimecodeList {
-public:
-    // Room that PrintLine needs at most.
-    static constexpr int MaxLineLength = 32;
-
-    int Count() const { return static_cast<int>(FCount) + 1; }
-    QByteArray Line(int Index) const;
-    // Writes the line's text at Out; answers the end of what was written.
-    char* PrintLine(int Index, char* Out) const;
-    // The line's numeric value; the header counts as 0.
-    double Value(int Index) const;
-    // The Index-th timestamp (0-based, no header) in nanoseconds, exactly.
-    int64_t Nanoseconds(size_t Index) const {
-        return FEntries.get()[Index].Ms * 1'000'000 + FEntries.get()[Index].SubMs;
-    }
-
-    void AddBlock(int64_t Ms);
-    // A laced frame OffsetNs nanoseconds after its block's time.
-    void AddLacedFrame(int64_t BlockMs, int64_t OffsetNs);
-    // Ascending numeric order, the header first.
-    void Sort();
-
-private:
-    // Twelve bytes, not sixteen: an hour of sound holds a few hundred thousand,
-    // and filling their memory is most of what taking a frame costs.
-#pragma pack(push, 4)
-    struct Entry {
-        int64_t Ms;           // rounded down
-        uint32_t SubMs : 31;  // nanoseconds beyond Ms, 0 to 999,999
-        uint32_t Laced : 1;
-        bool operator<(const Entry& Other) const;
-    };
-#pragma pack(pop)
-    static_assert(sizeof(Entry) == 12);
-    struct FreeMemory {
-        void operator()(Entry* Entries) const { std::free(Entries); }
-    };
-    void Append(const Entry& Added);
-    Entry* begin() const { return FEntries.get(); }
-    Entry* end() const { return FEntries.get() + FCount; }
-
-    // Grown by realloc rather than kept in a vector: a big list then grows in
-    // place (the kernel remaps its pages) instead of being copied at every
-    // doubling, which took a sixth of the analysis of an hour of small frames.
-    std::unique_ptr<Entry, FreeMemory> FEntries;
-    size_t FCount = 0;
-    size_t FCapacity = 0;
-    bool FInOrder = true;  // as most tracks come: then sorting has nothing to do
-};
-
-class TTrack {
-public:
-    int32_t TrackNumber = 0;
-    uint8_t TrackType = 0;
-    int64_t DefaultDuration = 0;  // nanoseconds
-    TTimecodeList Timecodes;
-    QString TimecodeFile;
-    int64_t MaxTimecode = 0;
-    // Where each of its blocks lies and how big it is, in file order, folded
-    // into one number: a repair that moved or resized none keeps it.
-    uint64_t BlockPlaces = 0;
-    int64_t BlockCount = 0;
-};
-
-class TGap {
-public:
-    TGap(const QString& StartText, const QString& EndText, bool Marked)
-        : StartText(StartText), EndText(EndText), Marked(Marked) {}
-    // "start-end", in maroon when marked.
-    QString Description() const;
-
-    QString StartText;
-    QString EndText;
-    bool Marked;
-    // The gap's ends in milliseconds, for reports that want numbers.
-    int64_t StartTimecode = 0;
-    int64_t EndTimecode = 0;
-};
 
 using TAnalyseProgressEvent = std::function<void(float Percent)>;
 using TGapFoundEvent = std::function<void(int64_t StartTimecode, int64_t EndTimecode)>;
@@ -354,8 +181,6 @@ protected:
     BufferedFile FStream;
 };
 
-// Orders a track's lines: the header first, then by numeric value.
-int CompareTimecodes(const TTimecodeList& List, int Index1, int Index2);
 // The lines of the list, each ended by CR LF, into the new file FileName:
 // false when anything is already there.
 bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName);
@@ -363,8 +188,6 @@ bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName);
 // Appends a gap to the file's Gaps: the ends as time texts, marked when the gap
 // is longer than the tolerance.
 void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode, int32_t GapTolerance);
-// mkvmerge's list of split parts that keeps everything outside the gaps.
-QString SplitList(const std::vector<std::unique_ptr<TGap>>& Gaps);
 
 // The abort flag of a reader that no run stops.
 inline constinit const std::atomic<bool> NeverAborted{false};
@@ -471,21 +294,19 @@ private:
     bool ElementStep();
     bool ReadValueChild(int64_t& Value, uint64_t Size);
     bool ReadBlockHeader(qint64 End);
-    bool TakeClusterTimecode(int64_t Raw);
-    bool TakeBlock(uint64_t TrackNumber, int16_t RelativeTime, uint8_t LaceCount, uint32_t Size);
     bool HandleCluster(uint64_t Size, bool SizeUnknown);
     bool TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content);
     // Reads the Cluster of Size bytes at Start on this thread, and comes back.
     bool ReadClusterHere(qint64 Start, uint64_t Size);
+    // Reads the Cluster of Size bytes here on the walk, as a worker would,
+    // for the plan to measure it, and takes it.
+    bool ReadClusterMeasured(uint64_t Size);
+    // The workers, started when the file is in memory; null when none could be.
+    TClusterReaders* StartedReaders();
     // Takes the read Clusters in order while more than MaxPending wait or the
     // oldest is done.
     bool TakeReadClusters(size_t MaxPending);
     bool TakeRemainingClusters(bool WalkedOk);
-    TTrack* VideoTrack() const;
-    TTrack* TrackByNumber(uint64_t Number) const;
-    void IndexTracks();
-    int64_t ToMilliseconds(int64_t Raw) const;
-    float ProgressPercent() const;
     // Records the first failure (the innermost one) and answers false.
     bool Fail(TAnalyseFailure Why, qint64 At);
     // A read that failed inside the element at ElementStart: the file ends
@@ -498,16 +319,13 @@ private:
     // Where the element being handled begins, for the failure it may report.
     qint64 FElementStart = 0;
     qint64 FTimecodeScaleStart = 0;
-    // The first track of each number and the first video track, known once the
-    // Tracks are read: blocks and Clusters find theirs at once.
-    std::unordered_map<int64_t, TTrack*> FTrackByNumber;
-    // The same for the small numbers nearly every file uses, found without
-    // hashing: a lookup per block.
-    static constexpr uint64_t LowTrackNumbers = 64;
-    std::array<TTrack*, LowTrackNumbers> FTrackByLowNumber{};
-    TTrack* FVideoTrack = nullptr;
-    int64_t FRawClusterTimecode = 0;
     qint64 FSegmentEnd = 0;
+    // Where the Clusters' events go, in file order.
+    TTimeline FTimeline{Tracks, Gaps};
+    // Takes one event into the timeline, recording its failure as the analysis'.
+    bool TakeEvent(const TClusterEvent& Event);
+    // The timeline's findings into the analysis' own fields.
+    void KeepTimelineFindings();
     uint32_t FElementSteps = 0;
     // Set on a worker: what is read goes here instead of into the analysis.
     std::vector<TClusterEvent>* FRecordedEvents = nullptr;
@@ -516,6 +334,14 @@ private:
     // How the Clusters handed over are read, and the streaming ahead of the walk.
     TReadPlan* FReadPlan = nullptr;
     TStreamAhead* FStreamAhead = nullptr;
+    // The file is in memory: the workers are started at the first Cluster
+    // handed over, into FLateReaders; in a small file, a dense region is read
+    // by the walk itself.
+    bool FInMemory = false;
+    bool FWalkReadsDense = false;
+    std::unique_ptr<TClusterReaders>* FLateReaders = nullptr;
+    // A Cluster the walk read itself, before it is taken; kept for the next.
+    TClusterContent FWalkContent;
     // The run under way, and the flag that stops this reader (the run's).
     TAnalysisRun* FRun = nullptr;
     const std::atomic<bool>* FAbort = &NeverAborted;

@@ -512,6 +512,31 @@ TEST_F(Scan, UnknownSizedSegmentAndClusters) {
     EXPECT_LT(progress[0], progress[1]);
 }
 
+TEST_F(Scan, AnOpenClusterEndsAtEachElementOfTheSegmentInTheTable) {
+    // A block after the element is the open Cluster's only when the element
+    // did not end it; at Segment level it is skipped.
+    const auto openCluster = [](uint64_t timecode) {
+        QByteArray children = Unsigned(id::Timecode, timecode);
+        for (int relative = 0; relative <= 960; relative += 40)
+            children += SimpleBlock(1, static_cast<int16_t>(relative));
+        return Id(id::Cluster) + UnknownSize(8) + children;
+    };
+    const QByteArray head =
+        Header() + Id(id::Segment) + UnknownSize(8) + Info(1000000, 0, false) + VideoTracks();
+    std::vector<std::pair<TElementId, bool>> followers = {{IdVoid, false}};
+    for (const TElementSpec& spec : ElementTable) {
+        if (spec.Place == TPlace::Under && spec.Parent == IdSegment)
+            followers.emplace_back(spec.Id, true);
+    }
+    for (const auto& [follower, ends] : followers) {
+        SCOPED_TRACE(follower.Text().toStdString());
+        const QByteArray bytes =
+            head + openCluster(0) + Master(follower.Value, {}) + SimpleBlock(1, 990);
+        ASSERT_TRUE(Analyse(bytes));
+        EXPECT_EQ(analyser->Tracks[0]->Timecodes.Count(), 1 + 25 + (ends ? 0 : 1));
+    }
+}
+
 TEST_F(Scan, TimecodeScaleOtherThanOneMillisecond) {
     // Units of 0.1 ms: Cluster at 50000 units is 5000 ms; block times round
     // half away from zero; the frame length stays 40 ms.
@@ -530,9 +555,21 @@ TEST_F(Scan, MangledFilesNeverCrash) {
          VideoCluster(0, 1, 40, 200),
          Master(id::Cluster, {Unsigned(id::Timecode, 240), SimpleBlock(2, 0, XiphLacing, 2, 9),
                               Master(id::BlockGroup, {Element(id::Block, BlockData(1, 0))})})});
-    for (const QByteArray& bytes : MangledCopies(original, 400, 12345))
-        Analyse(bytes);  // any outcome but a crash or a hang
-    SUCCEED();
+    // Any outcome but a crash or a hang: read whole, or a failure that says
+    // why and where in the file.
+    int failed = 0;
+    for (const QByteArray& bytes : MangledCopies(original, 400, 12345)) {
+        const bool analysed = Analyse(bytes);
+        failed += analysed ? 0 : 1;
+        EXPECT_EQ(analysed, analyser->Failure == TAnalyseFailure::None);
+        EXPECT_GE(analyser->FailurePosition, 0);
+        EXPECT_LE(analyser->FailurePosition, bytes.size());
+        if (analysed) {
+            EXPECT_EQ(analyser->FailurePosition, 0);
+        }
+    }
+    // The copies are damaged enough for the failures to be met at all.
+    EXPECT_GT(failed, 0);
 }
 
 }  // namespace

@@ -144,6 +144,77 @@ QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
     return File(children);
 }
 
+// Small frames, then frames of several pages each, then small ones again: in
+// memory the walk reads the small itself and hands the large over.
+QByteArray SmallThenLargeFrames() {
+    std::vector<QByteArray> children = {
+        Info(1000000, 60000), Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333)})};
+    for (int cluster = 0; cluster < 30; ++cluster) {
+        const bool large = cluster >= 10 && cluster < 20;
+        const int gap = cluster >= 15 ? 5000 : 0;  // among the large
+        std::vector<QByteArray> blocks = {
+            Unsigned(id::Timecode, static_cast<uint64_t>(cluster * 400 + gap))};
+        for (int16_t frame = 0; frame < 10; ++frame) {
+            blocks.push_back(SimpleBlock(1, frame * 40, KeyFrame, 0, large ? 20000 : 4));
+            blocks.push_back(SimpleBlock(2, frame * 40));
+        }
+        children.push_back(Master(id::Cluster, blocks));
+    }
+    return File(children);
+}
+
+TEST_F(Threads, TheSameOutcomeWhereSmallFramesGiveWayToLargeOnes) {
+    const QByteArray whole = SmallThenLargeFrames();
+    ExpectSameOutcome(whole);
+    // Cut among the large frames, and among the small ones after them.
+    for (const qsizetype cut : {whole.size() / 2, whole.size() - 300}) {
+        ExpectSameOutcome(whole.left(cut));
+    }
+}
+
+TEST_F(Threads, InMemoryWorkersStartOnlyWhereFramesAreLarge) {
+    // Small frames side by side are read by the walk alone: a worker would
+    // cost more to start and wake than the reading.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool workers;
+    } cases[] = {
+        {"small frames only", ManyClusters(), false},
+        {"small frames, then large", SmallThenLargeFrames(), true},
+    };
+    for (const auto& c : cases) {
+        const QString path = WriteFile(dir.path(), "clip.mkv", c.bytes);
+        std::atomic<int> started{0};
+        const TFaults count = [&started](TAnalysisFault fault, int) {
+            if (fault == TAnalysisFault::WorkerStart) ++started;
+            return false;
+        };
+        EXPECT_TRUE(Analyse(path, dir.path(), 3, InMemory, count).ok) << c.what;
+        EXPECT_EQ(started > 0, c.workers) << c.what;
+    }
+}
+
+TEST_F(Threads, TheSameOutcomeOnABigFileOfSmallFrames) {
+    // Beyond a few MB, small frames in memory are read by the workers too,
+    // in runs of neighbours.
+    const QByteArray big = ManyClusters(1000000, 30000);
+    ASSERT_GT(big.size(), 8 << 20);
+    const QString path = WriteFile(dir.path(), "big.mkv", big);
+    const Outcome alone = Analyse(path, dir.path(), 0);
+    ASSERT_TRUE(alone.ok);
+    for (int threads : {1, 3}) {
+        std::atomic<int> started{0};
+        const TFaults count = [&started](TAnalysisFault fault, int) {
+            if (fault == TAnalysisFault::WorkerStart) ++started;
+            return false;
+        };
+        EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, count) == alone)
+            << threads << " threads";
+        EXPECT_GT(started, 0) << threads << " threads";
+    }
+}
+
 TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {
     // Each cut ends the file in a different element: the failure found first
     // in file order must win, whichever thread meets it.
