@@ -156,9 +156,13 @@ constexpr const TElementSpec* FindElementSpec(const TElementId& Id) {
 }
 
 // The largest size of Id that is read.
+// By value, not through a pointer: the sanitizers' builds cannot compare the
+// address of a table entry in a constant expression.
 consteval uint64_t MaxElementSize(const TElementId& Id) {
-    const TElementSpec* spec = FindElementSpec(Id);
-    return spec == nullptr ? 0 : spec->MaxSize;
+    for (const TElementSpec& spec : ElementTable) {
+        if (spec.Id == Id) return spec.MaxSize;
+    }
+    return 0;
 }
 
 // Whether Id stands at the top of the file.
