@@ -131,6 +131,49 @@ bool WrittenAnew(const TElementId& Id) {
     return Id == IdInfo || Id == IdSeekHead || Id == IdCues || Id == IdVoid || Id == IdCrc32;
 }
 
+bool ReadHeader(BufferedFile& In, int64_t At, THeader& Header) {
+    In.seek(At);
+    Header.Start = At;
+    const auto next = [&In](uint8_t& Byte) { return In.readByte(Byte); };
+    uint64_t size = 0;
+    if (Ebml::DecodeId(next, Header.Id) != Ebml::TDecoded::Ok ||
+        Ebml::DecodeNumber(next, size, Header.UnknownSize) != Ebml::TDecoded::Ok)
+        return false;
+    Header.DataStart = In.pos();
+    Header.End = Header.UnknownSize ? In.size() : EndOf(Header.DataStart, size);
+    return true;
+}
+
+// Whether the children of Parent hold one of Id.
+bool HasChild(BufferedFile& In, const THeader& Parent, const TElementId& Id) {
+    for (int64_t at = Parent.DataStart; at < std::min<int64_t>(Parent.End, In.size());) {
+        THeader child;
+        if (!ReadHeader(In, at, child) || child.UnknownSize) return false;
+        if (child.Id == Id) return true;
+        at = child.End;
+    }
+    return false;
+}
+
+// Whether a SeekHead names the Cues: its Seeks' SeekIDs.
+bool SeeksCues(BufferedFile& In, const THeader& SeekHead) {
+    for (int64_t at = SeekHead.DataStart; at < std::min<int64_t>(SeekHead.End, In.size());) {
+        THeader seek, child;
+        if (!ReadHeader(In, at, seek) || seek.UnknownSize) return false;
+        at = seek.End;
+        for (int64_t in = seek.DataStart; seek.Id == IdSeek && in < seek.End; in = child.End) {
+            if (!ReadHeader(In, in, child) || child.UnknownSize) return false;
+            QByteArray id(static_cast<qsizetype>(child.End - child.DataStart), '\0');
+            In.seek(child.DataStart);
+            if (child.Id == IdSeekId && id.size() == IdCues.Length &&
+                In.read(reinterpret_cast<uint8_t*>(id.data()), id.size()) == id.size() &&
+                id == IdBytes(IdCues))
+                return true;
+        }
+    }
+    return false;
+}
+
 class TSeekableWriter {
 public:
     TSeekableWriter(int Source, int Target, const TClosing& Closing, const TClosingPlan& Plan,
@@ -204,16 +247,7 @@ private:
 };
 
 bool TSeekableWriter::ReadHeader(int64_t At, THeader& Header) {
-    FIn.seek(At);
-    Header.Start = At;
-    const auto next = [this](uint8_t& Byte) { return FIn.readByte(Byte); };
-    uint64_t size = 0;
-    if (Ebml::DecodeId(next, Header.Id) != Ebml::TDecoded::Ok ||
-        Ebml::DecodeNumber(next, size, Header.UnknownSize) != Ebml::TDecoded::Ok)
-        return false;
-    Header.DataStart = FIn.pos();
-    Header.End = Header.UnknownSize ? FIn.size() : EndOf(Header.DataStart, size);
-    return true;
+    return ::ReadHeader(FIn, At, Header);
 }
 
 bool TSeekableWriter::ReadUnsigned(const THeader& Header, uint64_t& Value) {
@@ -568,6 +602,32 @@ TSeekableFailure TSeekableWriter::Run() {
 }
 
 }  // namespace
+
+TSeekingFacts SeekingFacts(int Handle) {
+    TSeekingFacts facts;
+    BufferedFile in;
+    THeader header, segment;
+    if (!in.open(Handle) || !ReadHeader(in, 0, header) || header.Id != IdEbmlHeader ||
+        !ReadHeader(in, header.End, segment) || segment.Id != IdSegment)
+        return facts;
+    facts.Readable = true;
+    facts.UnknownSizes = segment.UnknownSize;
+    const int64_t end = std::min<int64_t>(segment.End, in.size());
+    for (int64_t at = segment.DataStart; at < end;) {
+        THeader element;
+        if (!ReadHeader(in, at, element) || element.Id == IdEbmlHeader || element.Id == IdSegment)
+            break;
+        if (element.Id == IdCues) facts.Cues = true;
+        if (element.Id == IdSeekHead && SeeksCues(in, element)) facts.Cues = true;
+        if (element.Id == IdInfo && HasChild(in, element, IdDuration)) facts.Duration = true;
+        if (element.UnknownSize) {
+            facts.UnknownSizes = true;
+            break;
+        }
+        at = element.End;
+    }
+    return facts;
+}
 
 TSeekableFailure WriteSeekable(int Source, int Target, const TClosing& Closing,
                                const TClosingPlan& Plan, const std::atomic<bool>& Abort,

@@ -93,8 +93,11 @@ TEST_F(AnalyseCommand, JsonContractForAGap) {
     const QJsonArray reports = Json(result);
     ASSERT_EQ(reports.size(), 1);
     const QJsonObject report = reports[0].toObject();
-    EXPECT_EQ(report.keys(), (QStringList{"clusters", "dropouts", "file", "gaps", "jumps", "ok",
-                                          "recordings", "split", "timestamp_files"}));
+    EXPECT_EQ(report.keys(),
+              (QStringList{"clusters", "dropouts", "file", "gaps", "jumps", "no_duration",
+                           "no_index", "ok", "recordings", "split", "timestamp_files"}));
+    EXPECT_FALSE(report["no_index"].toBool());
+    EXPECT_FALSE(report["no_duration"].toBool());
     EXPECT_EQ(report["file"].toString(), file);
     EXPECT_TRUE(report["ok"].toBool());
     EXPECT_EQ(report["clusters"].toInt(), 3);

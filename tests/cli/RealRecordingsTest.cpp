@@ -146,9 +146,13 @@ TEST_P(RealRecordings, JumpsFoundAreTheHolesAndTheRepairKeepsEveryPacket) {
     EXPECT_EQ(analysed.status, 1) << analysed.out.constData();
     ExpectJumpsAreTheHoles(analysed.report["jumps"].toArray(), holes, startSlack);
 
+    // A live recording is written anew, with the index it lacks.
+    const bool live = !Cues(file).size() && DurationNs(file) < 0;
+    EXPECT_EQ(analysed.report["no_index"].toBool(), live);
     const TCliResult fixed = Cli("fix", file);
     ASSERT_EQ(fixed.status, 0) << fixed.out.constData();
-    EXPECT_EQ(fixed.report["method"].toString(), "in place") << fixed.out.constData();
+    EXPECT_EQ(fixed.report["method"].toString(), live ? "streamed" : "in place")
+        << fixed.out.constData();
     EXPECT_TRUE(fixed.report["verified"].toBool());
     const QString output = fixed.report["output"].toString();
     EXPECT_EQ(QFileInfo(output).suffix(), QFileInfo(file).suffix());
@@ -164,7 +168,10 @@ TEST_P(RealRecordings, JumpsFoundAreTheHolesAndTheRepairKeepsEveryPacket) {
     EXPECT_EQ(PacketCounts(output), PacketCounts(file));
     const std::vector<TCue> cues = Cues(file);
     ExpectCuesOnFrames(cues, tracks);
-    EXPECT_EQ(Cues(output).size(), cues.size());
+    if (live)
+        EXPECT_FALSE(Cues(output).empty());
+    else
+        EXPECT_EQ(Cues(output).size(), cues.size());
     ExpectCuesOnFrames(Cues(output), repaired);
     const std::vector<THole> left = Holes(repaired, ToleranceMs);
     EXPECT_TRUE(left.empty()) << "a hole left at " << left.front().startMs << " ms";

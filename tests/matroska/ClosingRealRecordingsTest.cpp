@@ -219,14 +219,19 @@ TEST_P(ClosingInPlace, OnlyThePlannedBytesChangeAndEveryTimeIsTheSourcesClosed) 
     observer.Recycle = RecycleFile;
     TRepairRun run(observer);
     const QString destination = root.filePath("fixed." + QFileInfo(file).suffix());
-    ASSERT_TRUE(work.Repair(destination, {}, run));
-    ASSERT_EQ(work.Report().method, FileReport::Method::InPlace);
-    const QString output = work.Report().output;
-
     const int64_t scale = work.Analyser()->TimecodeScale;
     const TClosing closing = ClosingOf(work);
     TClosingPlan plan;
     EXPECT_EQ(PlanOf(file, closing, plan), TInPlaceRefusal::None);
+    // The workflow writes a live recording anew; its closing in place still holds.
+    const bool live = work.Report().noIndex;
+    if (live) {
+        ASSERT_TRUE(run.WriteInPlace(*work.Analyser(), plan, destination));
+    } else {
+        ASSERT_TRUE(work.Repair(destination, {}, run));
+        ASSERT_EQ(work.Report().method, FileReport::Method::InPlace);
+    }
+    const QString output = live ? run.Output : work.Report().output;
 
     const QByteArray before = ReadAll(file), after = ReadAll(output);
     ASSERT_EQ(after.size(), before.size());
