@@ -21,6 +21,8 @@
 #include <map>
 
 #include "RealRecordings.h"
+#include "TestPrograms.h"
+#include "VxSnippets.h"
 
 namespace {
 
@@ -189,5 +191,88 @@ INSTANTIATE_TEST_SUITE_P(MadeNow, RealRecordings, ::testing::ValuesIn(Recordings
                          [](const ::testing::TestParamInfo<TRecording>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// Recordings that never got an index: what live writers leave (no Cues, no
+// Duration, unknown sizes), without a gap. Each is a finding the analysis
+// reports, and Fix writes the file anew with an index and a Duration.
+struct TLiveCase {
+    const char* name;
+    const char* file;
+    const char* script;  // writes "$out"
+};
+
+const TLiveCase LiveCases[] = {
+    {"ffmpeg -live 1", "live.webm",
+     "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25:duration=6 -f lavfi -i "
+     "sine=duration=6 -c:v libvpx -deadline realtime -g 25 -c:a libopus -f webm -live 1 "
+     "-cluster_time_limit 1000 \"$out\""},
+    {"ffmpeg -live 1, sound alone", "sound.webm",
+     "ffmpeg -nostdin -v error -f lavfi -i sine=duration=6 -c:a libopus -f webm -live 1 "
+     "-cluster_time_limit 1000 \"$out\""},
+    {"GStreamer streamable=true", "gst.webm",
+     "gst-launch-1.0 -q webmmux streamable=true name=mux ! filesink location=\"$out\" "
+     "videotestsrc num-buffers=150 ! video/x-raw,width=160,height=120,framerate=25/1 ! "
+     "vp8enc deadline=1 keyframe-max-dist=25 ! queue ! mux."},
+    {"ffmpeg Matroska to a pipe", "pipe.mkv",
+     "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25:duration=6 -c:v libx264 "
+     "-preset ultrafast -g 25 -f matroska pipe:1 > \"$out\""},
+};
+
+using LiveRecordings = RealRecordings;
+
+TEST_F(LiveRecordings, AreReportedWithoutAnIndexAndFixedWithOne) {
+    for (const TLiveCase& live : LiveCases) {
+        SCOPED_TRACE(live.name);
+        const QString file = root.filePath("made/") + live.file;
+        QFile::remove(file);
+        ASSERT_TRUE(RunProgram("bash", {"-c", QString("out=\"$0\"; ") + live.script, file}));
+        ASSERT_TRUE(Cues(file).empty()) << "the recipe wrote an index";
+
+        const TCliResult analysed = Cli("analyse", file);
+        EXPECT_EQ(analysed.status, 1) << analysed.out.constData();
+        EXPECT_TRUE(analysed.report["no_index"].toBool());
+        EXPECT_EQ(analysed.report["no_duration"].toBool(), DurationNs(file) < 0);
+        EXPECT_TRUE(analysed.report["jumps"].toArray().isEmpty());
+
+        const TCliResult fixed = Cli("fix", file);
+        ASSERT_EQ(fixed.status, 0) << fixed.out.constData();
+        EXPECT_EQ(fixed.report["method"].toString(), "streamed");
+        EXPECT_TRUE(fixed.report["verified"].toBool());
+        const QString output = fixed.report["output"].toString();
+        EXPECT_EQ(QFileInfo(output).fileName(), FixedFileName(live.file));
+        EXPECT_EQ(DocType(output), DocType(file));
+
+        const std::vector<TExtractedTrack> tracks = Extract(file);
+        const std::vector<TExtractedTrack> written = Extract(output);
+        ASSERT_EQ(written.size(), tracks.size());
+        double lastEndMs = 0;
+        for (const TExtractedTrack& track : written) {
+            for (double time : track.timesMs)
+                lastEndMs = std::max(lastEndMs, time + track.FrameMs());
+        }
+        EXPECT_NEAR(static_cast<double>(DurationNs(output)) / 1e6, lastEndMs, 200);
+        EXPECT_EQ(PacketCounts(output), PacketCounts(file));
+        EXPECT_EQ(DecodeErrors(output), QStringList());
+        const std::vector<TCue> cues = Cues(output);
+        ASSERT_GE(cues.size(), 2u);
+        ExpectCuesOnFrames(cues, written);
+        // A seek lands on the key frame before where it was asked, no further back.
+        double keyDistanceMs = 0;
+        for (size_t i = 1; i < cues.size(); ++i)
+            keyDistanceMs = std::max(keyDistanceMs, cues[i].timeMs - cues[i - 1].timeMs);
+        const double landedMs = SeekLandsAtMs(output, 3500);
+        EXPECT_GE(landedMs, 3500 - keyDistanceMs - 1);
+        EXPECT_LE(landedMs, 3501);
+
+        const TCliResult again = Cli("analyse", output);
+        EXPECT_EQ(again.status, 0) << again.out.constData();
+        EXPECT_FALSE(again.report["no_index"].toBool());
+        EXPECT_FALSE(again.report["no_duration"].toBool());
+    }
+}
 
 }  // namespace

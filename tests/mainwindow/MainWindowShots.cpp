@@ -9,7 +9,8 @@
 // and created-by-cluster.png (the Cluster comparison, cut by mkvmerge), then states of other
 // files: nomkvmerge.png (four gaps, mkvmerge missing, by Cluster), openerror.png (a long name that
 // cannot be opened), precise.png (a jump and a drop-out in precise mode) and uncovered.png (the
-// same file in the other mode, with its offer of precise mode), then the pages: analysiserror.png
+// same file in the other mode, with its offer of precise mode), live.png (a live WebM without an
+// index), then the pages: analysiserror.png
 // (a file cut off), longreport.png (28 gaps, scrolled to the end), bigreport-top.png and
 // bigreport-end.png (3,600 jumps in precise mode, while its parts come and scrolled to the end),
 // about.png, settings-small-1.png to settings-large-4.png (each tab of the Settings page at the
@@ -174,6 +175,13 @@ int main(int argc, char** argv) {
     Form.baPrecise->SetValue(false);
     Form.waOpenFile->SetValue(Recording);
     Ok = !Form.PreciseReport() && Save(Form, Out + "/uncovered.png") && Ok;
+
+    // A live WebM: no index, no Duration, a Segment of unknown size.
+    Form.waOpenFile->SetValue(
+        WriteFile(Home.path(), "live.webm",
+                  LiveFile({Info(1000000, 0, false), Tracks({Track(1, Video, 40000000)}),
+                            VideoCluster(0, 1, 40, 960), VideoCluster(1000, 1, 40, 960)})));
+    Ok = Form.MainAction() == Form.naFix && Save(Form, Out + "/live.png") && Ok;
 
     // A file cut off in its middle: the error says where.
     QFile::copy(Sample, Home.filePath("cut.mkv"));

@@ -689,6 +689,34 @@ TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
     EXPECT_TRUE(QFileInfo::exists(Videos() + "/film_fixed_001.mkv"));
 }
 
+// A live recording without a gap: no index, no Duration. The report says
+// what players miss, and Fix writes it anew with both, every frame kept.
+TEST_F(MainWindow, ALiveRecordingIsReportedAndWrittenAnewWithAnIndex) {
+    const QString Live =
+        WriteFile(Videos(), "live.webm",
+                  LiveFile({Info(1000000, 0, false), mkv::Tracks({Track(1, mkv::Video, 40000000)}),
+                            VideoCluster(0, 1, 40, 960), VideoCluster(1000, 1, 40, 960)}));
+    Form->waFichiermkvmerge->SetValue(Root.filePath("nowhere/mkvmerge"));
+    Form->waOpenFile->SetValue(Live);
+    EXPECT_TRUE(Report().contains("Players cannot seek in this file: it has no index."))
+        << Report().toStdString();
+    EXPECT_TRUE(
+        Report().contains("Players cannot show how long this file is: it has no duration."));
+    EXPECT_TRUE(Report().contains(Link("fix", "Fix")));
+    EXPECT_EQ(MainCaption(), "Fix");
+    EXPECT_TRUE(Form->naFix->isEnabled()) << "mkvmerge is not needed";
+
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Form->Destination(), Videos() + "/live_fixed.webm");
+    EXPECT_EQ(Form->Work()->Report().method, FileReport::Method::Streamed);
+    EXPECT_TRUE(Report().contains("an index and a duration")) << Report().toStdString();
+    EXPECT_TRUE(Report().contains("Every frame was kept.")) << Report().toStdString();
+
+    Form->waOpenFile->SetValue(Videos() + "/live_fixed.webm");
+    EXPECT_FALSE(Report().contains("Players cannot")) << Report().toStdString();
+    EXPECT_EQ(MainCaption(), "Quit");
+}
+
 // Names are shown as they are written, whatever markup they seem to hold.
 TEST_F(MainWindow, NamesShowAsTheyAreWritten) {
     const QString Odd = "<b>odd <link fix>name<br>";
