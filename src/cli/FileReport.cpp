@@ -270,6 +270,7 @@ QByteArray ReportJson(const FileReport& report) {
         .add("dropouts", JsonArray(report.dropouts, DropoutJson))
         .add("no_index", JsonBool(report.noIndex))
         .add("no_duration", JsonBool(report.noDuration))
+        .add("cut_off", JsonBool(report.cutOff))
         .add("timestamp_files", JsonArray(report.timestampFiles, JsonString));
     if (report.repairAsked) {
         if (!report.output.isEmpty()) object.add("output", JsonString(report.output));
@@ -329,7 +330,7 @@ QByteArray PlainReport(const FileReport& report) {
                 "    " + SpanText(gap) + (gap.marked ? "  (longer than the tolerance)\n" : "\n");
         }
     }
-    for (const QString& finding : SeekingFindings(report)) text += "  " + finding.toUtf8() + "\n";
+    for (const QString& finding : RecordingFindings(report)) text += "  " + finding.toUtf8() + "\n";
     if (report.precise && !report.dropouts.empty()) {
         text += "  " + Counted(report.dropouts.size(), "drop-out", "drop-outs") +
                 " (one track pauses, the others go on; not repaired):\n";

@@ -31,7 +31,8 @@ int ExitStatus(const std::vector<FileReport>& reports, bool fix) {
     bool anyGap = false;
     for (const FileReport& report : reports) {
         if (!report.ok()) return 2;
-        if (!report.gaps.empty() || report.noIndex || report.noDuration) anyGap = true;
+        if (!report.gaps.empty() || report.noIndex || report.noDuration || report.cutOff)
+            anyGap = true;
     }
     return anyGap && !fix ? 1 : 0;
 }

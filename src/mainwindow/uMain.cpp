@@ -1236,11 +1236,14 @@ void TForm1::ShowReport() {
         Text += TGap(Gap.start, Gap.end, Gap.marked).Description();
     }
     Text += QStringLiteral("<br></size>");
-    const QStringList Findings = SeekingFindings(Report);
+    const QStringList Findings = RecordingFindings(Report);
     for (const QString& Finding : Findings)
         Text += QStringLiteral("<br><color red><B>") + PlainTextMarkup(Finding) +
                 QStringLiteral("</B></color>");
-    if (G == 0 && !Findings.isEmpty())
+    if (G == 0 && Report.cutOff)
+        Text += QStringLiteral(
+            "<br><br>Click on <link fix>Fix</link> to keep every whole frame in a new file.");
+    else if (G == 0 && !Findings.isEmpty())
         Text += QStringLiteral(
             "<br><br>Click on <link fix>Fix</link> to write it anew with an index and a "
             "duration.");

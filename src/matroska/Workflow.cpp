@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -122,7 +123,11 @@ bool TFileWorkflow::TakeAnalysis(TAnalysisRun& Run) {
         if (!track->TimecodeFile.isEmpty()) FReport.timestampFiles << track->TimecodeFile;
         FReport.tracks.push_back(
             {track->TrackNumber, track->TrackType, CoveredTime(*track, FOptions.GapTolerance)});
+        if (!FReport.tracks.back().covered.empty())
+            FReport.stopsAtNs =
+                std::max(FReport.stopsAtNs, FReport.tracks.back().covered.back().End);
     }
+    FReport.cutOff = analyser.CutOffAt > 0;
     FAnalysed = true;
     return true;
 }
@@ -271,8 +276,12 @@ bool TFileWorkflow::Verify(const TAnalysisObserver& Observer) {
     return FReport.verified || Fail(FileReport::Failure::Verification);
 }
 
-QStringList SeekingFindings(const FileReport& Report) {
+QStringList RecordingFindings(const FileReport& Report) {
     QStringList findings;
+    if (Report.cutOff)
+        findings << QStringLiteral(
+                        "The recording stops at %1: the rest of the file was never written.")
+                        .arg(SpanTimeText(Report.stopsAtNs));
     if (Report.noIndex)
         findings << QStringLiteral("Players cannot seek in this file: it has no index.");
     if (Report.noDuration)

@@ -82,6 +82,10 @@ struct FileReport {
     // a Duration, show its length. A repair writes both.
     bool noIndex = false;
     bool noDuration = false;
+    // The file ends inside its Segment (a recording cut off): analysed up to
+    // its last whole frame, whose end is where the recording stops.
+    bool cutOff = false;
+    int64_t stopsAtNs = 0;
     // Outside precise mode: the jumps that no gap overlaps.
     int jumpsOutsideGaps = 0;
     QStringList timestampFiles;
@@ -194,7 +198,7 @@ private:
     bool RepairThroughMkvmerge(const QString& Destination, const QString& MkvmergePath,
                                TRepairRun& Run);
     // A file without an index is written anew, its jumps closed on the way.
-    bool Streamed() const { return FReport.noIndex || FReport.noDuration; }
+    bool Streamed() const { return FReport.noIndex || FReport.noDuration || FReport.cutOff; }
     void CompareFrames(const TAnalyseFichierMKV& Repaired);
 
     TAnalysisOptions FOptions;
@@ -213,8 +217,8 @@ private:
 // off), TempFolder where the timestamp files were to go.
 QString AnalysisFailureReason(TAnalyseFailure Failure, qint64 Position, const QString& TempFolder);
 
-// What a player misses in the file (no index, no Duration), one sentence each.
-QStringList SeekingFindings(const FileReport& Report);
+// What is missing from the file (its end, an index, a Duration), one sentence each.
+QStringList RecordingFindings(const FileReport& Report);
 
 // Why File could not be opened, by the system's error number (OpenError), in
 // one sentence of plain text: a file that exists is never said to be missing.
