@@ -63,7 +63,8 @@ struct TCluster {
 // The first bytes of a block's data: its track, its closed time, its flags.
 struct TBlockHead {
     uint64_t Track = 0;
-    int64_t Time = 0;  // closed, in units
+    int64_t Raw = 0;   // in units, as the source has it
+    int64_t Time = 0;  // closed
     uint8_t Flags = 0;
 };
 
@@ -371,7 +372,8 @@ std::optional<TBlockHead> TSeekableWriter::ReadBlockHead(const THeader& Block,
         FIn.pos() + 3 > Block.End || !FIn.readByte(high) || !FIn.readByte(low) ||
         !FIn.readByte(head.Flags))
         return std::nullopt;
-    head.Time = FClosing.Scaled(ClusterTime + static_cast<int16_t>((high << 8) | low));
+    head.Raw = ClusterTime + static_cast<int16_t>((high << 8) | low);
+    head.Time = FClosing.Scaled(head.Raw);
     return head;
 }
 
@@ -384,16 +386,17 @@ void TSeekableWriter::Frame(const TBlockHead& Head, bool KeyFrame, std::optional
     TTrackEnd& ends = FTrackEnds[Head.Track];
     if (ends.Last && Head.Time > *ends.Last) ends.Interval = Head.Time - *ends.Last;
     ends.Last = std::max(Head.Time, ends.Last.value_or(Head.Time));
-    // The block's own length, else its track's, else the distance between its
+    // The block's own length (closed with it: the frame before a jump may
+    // last to its end), else its track's, else the distance between its
     // track's last two blocks.
-    if (!Duration) {
-        const auto facts = FTrackFacts.find(Head.Track);
-        const int64_t perFrame = facts == FTrackFacts.end()
-                                     ? 0
-                                     : facts->second.DefaultDuration / FClosing.TimecodeScale();
-        Duration = perFrame > 0 ? perFrame : ends.Interval;
+    if (Duration) {
+        FEnd = std::max(FEnd, FClosing.Scaled(Head.Raw + *Duration));
+        return;
     }
-    FEnd = std::max(FEnd, Head.Time + *Duration);
+    const auto facts = FTrackFacts.find(Head.Track);
+    const int64_t perFrame =
+        facts == FTrackFacts.end() ? 0 : facts->second.DefaultDuration / FClosing.TimecodeScale();
+    FEnd = std::max(FEnd, Head.Time + (perFrame > 0 ? perFrame : ends.Interval));
 }
 
 void TSeekableWriter::BlockGroup(const THeader& Group, int64_t ClusterTime, TCluster& Cluster) {
@@ -612,11 +615,16 @@ TSeekingFacts SeekingFacts(int Handle) {
         return facts;
     facts.Readable = true;
     facts.UnknownSizes = segment.UnknownSize;
+    facts.CutOff = !segment.UnknownSize && segment.End > in.size();
     const int64_t end = std::min<int64_t>(segment.End, in.size());
     for (int64_t at = segment.DataStart; at < end;) {
         THeader element;
         if (!ReadHeader(in, at, element) || element.Id == IdEbmlHeader || element.Id == IdSegment)
             break;
+        if (!element.UnknownSize && element.End > in.size()) {
+            facts.CutOff = true;
+            break;
+        }
         if (element.Id == IdCues) facts.Cues = true;
         if (element.Id == IdSeekHead && SeeksCues(in, element)) facts.Cues = true;
         if (element.Id == IdInfo && HasChild(in, element, IdDuration)) facts.Duration = true;

@@ -40,6 +40,9 @@ struct TSeekingFacts {
     bool Duration = false;      // Info holds a Duration
     bool UnknownSizes = false;  // the Segment or a Cluster has an unknown size
     bool Readable = false;      // the EBML header and the Segment were read
+    // The file stops inside its Segment: a top-level element, or the
+    // Segment's declared size, goes past its end.
+    bool CutOff = false;
 
     // A live recording (a browser's, ffmpeg's -live, GStreamer's streamable):
     // no index, and no length or sizes to find its end by. A file without

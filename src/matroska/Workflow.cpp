@@ -127,7 +127,9 @@ bool TFileWorkflow::TakeAnalysis(TAnalysisRun& Run) {
             FReport.stopsAtNs =
                 std::max(FReport.stopsAtNs, FReport.tracks.back().covered.back().End);
     }
-    FReport.cutOff = analyser.CutOffAt > 0;
+    // The analysis sees where it stops inside a Cluster; the walk of the
+    // top-level headers, an index or Tags cut short.
+    FReport.cutOff = analyser.CutOffAt > 0 || seeking.CutOff;
     FAnalysed = true;
     return true;
 }
