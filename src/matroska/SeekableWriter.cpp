@@ -58,6 +58,7 @@ struct TCluster {
     std::optional<int64_t> CueTime;
     uint64_t CueTrack = 0;
     bool HasBlock = false;
+    bool Partly = false;  // read only up to its cue
 };
 
 // The first bytes of a block's data: its track, its closed time, its flags.
@@ -198,7 +199,10 @@ private:
     // Every top-level element of the Segment whose data is whole (and each
     // Cluster, whole or cut); false when Info or Tracks is missing.
     bool WalkSegment(const THeader& Segment);
-    TCluster ScanCluster(THeader& Cluster);
+    // Reads the Cluster's children for its cue and the recording's end; a
+    // Cluster of known size that the file holds whole only up to its cue,
+    // unless Whole.
+    TCluster ScanCluster(THeader& Cluster, bool Whole);
     std::optional<TBlockHead> ReadBlockHead(const THeader& Block, int64_t ClusterTime);
     // A frame seen: the Cluster's cue, and the end of the recording so far.
     void Frame(const TBlockHead& Head, bool KeyFrame, std::optional<int64_t> Duration,
@@ -303,7 +307,7 @@ bool TSeekableWriter::WalkSegment(const THeader& Segment) {
         }
         if (Segment.UnknownSize && (header.Id == IdEbmlHeader || header.Id == IdSegment)) break;
         if (header.Id == IdCluster) {
-            element.Cluster = ScanCluster(header);
+            element.Cluster = ScanCluster(header, false);
         } else if (header.UnknownSize || header.End > FIn.size()) {
             // Only a Cluster may be cut or of unknown size: the rest is never kept half.
             FSummary.CutOff = true;
@@ -322,12 +326,20 @@ bool TSeekableWriter::WalkSegment(const THeader& Segment) {
         if (!WrittenAnew(header.Id) && (!element.Cluster || element.Cluster->HasBlock))
             FElements.push_back(element);
     }
+    // Where the recording stops is in the last Cluster: read to its end.
+    const auto last = std::find_if(FElements.rbegin(), FElements.rend(),
+                                   [](const TTopLevel& Element) { return Element.Cluster; });
+    if (last != FElements.rend() && last->Cluster->Partly)
+        last->Cluster = ScanCluster(last->Header, true);
     // Declared longer than the file, and nothing cut: it stops between elements.
     if (!Segment.UnknownSize && Segment.End > FIn.size()) FSummary.CutOff = true;
     return FInfo && FTracks;
 }
 
-TCluster TSeekableWriter::ScanCluster(THeader& Cluster) {
+TCluster TSeekableWriter::ScanCluster(THeader& Cluster, bool Whole) {
+    // A track's blocks are measured against each other inside one Cluster
+    // only: between Clusters read in part, blocks were passed over.
+    FTrackEnds.clear();
     TCluster scanned;
     scanned.DataStart = Cluster.DataStart;
     scanned.KeptEnd = Cluster.DataStart;
@@ -357,6 +369,11 @@ TCluster TSeekableWriter::ScanCluster(THeader& Cluster) {
         if (child.Id == IdSimpleBlock || child.Id == IdBlockGroup) scanned.HasBlock = true;
         at = child.End;
         scanned.KeptEnd = at;
+        if (!Whole && scanned.CueTime && !Cluster.UnknownSize && Cluster.End <= FIn.size()) {
+            scanned.KeptEnd = Cluster.End;
+            scanned.Partly = true;
+            break;
+        }
     }
     return scanned;
 }
@@ -484,10 +501,11 @@ bool TSeekableWriter::WriteCluster(const TTopLevel& Element) {
     if (!Write(head)) return false;
     const int64_t dataStart = FAt;
     if (!Copy(cluster.DataStart, cluster.KeptEnd)) return false;
-    if (cluster.Crc) {
-        // The CRC-32 element of 6 bytes first, its value after its header.
+    // A CRC-32 over a Cluster copied whole still holds, but for the closing's
+    // edits (whose own CRC-32s the plan lists); over a cut one, it is computed
+    // again: the element of 6 bytes first, its value after its header.
+    if (cluster.Crc && cluster.KeptEnd < Element.Header.End)
         FClusterCrcs.push_back({dataStart + 2, dataStart + 6, FAt, 2});
-    }
     if (cluster.CueTime) FCues.push_back({*cluster.CueTime, cluster.CueTrack, position});
     ++FSummary.Clusters;
     return true;
