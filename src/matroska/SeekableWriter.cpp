@@ -176,6 +176,11 @@ bool SeeksCues(BufferedFile& In, const THeader& SeekHead) {
     return false;
 }
 
+// What the SeekHead names beside Info and Cues; its room holds six.
+bool Sought(const TElementId& Id) {
+    return Id == IdTracks || Id == IdTags || Id == IdChapters || Id == IdAttachments;
+}
+
 class TSeekableWriter {
 public:
     TSeekableWriter(int Source, int Target, const TClosing& Closing, const TClosingPlan& Plan,
@@ -611,7 +616,7 @@ TSeekableFailure TSeekableWriter::Run() {
         if (element.Cluster) {
             written = WriteCluster(element);
         } else {
-            if (!FSeek.contains(header.Id.Value) && header.Id.Length == 4)
+            if (!FSeek.contains(header.Id.Value) && Sought(header.Id))
                 FSeek[header.Id.Value] = InSegment(FAt);
             written = Copy(header.Start, header.End);
         }
