@@ -85,6 +85,8 @@ QString RepairFailureMessage(const FileReport& report) {
 }
 
 QString VerificationMessage(const FileReport& report) {
+    if (report.indexLeft && report.left.empty() && !report.framesDiffer)
+        return QStringLiteral("The repaired file still has no index or no duration.");
     if (report.framesDiffer && report.left.empty())
         return QStringLiteral(
             "The repaired file does not hold every frame of the original as it was.");
@@ -211,10 +213,25 @@ const char* MethodName(FileReport::Method method) {
             return "in place";
         case FileReport::Method::Mkvmerge:
             return "mkvmerge";
+        case FileReport::Method::Streamed:
+            return "streamed";
         case FileReport::Method::None:
             break;
     }
     return "";
+}
+
+const char* MethodText(FileReport::Method method) {
+    switch (method) {
+        case FileReport::Method::InPlace:
+            return "the closing written in place";
+        case FileReport::Method::Streamed:
+            return "written anew with an index and a duration";
+        case FileReport::Method::Mkvmerge:
+        case FileReport::Method::None:
+            break;
+    }
+    return "by mkvmerge";
 }
 
 // "every frame kept", or per track "kept 550 of 600 video frames".
@@ -251,6 +268,9 @@ QByteArray ReportJson(const FileReport& report) {
         .add("split", JsonString(report.split))
         .add("jumps", JsonArray(report.jumps, SpanJson))
         .add("dropouts", JsonArray(report.dropouts, DropoutJson))
+        .add("no_index", JsonBool(report.noIndex))
+        .add("no_duration", JsonBool(report.noDuration))
+        .add("cut_off", JsonBool(report.cutOff))
         .add("timestamp_files", JsonArray(report.timestampFiles, JsonString));
     if (report.repairAsked) {
         if (!report.output.isEmpty()) object.add("output", JsonString(report.output));
@@ -310,6 +330,7 @@ QByteArray PlainReport(const FileReport& report) {
                 "    " + SpanText(gap) + (gap.marked ? "  (longer than the tolerance)\n" : "\n");
         }
     }
+    for (const QString& finding : RecordingFindings(report)) text += "  " + finding.toUtf8() + "\n";
     if (report.precise && !report.dropouts.empty()) {
         text += "  " + Counted(report.dropouts.size(), "drop-out", "drop-outs") +
                 " (one track pauses, the others go on; not repaired):\n";
@@ -327,9 +348,8 @@ QByteArray PlainReport(const FileReport& report) {
         for (const QString& file : report.timestampFiles) text += "    " + file.toUtf8() + "\n";
     }
     if (report.fixed) {
-        text += "  repaired into " + report.output.toUtf8() +
-                (report.method == FileReport::Method::InPlace ? " (the closing written in place)\n"
-                                                              : " (by mkvmerge)\n");
+        text +=
+            "  repaired into " + report.output.toUtf8() + " (" + MethodText(report.method) + ")\n";
         if (!report.inPlaceRefusal.isEmpty())
             text += "  through mkvmerge, as it cannot be written in place: " +
                     report.inPlaceRefusal.toUtf8() + "\n";

@@ -94,7 +94,7 @@ QString FixDestination(const QString& File, const QString& OutputFolder, bool we
 void FixFile(TFileWorkflow& work, const CliOptions& options, ProgressBar& progress) {
     FileReport& report = work.Report();
     report.repairAsked = true;
-    if (work.FixableGapCount() == 0) return;
+    if (!work.NeedsRepair()) return;
     const QString destination = FixDestination(work.Analyser()->FileName, options.outputFolder,
                                                work.Analyser()->DocType == WebmDocType);
     RunRepair(work, destination, MkvmergePath(options), progress);

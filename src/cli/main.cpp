@@ -25,13 +25,14 @@ int ReportNotWritten() {
     return 2;
 }
 
-// analyse: 0 no gap, 1 gaps, 2 a file not analysed. fix: 0 every file analysed
+// analyse: 0 nothing found, 1 gaps (or no index), 2 a file not analysed. fix: 0 every file analysed
 // and every file with a gap repaired, else 2.
 int ExitStatus(const std::vector<FileReport>& reports, bool fix) {
     bool anyGap = false;
     for (const FileReport& report : reports) {
         if (!report.ok()) return 2;
-        if (!report.gaps.empty()) anyGap = true;
+        if (!report.gaps.empty() || report.noIndex || report.noDuration || report.cutOff)
+            anyGap = true;
     }
     return anyGap && !fix ? 1 : 0;
 }

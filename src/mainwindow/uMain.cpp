@@ -1236,7 +1236,18 @@ void TForm1::ShowReport() {
         Text += TGap(Gap.start, Gap.end, Gap.marked).Description();
     }
     Text += QStringLiteral("<br></size>");
-    if (G == 0)
+    const QStringList Findings = RecordingFindings(Report);
+    for (const QString& Finding : Findings)
+        Text += QStringLiteral("<br><color red><B>") + PlainTextMarkup(Finding) +
+                QStringLiteral("</B></color>");
+    if (G == 0 && Report.cutOff)
+        Text += QStringLiteral(
+            "<br><br>Click on <link fix>Fix</link> to keep every whole frame in a new file.");
+    else if (G == 0 && !Findings.isEmpty())
+        Text += QStringLiteral(
+            "<br><br>Click on <link fix>Fix</link> to write it anew with an index and a "
+            "duration.");
+    else if (G == 0)
         Text += QStringLiteral(
             "<br><br>Varnock has not found any incorrect timestamp gap to be fixed.");
     else if (!Missing.isEmpty())
@@ -1248,7 +1259,7 @@ void TForm1::ShowReport() {
     Text += Report.precise ? DropoutParagraph(Report.dropouts)
                            : UncoveredJumpsParagraph(Report.jumpsOutsideGaps);
     Parts << Text;
-    ShowState(Parts, G > 0 ? static_cast<QAction*>(naFix) : am->naQuit, false);
+    ShowState(Parts, FWork->NeedsRepair() ? static_cast<QAction*>(naFix) : am->naQuit, false);
     Timeline->SetModel(TimelineModel(Report));
     Timeline->setVisible(true);
 }
@@ -1292,8 +1303,15 @@ namespace {
 
 // What the analysis of the repaired file found, as the console reports it.
 QString VerificationLine(const FileReport& Report) {
+    if (Report.verified && Report.method == FileReport::Method::Streamed)
+        return QStringLiteral(
+            "<br><br>The new file was checked: it has no gap left, an index and a duration.");
     if (Report.verified)
         return QStringLiteral("<br><br>The new file was checked: it has no gap left.");
+    if (Report.indexLeft)
+        return QStringLiteral(
+            "<br><br><color Maroon>The new file was checked: it still has no index or no "
+            "duration.</color>");
     if (!Report.left.empty())
         return QStringLiteral(
                    "<br><br><color Maroon>The new file was checked: it still has %1 "
@@ -1311,7 +1329,9 @@ QString VerificationLine(const FileReport& Report) {
 QString KeptFramesLine(const FileReport& Report) {
     if (Report.kept.empty()) return {};
     QString Text;
-    if (Report.precise && !Report.framesDiffer)
+    if (Report.gaps.empty() && !Report.framesDiffer)
+        Text = QStringLiteral("<br>Every frame was kept.");
+    else if (Report.precise && !Report.framesDiffer)
         Text = QStringLiteral("<br>Every frame was kept: the jumps were closed, nothing was cut.");
     else if (!Report.precise) {
         QStringList Parts;
@@ -1449,14 +1469,14 @@ void TForm1::RunAnalysis() {
         OpenPendingFile();
         return;
     }
-    if (baEnchainer->Value && !Aborted && Analysed && FixableGapCount() > 0) naFix->trigger();
+    if (baEnchainer->Value && !Aborted && Analysed && FWork->NeedsRepair()) naFix->trigger();
 }
 
 void TForm1::naFixApply() {
     // One run at a time, and only a file analysed to its end has gaps to cut;
     // a file without any has nothing to repair (a script may fix every file
     // it opens).
-    if (FRunning || FixableGapCount() == 0) return;
+    if (FRunning || !FWork || !FWork->NeedsRepair()) return;
     const QString& FileName = FWork->Report().file;
     if (baSameFolder->Value) {
         FDestination = FixedFileName(FileName);

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "SeekableWriter.h"
 #include "VxSnippets.h"
 
 namespace {
@@ -114,11 +116,20 @@ bool TFileWorkflow::TakeAnalysis(TAnalysisRun& Run) {
         FReport.split = SplitList(analyser.Gaps);
         FReport.jumpsOutsideGaps = JumpsOutsideGaps(FCheck.Jumps, analyser.Gaps);
     }
+    const TSeekingFacts seeking = SeekingFacts(analyser.FileHandle());
+    FReport.noIndex = seeking.NoIndex();
+    FReport.noDuration = seeking.NoDuration();
     for (const auto& track : analyser.Tracks) {
         if (!track->TimecodeFile.isEmpty()) FReport.timestampFiles << track->TimecodeFile;
         FReport.tracks.push_back(
             {track->TrackNumber, track->TrackType, CoveredTime(*track, FOptions.GapTolerance)});
+        if (!FReport.tracks.back().covered.empty())
+            FReport.stopsAtNs =
+                std::max(FReport.stopsAtNs, FReport.tracks.back().covered.back().End);
     }
+    // The analysis sees where it stops inside a Cluster; the walk of the
+    // top-level headers, an index or Tags cut short.
+    FReport.cutOff = analyser.CutOffAt > 0 || seeking.CutOff;
     FAnalysed = true;
     return true;
 }
@@ -132,7 +143,14 @@ bool TFileWorkflow::PlanInPlace(TAnalysisRun& Run) {
     return FRefusal != TInPlaceRefusal::Aborted;
 }
 
-bool TFileWorkflow::RepairNeedsMkvmerge() const { return !FOptions.Precise || !FPlan; }
+bool TFileWorkflow::RepairNeedsMkvmerge() const {
+    if (FixableGapCount() == 0) return false;
+    return !FOptions.Precise || !FPlan;
+}
+
+bool TFileWorkflow::NeedsRepair() const {
+    return FixableGapCount() > 0 || (FAnalysed && Streamed());
+}
 
 int TFileWorkflow::FixableGapCount() const {
     return FAnalysed ? static_cast<int>(FReport.gaps.size()) : 0;
@@ -156,6 +174,7 @@ void TFileWorkflow::ForgetRepair() {
     FReport.left.clear();
     FReport.kept.clear();
     FReport.framesDiffer = false;
+    FReport.indexLeft = false;
     FReport.verification.reset();
 }
 
@@ -163,7 +182,7 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
                            TRepairRun& Run) {
     ForgetRepair();
     FReport.repairAsked = true;
-    if (FixableGapCount() == 0) {
+    if (!NeedsRepair()) {
         FReport.repairFailure = TRepairFailure::NothingToRepair;
         return Fail(FileReport::Failure::Repair);
     }
@@ -177,6 +196,14 @@ bool TFileWorkflow::Repair(const QString& Destination, const QString& MkvmergePa
     bool repaired = false;
     if (RepairNeedsMkvmerge()) {
         repaired = RepairThroughMkvmerge(destination, MkvmergePath, Run);
+    } else if (Streamed()) {
+        Run.Start();
+        FReport.method = FileReport::Method::Streamed;
+        const std::vector<TTimeSpan> none;
+        const TClosing closing(FixableGapCount() > 0 ? FCheck.Jumps : none,
+                               FAnalyser->TimecodeScale);
+        repaired =
+            Run.WriteStreamed(*FAnalyser, closing, FPlan.value_or(TClosingPlan{}), destination);
     } else {
         Run.Start();
         FReport.method = FileReport::Method::InPlace;
@@ -222,6 +249,7 @@ void TFileWorkflow::CompareFrames(const TAnalyseFichierMKV& Repaired) {
         FReport.kept.push_back(
             {track.TrackNumber, track.TrackType, track.Timecodes.Count() - 1, kept});
         if (!FOptions.Precise) continue;
+        // Written anew, a block moves; in place, it keeps its place and size.
         const bool inPlace = FReport.method == FileReport::Method::InPlace;
         if (kept != track.Timecodes.Count() - 1 ||
             (inPlace && (repaired->BlockCount != track.BlockCount ||
@@ -245,8 +273,23 @@ bool TFileWorkflow::Verify(const TAnalysisObserver& Observer) {
         if (!KeptByDesign(gap, FOptions.Precise)) FReport.left.push_back(gap);
     }
     CompareFrames(*check.Analyser());
-    FReport.verified = FReport.left.empty() && !FReport.framesDiffer;
+    FReport.indexLeft = check.Report().noIndex || check.Report().noDuration;
+    FReport.verified = FReport.left.empty() && !FReport.framesDiffer && !FReport.indexLeft;
     return FReport.verified || Fail(FileReport::Failure::Verification);
+}
+
+QStringList RecordingFindings(const FileReport& Report) {
+    QStringList findings;
+    if (Report.cutOff)
+        findings << QStringLiteral(
+                        "The recording stops at %1: the rest of the file was never written.")
+                        .arg(SpanTimeText(Report.stopsAtNs));
+    if (Report.noIndex)
+        findings << QStringLiteral("Players cannot seek in this file: it has no index.");
+    if (Report.noDuration)
+        findings << QStringLiteral(
+            "Players cannot show how long this file is: it has no duration.");
+    return findings;
 }
 
 QString OpenFailureReason(const QString& File, int OpenError) {

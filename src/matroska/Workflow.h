@@ -50,7 +50,8 @@ struct KeptFrames {
 
 // What was found in one file, and what became of its repair.
 struct FileReport {
-    enum class Method { None, InPlace, Mkvmerge };
+    // Streamed: a new file written by the program itself, with an index.
+    enum class Method { None, InPlace, Mkvmerge, Streamed };
 
     enum class Failure { None, Open, Analysis, Aborted, Repair, Verification };
 
@@ -77,6 +78,14 @@ struct FileReport {
     std::vector<SpanReport> jumps;
     std::vector<DropoutReport> dropouts;
     std::vector<TrackReport> tracks;
+    // A live recording: players can neither seek in it (no Cues) nor, without
+    // a Duration, show its length. A repair writes both.
+    bool noIndex = false;
+    bool noDuration = false;
+    // The file ends inside its Segment (a recording cut off): analysed up to
+    // its last whole frame, whose end is where the recording stops.
+    bool cutOff = false;
+    int64_t stopsAtNs = 0;
     // Outside precise mode: the jumps that no gap overlaps.
     int jumpsOutsideGaps = 0;
     QStringList timestampFiles;
@@ -109,6 +118,8 @@ struct FileReport {
     // A closing changed a track's frame count, or (written in place) moved or
     // resized one of its blocks.
     bool framesDiffer = false;
+    // The repaired file still has no index or no Duration.
+    bool indexLeft = false;
     // The analysis of the repaired file, when it failed (Verification).
     std::shared_ptr<const FileReport> verification;
 
@@ -147,6 +158,8 @@ public:
     bool Analysed() const { return FAnalysed; }
     // What a repair would close: the gaps, or the jumps in precise mode.
     int FixableGapCount() const;
+    // Whether Fix has something to do: a gap, or an index or Duration to write.
+    bool NeedsRepair() const;
 
     // Cuts the gaps out through mkvmerge, or in precise mode closes the jumps
     // in a copy of the file written by the program itself (through mkvmerge
@@ -158,7 +171,7 @@ public:
     // written whole; nothing is then left in the destination's folder.
     bool Repair(const QString& Destination, const QString& MkvmergePath, TRepairRun& Run);
     // Whether a repair of this analysis needs mkvmerge: the cut does; a
-    // closing only where it cannot be written in place.
+    // closing only where it cannot be written by the program itself.
     bool RepairNeedsMkvmerge() const;
     // Why the closing cannot be written in place; empty when it can.
     QString RefusalReason() const { return InPlaceRefusalReason(FRefusal); }
@@ -184,6 +197,8 @@ private:
     bool PlanInPlace(TAnalysisRun& Run);
     bool RepairThroughMkvmerge(const QString& Destination, const QString& MkvmergePath,
                                TRepairRun& Run);
+    // A file without an index is written anew, its jumps closed on the way.
+    bool Streamed() const { return FReport.noIndex || FReport.noDuration || FReport.cutOff; }
     void CompareFrames(const TAnalyseFichierMKV& Repaired);
 
     TAnalysisOptions FOptions;
@@ -201,6 +216,9 @@ private:
 // Position is where the analyser stopped (the file's size when it was cut
 // off), TempFolder where the timestamp files were to go.
 QString AnalysisFailureReason(TAnalyseFailure Failure, qint64 Position, const QString& TempFolder);
+
+// What is missing from the file (its end, an index, a Duration), one sentence each.
+QStringList RecordingFindings(const FileReport& Report);
 
 // Why File could not be opened, by the system's error number (OpenError), in
 // one sentence of plain text: a file that exists is never said to be missing.

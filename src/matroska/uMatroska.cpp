@@ -264,6 +264,17 @@ bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler H
             ok = ReadFailed(headerStart);
             break;
         }
+        // A block that the file stops inside, in a parent that the file stops
+        // inside too, is no frame: the file is cut off there. Elsewhere a size
+        // too large is damage, and is cut to the parent's end.
+        // Only the walk's own reader says so: the last Cluster is always its.
+        if (FRecordedEvents == nullptr && (id == IdSimpleBlock || id == IdBlockGroup) &&
+            !LastSizeUnknown() && EndOf(Position(), size) > FStream.size() &&
+            end >= FStream.size()) {
+            FReadPastEnd = true;
+            ok = ReadFailed(headerStart);
+            break;
+        }
         size = std::min(size, static_cast<uint64_t>(std::max<qint64>(end - Position(), 0)));
         FElementStart = headerStart;
         const TChild child = HandleChild(id, size);
@@ -307,9 +318,20 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
     FTimeline.Start({});
     ClustersReadAgain = 0;
     SegmentCount = 0;
-    const bool scanned = ScanFile();
+    CutOffAt = 0;
+    bool scanned = ScanFile();
     KeepTimelineFindings();
     FRun = nullptr;
+    // A recording cut off (a crash, a full disk) is analysed up to where it
+    // stops, once its Tracks and a Cluster were read: there is something to
+    // salvage.
+    if (!scanned && Failure == TAnalyseFailure::CutOff && ClusterCount > 0 && !*FAbort) {
+        CutOffAt = FailurePosition;
+        Failure = TAnalyseFailure::None;
+        FailurePosition = 0;
+        SegmentCount = 1;
+        scanned = true;
+    }
     if (!scanned || Run.PollAbort()) return false;
     return WriteTimecodeFiles(Run.Options) || Fail(TAnalyseFailure::TimestampFiles, 0);
 }
@@ -414,8 +436,10 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
 
 bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     if (FClusterReaders == nullptr && !FInMemory) return ReadCluster(Size, SizeUnknown);
-    // Where such a Cluster ends is only found by reading it: those before go first.
-    if (SizeUnknown) return TakeReadClusters(0) && ReadCluster(Size, true);
+    // Where such a Cluster ends is only found by reading it: those before go
+    // first. So too for the last, which the file may stop inside.
+    if (SizeUnknown || EndOf(Position(), Size) >= FStream.size())
+        return TakeReadClusters(0) && ReadCluster(Size, SizeUnknown);
     const bool dense = FReadPlan->Dense();
     // In memory, the walk reads the first Cluster itself, to tell which the
     // next are; in a small file, it reads small Clusters side by side too.

@@ -263,6 +263,9 @@ public:
                             const std::atomic<bool>& Abort = NeverAborted);
     // The analysed file's open handle, for reads of the worker's own.
     int FileHandle() const { return FStream.handle(); }
+    // Where the file stops when it ends inside its Segment (its size), and it
+    // was analysed up to there; 0 for a whole file.
+    qint64 CutOffAt = 0;
     // Set when Analyse answers false for another reason than an abort.
     TAnalyseFailure Failure = TAnalyseFailure::None;
     qint64 FailurePosition = 0;

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "MkvmergeOptions.h"
+#include "SeekableWriter.h"
 #include "SystemWrites.h"
 #include "VxSnippets.h"
 
@@ -229,19 +230,33 @@ bool TRepairRun::RunInto(
 
 bool TRepairRun::WriteInPlace(const TAnalyseFichierMKV& Analyser, const TClosingPlan& Plan,
                               const QString& Destination) {
+    CopyMethod = TCopyMethod::None;
+    return WriteStaged(Analyser, Destination, [&](TStagedOutput& Staged) {
+        return CopyAndChange(Analyser, Plan, Staged);
+    });
+}
+
+bool TRepairRun::WriteStreamed(const TAnalyseFichierMKV& Analyser, const TClosing& Closing,
+                               const TClosingPlan& Plan, const QString& Destination) {
+    return WriteStaged(Analyser, Destination, [&](TStagedOutput& Staged) {
+        return StreamInto(Analyser, Closing, Plan, Staged);
+    });
+}
+
+bool TRepairRun::WriteStaged(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                             const std::function<bool(TStagedOutput&)>& Work) {
     Output.clear();
     MkvmergeErrors.clear();
-    CopyMethod = TCopyMethod::None;
     TStagedOutput staged;
     if (!staged.Create(QFileInfo(Destination).absolutePath(), FileExtension(Destination)))
         return Fail(TRepairFailure::OutputFolder);
-    bool copied = false;
-    const auto work = [&] { copied = CopyAndChange(Analyser, Plan, staged); };
+    bool written = false;
+    const auto work = [&] { written = Work(staged); };
     if (Observer.RunAside)
         Observer.RunAside(work);
     else
         work();
-    if (!copied) return false;
+    if (!written) return false;
     if (!staged.Publish(Destination, SourceMode(Analyser), Output))
         return Fail(TRepairFailure::OutputName);
     RecycleTimecodeFiles(Analyser);
@@ -264,6 +279,25 @@ bool TRepairRun::CopyAndChange(const TAnalyseFichierMKV& Analyser, const TClosin
     if (SystemWrites::IdentityOf(source) != before) return Fail(TRepairFailure::SourceChanged);
     if (!ApplyClosing(Staged.Handle(), Plan)) return Fail(TRepairFailure::NotWritten);
     if (!ClosingReadsBack(Staged.Handle(), Plan)) return Fail(TRepairFailure::WrittenWrong);
+    return true;
+}
+
+bool TRepairRun::StreamInto(const TAnalyseFichierMKV& Analyser, const TClosing& Closing,
+                            const TClosingPlan& Plan, TStagedOutput& Staged) {
+    const int source = Analyser.FileHandle();
+    const auto before = SystemWrites::IdentityOf(source);
+    if (!before) return Fail(TRepairFailure::SourceChanged);
+    const auto progress = [this, size = before->Size](int64_t Done) {
+        if (Observer.OnProgress && size > 0)
+            Observer.OnProgress(static_cast<int>(Done * 100 / size));
+    };
+    TSeekableSummary summary;
+    const TSeekableFailure failure =
+        WriteSeekable(source, Staged.Handle(), Closing, Plan, FAbortRepair, summary, progress);
+    if (FAbortRepair) return Fail(TRepairFailure::Aborted);
+    // Written into meanwhile, the new file is of no one file.
+    if (SystemWrites::IdentityOf(source) != before) return Fail(TRepairFailure::SourceChanged);
+    if (failure != TSeekableFailure::None) return Fail(TRepairFailure::NotWritten);
     return true;
 }
 

@@ -112,6 +112,11 @@ public:
     // The file must still be the one analysed when the copy is done.
     bool WriteInPlace(const TAnalyseFichierMKV& Analyser, const TClosingPlan& Plan,
                       const QString& Destination);
+    // The streaming form: a new file beside Destination written from the
+    // analysed one, with Cues, a Duration and known sizes, Closing's jumps
+    // closed by Plan's edits; published as WriteInPlace does.
+    bool WriteStreamed(const TAnalyseFichierMKV& Analyser, const TClosing& Closing,
+                       const TClosingPlan& Plan, const QString& Destination);
     // How the last WriteInPlace copied the file.
     TCopyMethod CopyMethod = TCopyMethod::None;
 
@@ -141,6 +146,12 @@ private:
 
     bool CopyAndChange(const TAnalyseFichierMKV& Analyser, const TClosingPlan& Plan,
                        TStagedOutput& Staged);
+    bool StreamInto(const TAnalyseFichierMKV& Analyser, const TClosing& Closing,
+                    const TClosingPlan& Plan, TStagedOutput& Staged);
+    // Stages the output beside Destination, runs Work on it (aside from the
+    // caller's events) and publishes it when Work answered true.
+    bool WriteStaged(const TAnalyseFichierMKV& Analyser, const QString& Destination,
+                     const std::function<bool(TStagedOutput&)>& Work);
 
     std::atomic<bool> FAbortRepair{false};
     TProcessRunner FRunner;

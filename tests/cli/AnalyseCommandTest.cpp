@@ -93,8 +93,11 @@ TEST_F(AnalyseCommand, JsonContractForAGap) {
     const QJsonArray reports = Json(result);
     ASSERT_EQ(reports.size(), 1);
     const QJsonObject report = reports[0].toObject();
-    EXPECT_EQ(report.keys(), (QStringList{"clusters", "dropouts", "file", "gaps", "jumps", "ok",
-                                          "recordings", "split", "timestamp_files"}));
+    EXPECT_EQ(report.keys(), (QStringList{"clusters", "cut_off", "dropouts", "file", "gaps",
+                                          "jumps", "no_duration", "no_index", "ok", "recordings",
+                                          "split", "timestamp_files"}));
+    EXPECT_FALSE(report["no_index"].toBool());
+    EXPECT_FALSE(report["no_duration"].toBool());
     EXPECT_EQ(report["file"].toString(), file);
     EXPECT_TRUE(report["ok"].toBool());
     EXPECT_EQ(report["clusters"].toInt(), 3);
@@ -235,7 +238,8 @@ TEST_F(AnalyseCommand, AfterTwoDashesEverythingIsAFile) {
 }
 
 TEST_F(AnalyseCommand, FailedAnalysesSayWhy) {
-    const QByteArray cut = GapFile().chopped(6);
+    // Cut before its first Cluster: nothing to analyse (a later cut is analysed).
+    const QByteArray cut = GapFile().left(GapFile().indexOf("\x1F\x43\xB6\x75") - 2);
     const QByteArray damaged =
         File({Info(1000000, 100), Tracks({Track(1, Video, 40'000'000)}),
               Master(id::Cluster, {Unsigned(id::Timecode, 0), SimpleBlock(5, 0)})});

@@ -122,8 +122,11 @@ TEST_F(Precise, JumpsAreTheGapsWithDecimalMilliseconds) {
     const Result result = Cli("analyse", {"--precise", "--json", laced});
     EXPECT_EQ(result.status, 1) << result.out.constData();
     const QJsonObject report = result.first;
-    EXPECT_EQ(report.keys(), (QStringList{"clusters", "dropouts", "file", "gaps", "jumps", "ok",
-                                          "recordings", "split", "timestamp_files"}));
+    EXPECT_EQ(report.keys(), (QStringList{"clusters", "cut_off", "dropouts", "file", "gaps",
+                                          "jumps", "no_duration", "no_index", "ok", "recordings",
+                                          "split", "timestamp_files"}));
+    EXPECT_FALSE(report["no_index"].toBool());
+    EXPECT_FALSE(report["no_duration"].toBool());
     EXPECT_EQ(report["split"].toString(), "");
     ASSERT_EQ(report["jumps"].toArray().size(), 1);
     ASSERT_EQ(report["gaps"].toArray().size(), 1);

@@ -17,10 +17,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <map>
 
+#include "EbmlWriter.h"
 #include "RealRecordings.h"
+#include "TestPrograms.h"
+#include "VxSnippets.h"
 
 namespace {
 
@@ -146,9 +150,13 @@ TEST_P(RealRecordings, JumpsFoundAreTheHolesAndTheRepairKeepsEveryPacket) {
     EXPECT_EQ(analysed.status, 1) << analysed.out.constData();
     ExpectJumpsAreTheHoles(analysed.report["jumps"].toArray(), holes, startSlack);
 
+    // A live recording is written anew, with the index it lacks.
+    const bool live = !Cues(file).size() && DurationNs(file) < 0;
+    EXPECT_EQ(analysed.report["no_index"].toBool(), live);
     const TCliResult fixed = Cli("fix", file);
     ASSERT_EQ(fixed.status, 0) << fixed.out.constData();
-    EXPECT_EQ(fixed.report["method"].toString(), "in place") << fixed.out.constData();
+    EXPECT_EQ(fixed.report["method"].toString(), live ? "streamed" : "in place")
+        << fixed.out.constData();
     EXPECT_TRUE(fixed.report["verified"].toBool());
     const QString output = fixed.report["output"].toString();
     EXPECT_EQ(QFileInfo(output).suffix(), QFileInfo(file).suffix());
@@ -164,7 +172,10 @@ TEST_P(RealRecordings, JumpsFoundAreTheHolesAndTheRepairKeepsEveryPacket) {
     EXPECT_EQ(PacketCounts(output), PacketCounts(file));
     const std::vector<TCue> cues = Cues(file);
     ExpectCuesOnFrames(cues, tracks);
-    EXPECT_EQ(Cues(output).size(), cues.size());
+    if (live)
+        EXPECT_FALSE(Cues(output).empty());
+    else
+        EXPECT_EQ(Cues(output).size(), cues.size());
     ExpectCuesOnFrames(Cues(output), repaired);
     const std::vector<THole> left = Holes(repaired, ToleranceMs);
     EXPECT_TRUE(left.empty()) << "a hole left at " << left.front().startMs << " ms";
@@ -182,5 +193,234 @@ INSTANTIATE_TEST_SUITE_P(MadeNow, RealRecordings, ::testing::ValuesIn(Recordings
                          [](const ::testing::TestParamInfo<TRecording>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// Recordings that never got an index: what live writers leave (no Cues, no
+// Duration, unknown sizes), without a gap. Each is a finding the analysis
+// reports, and Fix writes the file anew with an index and a Duration.
+struct TLiveCase {
+    const char* name;
+    const char* file;
+    const char* script;  // writes "$out"
+};
+
+const TLiveCase LiveCases[] = {
+    {"ffmpeg -live 1", "live.webm",
+     "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25:duration=6 -f lavfi -i "
+     "sine=duration=6 -c:v libvpx -deadline realtime -g 25 -c:a libopus -f webm -live 1 "
+     "-cluster_time_limit 1000 \"$out\""},
+    {"ffmpeg -live 1, sound alone", "sound.webm",
+     "ffmpeg -nostdin -v error -f lavfi -i sine=duration=6 -c:a libopus -f webm -live 1 "
+     "-cluster_time_limit 1000 \"$out\""},
+    {"GStreamer streamable=true", "gst.webm",
+     "gst-launch-1.0 -q webmmux streamable=true name=mux ! filesink location=\"$out\" "
+     "videotestsrc num-buffers=150 ! video/x-raw,width=160,height=120,framerate=25/1 ! "
+     "vp8enc deadline=1 keyframe-max-dist=25 ! queue ! mux."},
+    {"ffmpeg Matroska to a pipe", "pipe.mkv",
+     "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25:duration=6 -c:v libx264 "
+     "-preset ultrafast -g 25 -f matroska pipe:1 > \"$out\""},
+};
+
+using LiveRecordings = RealRecordings;
+
+TEST_F(LiveRecordings, AreReportedWithoutAnIndexAndFixedWithOne) {
+    for (const TLiveCase& live : LiveCases) {
+        SCOPED_TRACE(live.name);
+        const QString file = root.filePath("made/") + live.file;
+        QFile::remove(file);
+        ASSERT_TRUE(RunProgram("bash", {"-c", QString("out=\"$0\"; ") + live.script, file}));
+        ASSERT_TRUE(Cues(file).empty()) << "the recipe wrote an index";
+
+        const TCliResult analysed = Cli("analyse", file);
+        EXPECT_EQ(analysed.status, 1) << analysed.out.constData();
+        EXPECT_TRUE(analysed.report["no_index"].toBool());
+        EXPECT_EQ(analysed.report["no_duration"].toBool(), DurationNs(file) < 0);
+        EXPECT_TRUE(analysed.report["jumps"].toArray().isEmpty());
+
+        const TCliResult fixed = Cli("fix", file);
+        ASSERT_EQ(fixed.status, 0) << fixed.out.constData();
+        EXPECT_EQ(fixed.report["method"].toString(), "streamed");
+        EXPECT_TRUE(fixed.report["verified"].toBool());
+        const QString output = fixed.report["output"].toString();
+        EXPECT_EQ(QFileInfo(output).fileName(), FixedFileName(live.file));
+        EXPECT_EQ(DocType(output), DocType(file));
+
+        const std::vector<TExtractedTrack> tracks = Extract(file);
+        const std::vector<TExtractedTrack> written = Extract(output);
+        ASSERT_EQ(written.size(), tracks.size());
+        double lastEndMs = 0;
+        for (const TExtractedTrack& track : written) {
+            for (double time : track.timesMs)
+                lastEndMs = std::max(lastEndMs, time + track.FrameMs());
+        }
+        EXPECT_NEAR(static_cast<double>(DurationNs(output)) / 1e6, lastEndMs, 200);
+        EXPECT_EQ(PacketCounts(output), PacketCounts(file));
+        EXPECT_EQ(DecodeErrors(output), QStringList());
+        const std::vector<TCue> cues = Cues(output);
+        ASSERT_GE(cues.size(), 2u);
+        ExpectCuesOnFrames(cues, written);
+        // A seek lands on the key frame before where it was asked, no further back.
+        double keyDistanceMs = 0;
+        for (size_t i = 1; i < cues.size(); ++i)
+            keyDistanceMs = std::max(keyDistanceMs, cues[i].timeMs - cues[i - 1].timeMs);
+        const double landedMs = SeekLandsAtMs(output, 3500);
+        EXPECT_GE(landedMs, 3500 - keyDistanceMs - 1);
+        EXPECT_LE(landedMs, 3501);
+
+        const TCliResult again = Cli("analyse", output);
+        EXPECT_EQ(again.status, 0) << again.out.constData();
+        EXPECT_FALSE(again.report["no_index"].toBool());
+        EXPECT_FALSE(again.report["no_duration"].toBool());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Recordings cut off (a crash, a full disk, a pulled cable) at several places:
+// each is analysed up to where it stops, and Fix keeps at least what mkvmerge
+// salvages of it, less a second, in a file that decodes cleanly and has an index.
+using CutOffRecordings = RealRecordings;
+
+double DurationMs(const QString& File) { return static_cast<double>(DurationNs(File)) / 1e6; }
+
+TEST_F(CutOffRecordings, AreAnalysedToWhereTheyStopAndSalvaged) {
+    const QString made = root.filePath("made/");
+    const QString ffmpegFile = made + "ffmpeg.mkv", mergedFile = made + "merged.mkv",
+                  liveFile = made + "live.webm", gapFile = made + "gap.mkv";
+    ASSERT_TRUE(RunProgram("ffmpeg", {"-nostdin",
+                                      "-v",
+                                      "error",
+                                      "-f",
+                                      "lavfi",
+                                      "-i",
+                                      "testsrc=size=320x240:rate=25:duration=20",
+                                      "-f",
+                                      "lavfi",
+                                      "-i",
+                                      "sine=duration=20",
+                                      "-c:v",
+                                      "libx264",
+                                      "-preset",
+                                      "ultrafast",
+                                      "-g",
+                                      "25",
+                                      "-c:a",
+                                      "aac",
+                                      ffmpegFile}));
+    ASSERT_TRUE(RunProgram("mkvmerge", {"-q", "-o", mergedFile, ffmpegFile}));
+    ASSERT_TRUE(RunProgram("ffmpeg", {"-nostdin",
+                                      "-v",
+                                      "error",
+                                      "-f",
+                                      "lavfi",
+                                      "-i",
+                                      "testsrc=size=320x240:rate=25:duration=20",
+                                      "-f",
+                                      "lavfi",
+                                      "-i",
+                                      "sine=duration=20",
+                                      "-c:v",
+                                      "libvpx",
+                                      "-deadline",
+                                      "realtime",
+                                      "-g",
+                                      "25",
+                                      "-c:a",
+                                      "libopus",
+                                      "-f",
+                                      "webm",
+                                      "-live",
+                                      "1",
+                                      liveFile}));
+    ASSERT_TRUE(MakeGapSample(gapFile));
+    const auto bytes = [](const QString& File) {
+        QFile file(File);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray clusterId("\x1F\x43\xB6\x75"), cuesId("\x1C\x53\xBB\x6B");
+    const struct {
+        const char* name;
+        QString source;
+        // Where the cut is, in the source's bytes.
+        std::function<qsizetype(const QByteArray&)> at;
+        bool jumpsLeft;  // the sample's gap lies before the cut
+    } cases[] = {
+        {"ffmpeg, at 60 % of its bytes", ffmpegFile,
+         [](const QByteArray& b) { return b.size() * 6 / 10; }, false},
+        {"ffmpeg, inside a Cluster's header", ffmpegFile,
+         [&](const QByteArray& b) { return b.lastIndexOf(clusterId) + 3; }, false},
+        {"ffmpeg, inside the Cues", ffmpegFile,
+         [&](const QByteArray& b) { return b.lastIndexOf(cuesId) + 12; }, false},
+        {"mkvmerge, at 60 %", mergedFile, [](const QByteArray& b) { return b.size() * 6 / 10; },
+         false},
+        {"mkvmerge, inside a Cluster's header", mergedFile,
+         [&](const QByteArray& b) { return b.lastIndexOf(clusterId) + 3; }, false},
+        {"live WebM, at 60 %", liveFile, [](const QByteArray& b) { return b.size() * 6 / 10; },
+         false},
+        {"the sample with a gap, cut after it", gapFile,
+         [](const QByteArray& b) { return b.size() * 9 / 10; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray whole = bytes(c.source);
+        const QString cut = made + "cut." + QFileInfo(c.source).suffix();
+        QFile::remove(cut);
+        QFile::remove(FixedFileName(cut));
+        const qsizetype at = c.at(whole);
+        ASSERT_GT(at, 0);
+        ASSERT_TRUE(WriteFile(made, QFileInfo(cut).fileName(), whole.left(at)).size() > 0);
+
+        const TCliResult analysed = Cli("analyse", cut);
+        EXPECT_EQ(analysed.status, 1) << analysed.out.constData();
+        EXPECT_TRUE(analysed.report["cut_off"].toBool());
+        EXPECT_EQ(analysed.report["jumps"].toArray().isEmpty(), !c.jumpsLeft);
+
+        const TCliResult fixed = Cli("fix", cut);
+        ASSERT_EQ(fixed.status, 0) << fixed.out.constData();
+        EXPECT_EQ(fixed.report["method"].toString(), "streamed");
+        EXPECT_TRUE(fixed.report["verified"].toBool());
+        const QString output = fixed.report["output"].toString();
+        const QString salvaged = made + "mkvmerge." + QFileInfo(c.source).suffix();
+        QFile::remove(salvaged);
+        // mkvmerge warns of the cut (its status 1).
+        RunProgram("mkvmerge", {"-q", "-o", salvaged, cut});
+        // The jumps closed shorten the recording; mkvmerge keeps them.
+        double closedMs = 0;
+        for (const QJsonValue& jump : analysed.report["jumps"].toArray())
+            closedMs += jump["end_ms"].toDouble() - jump["start_ms"].toDouble();
+        EXPECT_GE(DurationMs(output), DurationMs(salvaged) - closedMs - 1000);
+        double lastEndMs = 0;
+        for (const TExtractedTrack& track : Extract(output)) {
+            for (double time : track.timesMs)
+                lastEndMs = std::max(lastEndMs, time + track.FrameMs());
+        }
+        EXPECT_NEAR(DurationMs(output), lastEndMs, 200);
+        EXPECT_EQ(DecodeErrors(output), QStringList());
+        EXPECT_FALSE(Cues(output).empty());
+        const TCliResult again = Cli("analyse", output);
+        EXPECT_EQ(again.status, 0) << again.out.constData();
+        EXPECT_FALSE(again.report["cut_off"].toBool());
+        std::cout << "| " << c.name << " | " << DurationMs(c.source) / 1000 << " s | "
+                  << DurationMs(salvaged) / 1000 << " s | " << DurationMs(output) / 1000 << " s ("
+                  << closedMs / 1000 << " s closed) |\n";
+    }
+}
+
+// Cut before its first Cluster, a file has nothing to salvage: the analysis fails.
+TEST_F(CutOffRecordings, CutBeforeItsFirstClusterIsAFailure) {
+    const QString file = root.filePath("made/ffmpeg.mkv");
+    ASSERT_TRUE(RunProgram("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                      "testsrc=size=160x120:rate=25:duration=2", "-c:v", "libx264",
+                                      "-preset", "ultrafast", file}));
+    ASSERT_TRUE(QFile::resize(file, 120));
+    const TCliResult analysed = Cli("analyse", file);
+    EXPECT_EQ(analysed.status, 2);
+    EXPECT_EQ(analysed.report["error"].toString(), "analysis");
+}
 
 }  // namespace

@@ -9,16 +9,17 @@
 // and created-by-cluster.png (the Cluster comparison, cut by mkvmerge), then states of other
 // files: nomkvmerge.png (four gaps, mkvmerge missing, by Cluster), openerror.png (a long name that
 // cannot be opened), precise.png (a jump and a drop-out in precise mode) and uncovered.png (the
-// same file in the other mode, with its offer of precise mode), then the pages: analysiserror.png
-// (a file cut off), longreport.png (28 gaps, scrolled to the end), bigreport-top.png and
-// bigreport-end.png (3,600 jumps in precise mode, while its parts come and scrolled to the end),
-// about.png, settings-small-1.png to settings-large-4.png (each tab of the Settings page at the
-// window's smallest size and at a large one), settings-notfound.png (a path that names no
-// mkvmerge), settings-tolerance.png (a tolerance of 0 refused beside its field), script.png,
-// script-error.png (a compile error marked), script-running.png and script-stopped.png (a script
-// running, then stopped), script-question.png (Quit with an edited script), help-main.png,
-// help-actions.png and help-language.png (the Help window's tabs) and, under Xvfb, help-beside.png;
-// exits with 1 when a state was not reached.
+// same file in the other mode, with its offer of precise mode), live.png (a live WebM without an
+// index), cutoff.png (a recording cut off in a Cluster), then the pages: analysiserror.png
+// (a file cut off before its first Cluster), longreport.png (28 gaps, scrolled to the end),
+// bigreport-top.png and bigreport-end.png (3,600 jumps in precise mode, while its parts come and
+// scrolled to the end), about.png, settings-small-1.png to settings-large-4.png (each tab of the
+// Settings page at the window's smallest size and at a large one), settings-notfound.png (a path
+// that names no mkvmerge), settings-tolerance.png (a tolerance of 0 refused beside its field),
+// script.png, script-error.png (a compile error marked), script-running.png and script-stopped.png
+// (a script running, then stopped), script-question.png (Quit with an edited script),
+// help-main.png, help-actions.png and help-language.png (the Help window's tabs) and, under Xvfb,
+// help-beside.png; exits with 1 when a state was not reached.
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -175,9 +176,20 @@ int main(int argc, char** argv) {
     Form.waOpenFile->SetValue(Recording);
     Ok = !Form.PreciseReport() && Save(Form, Out + "/uncovered.png") && Ok;
 
-    // A file cut off in its middle: the error says where.
+    // A live WebM: no index, no Duration, a Segment of unknown size.
+    Form.waOpenFile->SetValue(
+        WriteFile(Home.path(), "live.webm",
+                  LiveFile({Info(1000000, 0, false), Tracks({Track(1, Video, 40000000)}),
+                            VideoCluster(0, 1, 40, 960), VideoCluster(1000, 1, 40, 960)})));
+    Ok = Form.MainAction() == Form.naFix && Save(Form, Out + "/live.png") && Ok;
+
+    // A recording cut off in its middle: analysed up to where it stops.
     QFile::copy(Sample, Home.filePath("cut.mkv"));
     QFile::resize(Home.filePath("cut.mkv"), QFileInfo(Sample).size() / 2);
+    Form.waOpenFile->SetValue(Home.filePath("cut.mkv"));
+    Ok = Form.MainAction() == Form.naFix && Save(Form, Out + "/cutoff.png") && Ok;
+    // Cut before its first Cluster: nothing to analyse, and the error says where.
+    QFile::resize(Home.filePath("cut.mkv"), 200);
     Form.waOpenFile->SetValue(Home.filePath("cut.mkv"));
     Ok = Form.MainAction() == Form.am->naQuit && Save(Form, Out + "/analysiserror.png") && Ok;
 

@@ -689,6 +689,54 @@ TEST_F(MainWindow, ThePreciseOfferAnalysesAgainAndFixClosesTheJumps) {
     EXPECT_TRUE(QFileInfo::exists(Videos() + "/film_fixed_001.mkv"));
 }
 
+// A recording cut off inside a Cluster: the report says where it stops, and
+// Fix keeps every whole frame in a new file.
+TEST_F(MainWindow, ACutOffRecordingIsReportedAndSalvaged) {
+    const QByteArray Whole = VideoFile({0, 1000, 2000});
+    const QString Cut = WriteFile(Videos(), "cut.mkv", Whole.chopped(2));
+    Form->waFichiermkvmerge->SetValue(Root.filePath("nowhere/mkvmerge"));
+    Form->waOpenFile->SetValue(Cut);
+    EXPECT_TRUE(
+        Report().contains("The recording stops at 00:00:02.960: the rest of the file was "
+                          "never written."))
+        << Report().toStdString();
+    EXPECT_EQ(MainCaption(), "Fix");
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Form->Destination(), Videos() + "/cut_fixed.mkv");
+    EXPECT_TRUE(Form->Work()->Report().verified) << Report().toStdString();
+    EXPECT_TRUE(Report().contains("Every frame was kept.")) << Report().toStdString();
+    Form->waOpenFile->SetValue(Videos() + "/cut_fixed.mkv");
+    EXPECT_FALSE(Report().contains("The recording stops")) << Report().toStdString();
+}
+
+// A live recording without a gap: no index, no Duration. The report says
+// what players miss, and Fix writes it anew with both, every frame kept.
+TEST_F(MainWindow, ALiveRecordingIsReportedAndWrittenAnewWithAnIndex) {
+    const QString Live =
+        WriteFile(Videos(), "live.webm",
+                  LiveFile({Info(1000000, 0, false), mkv::Tracks({Track(1, mkv::Video, 40000000)}),
+                            VideoCluster(0, 1, 40, 960), VideoCluster(1000, 1, 40, 960)}));
+    Form->waFichiermkvmerge->SetValue(Root.filePath("nowhere/mkvmerge"));
+    Form->waOpenFile->SetValue(Live);
+    EXPECT_TRUE(Report().contains("Players cannot seek in this file: it has no index."))
+        << Report().toStdString();
+    EXPECT_TRUE(
+        Report().contains("Players cannot show how long this file is: it has no duration."));
+    EXPECT_TRUE(Report().contains(Link("fix", "Fix")));
+    EXPECT_EQ(MainCaption(), "Fix");
+    EXPECT_TRUE(Form->naFix->isEnabled()) << "mkvmerge is not needed";
+
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Form->Destination(), Videos() + "/live_fixed.webm");
+    EXPECT_EQ(Form->Work()->Report().method, FileReport::Method::Streamed);
+    EXPECT_TRUE(Report().contains("an index and a duration")) << Report().toStdString();
+    EXPECT_TRUE(Report().contains("Every frame was kept.")) << Report().toStdString();
+
+    Form->waOpenFile->SetValue(Videos() + "/live_fixed.webm");
+    EXPECT_FALSE(Report().contains("Players cannot")) << Report().toStdString();
+    EXPECT_EQ(MainCaption(), "Quit");
+}
+
 // Names are shown as they are written, whatever markup they seem to hold.
 TEST_F(MainWindow, NamesShowAsTheyAreWritten) {
     const QString Odd = "<b>odd <link fix>name<br>";
@@ -1050,8 +1098,11 @@ TEST_F(MainWindow, AnalysisErrorsSayTheirReason) {
              return Videos() + "/text.mkv";
          },
          "This is not a Matroska file."},
-        {"cut off",
-         [this, &Whole] { return WriteFile(Videos(), "cut.mkv", Whole.left(Whole.size() / 2)); },
+        {"cut off before its first Cluster",
+         [this, &Whole] {
+             return WriteFile(Videos(), "cut.mkv",
+                              Whole.left(Whole.indexOf("\x1F\x43\xB6\x75") - 2));
+         },
          "The file is cut off at byte "},
         {"sound alone",
          [this] {

@@ -19,6 +19,7 @@
 
 #include "ClosingWriter.h"
 #include "RealRecordings.h"
+#include "SeekableWriter.h"
 #include "Trash.h"
 #include "Workflow.h"
 
@@ -187,6 +188,22 @@ protected:
     }
     void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome); }
 
+    // The closing of the jumps the workflow found, and its plan over File.
+    static TClosing ClosingOf(const TFileWorkflow& Work) {
+        std::vector<TTimeSpan> jumps;
+        for (const SpanReport& jump : Work.Report().jumps)
+            jumps.push_back({jump.startNs, jump.endNs});
+        return TClosing(jumps, Work.Analyser()->TimecodeScale);
+    }
+    static TInPlaceRefusal PlanOf(const QString& File, const TClosing& Closing,
+                                  TClosingPlan& Plan) {
+        const int source = open(QFile::encodeName(File).constData(), O_RDONLY | O_CLOEXEC);
+        if (source < 0) return TInPlaceRefusal::Unreadable;
+        const TInPlaceRefusal refusal = PlanClosing(source, Closing, Plan, NeverAborted);
+        close(source);
+        return refusal;
+    }
+
     QTemporaryDir root;
     QByteArray oldDataHome;
 };
@@ -202,19 +219,19 @@ TEST_P(ClosingInPlace, OnlyThePlannedBytesChangeAndEveryTimeIsTheSourcesClosed) 
     observer.Recycle = RecycleFile;
     TRepairRun run(observer);
     const QString destination = root.filePath("fixed." + QFileInfo(file).suffix());
-    ASSERT_TRUE(work.Repair(destination, {}, run));
-    ASSERT_EQ(work.Report().method, FileReport::Method::InPlace);
-    const QString output = work.Report().output;
-
-    std::vector<TTimeSpan> jumps;
-    for (const SpanReport& jump : work.Report().jumps) jumps.push_back({jump.startNs, jump.endNs});
     const int64_t scale = work.Analyser()->TimecodeScale;
-    const TClosing closing(jumps, scale);
+    const TClosing closing = ClosingOf(work);
     TClosingPlan plan;
-    const int source = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(source, 0);
-    EXPECT_EQ(PlanClosing(source, closing, plan, NeverAborted), TInPlaceRefusal::None);
-    close(source);
+    EXPECT_EQ(PlanOf(file, closing, plan), TInPlaceRefusal::None);
+    // The workflow writes a live recording anew; its closing in place still holds.
+    const bool live = work.Report().noIndex;
+    if (live) {
+        ASSERT_TRUE(run.WriteInPlace(*work.Analyser(), plan, destination));
+    } else {
+        ASSERT_TRUE(work.Repair(destination, {}, run));
+        ASSERT_EQ(work.Report().method, FileReport::Method::InPlace);
+    }
+    const QString output = live ? run.Output : work.Report().output;
 
     const QByteArray before = ReadAll(file), after = ReadAll(output);
     ASSERT_EQ(after.size(), before.size());
@@ -260,6 +277,89 @@ TEST_P(ClosingInPlace, OnlyThePlannedBytesChangeAndEveryTimeIsTheSourcesClosed) 
         const double closedMs = closing.ScaledDuration(units) * static_cast<double>(scale) / 1e6;
         EXPECT_NEAR(static_cast<double>(DurationNs(output)) / 1e6, closedMs, 1);
     }
+}
+
+// The streaming form of the same closing: a new file that every player can
+// seek in (Cues, a Duration, Clusters of known size), holding every packet at
+// the source's closed times, its CRC-32s holding, and decoding cleanly.
+TEST_P(ClosingInPlace, TheStreamedCopyKeepsEveryPacketAndCanBeSought) {
+    const TRecording& recording = GetParam();
+    const QString file = MakeRecording(recording, root.filePath("made"));
+    ASSERT_FALSE(file.isEmpty());
+    TFileWorkflow work(file, {.TempFolder = root.filePath("temp"), .Precise = true});
+    ASSERT_TRUE(work.Open() && work.Analyse());
+    const int64_t scale = work.Analyser()->TimecodeScale;
+    const TClosing closing = ClosingOf(work);
+    TClosingPlan plan;
+    ASSERT_EQ(PlanOf(file, closing, plan), TInPlaceRefusal::None);
+
+    const QString output = root.filePath("streamed." + QFileInfo(file).suffix());
+    const int source = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    const int target =
+        open(QFile::encodeName(output).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_TRUE(source >= 0 && target >= 0);
+    TSeekableSummary summary;
+    const std::atomic<bool> abort{false};
+    EXPECT_EQ(WriteSeekable(source, target, closing, plan, abort, summary), TSeekableFailure::None);
+    close(source);
+    close(target);
+    EXPECT_FALSE(summary.CutOff);
+
+    EXPECT_EQ(DocType(output), QString::fromLatin1(recording.docType));
+    EXPECT_EQ(PacketCounts(output), PacketCounts(file));
+    // GStreamer's Vorbis gives ffmpeg two packets at one time: no more than the source's.
+    EXPECT_LE(DecodeErrors(output).size(), DecodeErrors(file).size())
+        << DecodeErrors(output).join('\n').toStdString();
+    const std::vector<TExtractedTrack> original = ExtractedTracks(file, root.filePath("work"));
+    const std::vector<TExtractedTrack> written = ExtractedTracks(output, root.filePath("work"));
+    ASSERT_EQ(written.size(), original.size());
+    double lastEndMs = 0;
+    for (size_t t = 0; t < original.size(); ++t) {
+        std::vector<int64_t> closed = SortedUnits(original[t].timesMs, scale);
+        for (int64_t& time : closed) time = closing.Scaled(time);
+        EXPECT_EQ(SortedUnits(written[t].timesMs, scale), closed) << "track " << t;
+        if (original[t].OnTimeline() && !written[t].timesMs.empty())
+            lastEndMs = std::max(
+                lastEndMs, *std::max_element(written[t].timesMs.begin(), written[t].timesMs.end()) +
+                               written[t].FrameMs());
+    }
+    EXPECT_NEAR(static_cast<double>(DurationNs(output)) / 1e6, lastEndMs, 200);
+    // Every size known: the Segment's reaches the file's end, each element's the next.
+    const QByteArray bytes = ReadAll(output);
+    TEbmlHeader header, segment;
+    ASSERT_TRUE(ReadHeader(bytes, 0, bytes.size(), header) &&
+                ReadHeader(bytes, header.dataEnd, bytes.size(), segment));
+    EXPECT_FALSE(segment.unknownSize);
+    EXPECT_EQ(segment.dataEnd, bytes.size());
+    int clusters = 0;
+    for (qsizetype at = segment.dataStart; at < segment.dataEnd;) {
+        TEbmlHeader element;
+        ASSERT_TRUE(ReadHeader(bytes, at, segment.dataEnd, element)) << at;
+        EXPECT_FALSE(element.unknownSize) << at;
+        if (element.id == ClusterId) ++clusters;
+        at = element.dataEnd;
+    }
+    EXPECT_EQ(clusters, summary.Clusters);
+    const TCrcCount crcs = Crcs(bytes);
+    EXPECT_EQ(crcs.holding, crcs.found);
+    std::vector<int64_t> chapters = ChapterTimesNs(file, root.filePath("work"));
+    for (int64_t& time : chapters) time = closing.Nanoseconds(time);
+    EXPECT_EQ(ChapterTimesNs(output, root.filePath("work")), chapters);
+
+    // A cue for each Cluster that a key frame of the first picture track (or
+    // the sound alone) starts; ffprobe seeks to the one before where it is asked.
+    const std::vector<TCue> cues = Cues(output);
+    ASSERT_FALSE(cues.empty());
+    EXPECT_EQ(static_cast<int>(cues.size()), summary.CuePoints);
+    double keyDistanceMs = 0;
+    for (size_t i = 1; i < cues.size(); ++i) {
+        EXPECT_LT(cues[i - 1].timeMs, cues[i].timeMs);
+        keyDistanceMs = std::max(keyDistanceMs, cues[i].timeMs - cues[i - 1].timeMs);
+    }
+    const double middleMs = lastEndMs / 2;
+    const double landedMs = SeekLandsAtMs(output, middleMs);
+    EXPECT_LE(landedMs, middleMs + 1);
+    EXPECT_GE(landedMs, middleMs - keyDistanceMs - 1);
 }
 
 // The check after writing sees a byte that is not what was meant, in a value

@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
+#include <set>
 
 #include "ClosingWriter.h"
+#include "Ebml.h"
 #include "EbmlWriter.h"
 #include "TestPrograms.h"
 #include "Workflow.h"
@@ -161,6 +164,106 @@ TEST_F(ClosingWriter, OnlyTheTimesAfterTheJumpChangeAndTheCrcFollows) {
         << "960 - 2960 = -2000";
     EXPECT_TRUE(bytes.contains(Float(id::Duration, 3000)));
     EXPECT_TRUE(bytes.contains(SimpleBlock(1, 1000))) << "the block at 5000 follows 960";
+}
+
+// An element header of the written file, read with the program's own decoder.
+struct TWritten {
+    uint32_t id = 0;
+    qsizetype start = 0, dataStart = 0, end = 0;
+};
+
+TWritten ReadWritten(const QByteArray& Bytes, qsizetype At) {
+    qsizetype pos = At;
+    const auto next = [&](uint8_t& Byte) {
+        if (pos >= Bytes.size()) return false;
+        Byte = static_cast<uint8_t>(Bytes[pos++]);
+        return true;
+    };
+    TElementId id;
+    uint64_t size = 0;
+    bool unknown = false;
+    TWritten element;
+    if (Ebml::DecodeId(next, id) != Ebml::TDecoded::Ok ||
+        Ebml::DecodeNumber(next, size, unknown) != Ebml::TDecoded::Ok || unknown)
+        return element;
+    return {id.Value, At, pos, pos + static_cast<qsizetype>(size)};
+}
+
+std::vector<TWritten> Children(const QByteArray& Bytes, const TWritten& Parent) {
+    std::vector<TWritten> children;
+    for (qsizetype at = Parent.dataStart; at < Parent.end;) {
+        children.push_back(ReadWritten(Bytes, at));
+        if (children.back().end <= at) break;
+        at = children.back().end;
+    }
+    return children;
+}
+
+uint64_t ValueOf(const QByteArray& Bytes, const TWritten& Element) {
+    uint64_t value = 0;
+    for (qsizetype i = Element.dataStart; i < Element.end; ++i)
+        value = value << 8 | static_cast<uint8_t>(Bytes[i]);
+    return value;
+}
+
+// Cut inside its index, the file is written anew: every position the new
+// SeekHead and Cues give lands on what they name, the old index is gone, the
+// Duration is the last frame's end once closed, and the CRC-32 over the
+// closed Cluster holds.
+TEST_F(ClosingWriter, TheStreamedFormPointsAtWhatItWrote) {
+    const QByteArray whole = JumpInsideACluster();
+    const QByteArray cut = whole.left(whole.indexOf(Id(id::Cues)) + 6);
+    const auto work = Analysed(cut);
+    EXPECT_TRUE(work->Report().cutOff);
+    TRepairRun run;
+    ASSERT_TRUE(work->Repair(root.filePath("fixed.mkv"), QString(), run));
+    EXPECT_EQ(work->Report().method, FileReport::Method::Streamed);
+    ASSERT_TRUE(work->Verify()) << work->Report().framesDiffer;
+    QFile repaired(work->Report().output);
+    ASSERT_TRUE(repaired.open(QIODevice::ReadOnly));
+    const QByteArray bytes = repaired.readAll();
+
+    const TWritten segment = ReadWritten(bytes, ReadWritten(bytes, 0).end);
+    ASSERT_EQ(segment.id, uint32_t{id::Segment});
+    EXPECT_EQ(segment.end, bytes.size());
+    std::map<qsizetype, uint32_t> idAt;  // in the Segment's data
+    std::vector<TWritten> top = Children(bytes, segment);
+    for (const TWritten& element : top) idAt[element.start - segment.dataStart] = element.id;
+    EXPECT_EQ(std::count_if(top.begin(), top.end(),
+                            [](const TWritten& e) { return e.id == uint32_t{id::Cues}; }),
+              1);
+    EXPECT_EQ(std::count_if(top.begin(), top.end(),
+                            [](const TWritten& e) { return e.id == uint32_t{id::Cluster}; }),
+              2);
+    ASSERT_EQ(top.front().id, uint32_t{id::SeekHead});
+    std::set<uint32_t> sought;
+    for (const TWritten& seek : Children(bytes, top.front())) {
+        const std::vector<TWritten> fields = Children(bytes, seek);
+        ASSERT_EQ(fields.size(), 2u);
+        const auto named = static_cast<uint32_t>(ValueOf(bytes, fields[0]));
+        sought.insert(named);
+        EXPECT_EQ(idAt[static_cast<qsizetype>(ValueOf(bytes, fields[1]))], named) << named;
+    }
+    // The chapters and tags came after the Cues: the cut took them.
+    EXPECT_EQ(sought, (std::set<uint32_t>{id::Info, id::Tracks, id::Cues}));
+    const auto cues = std::find_if(top.begin(), top.end(),
+                                   [](const TWritten& e) { return e.id == uint32_t{id::Cues}; });
+    std::vector<uint64_t> cueTimes;
+    for (const TWritten& point : Children(bytes, *cues)) {
+        const std::vector<TWritten> fields = Children(bytes, point);
+        cueTimes.push_back(ValueOf(bytes, fields[0]));
+        const std::vector<TWritten> positions = Children(bytes, fields[1]);
+        EXPECT_EQ(ValueOf(bytes, positions[0]), 1u) << "the track";
+        EXPECT_EQ(idAt[static_cast<qsizetype>(ValueOf(bytes, positions[1]))],
+                  uint32_t{id::Cluster});
+    }
+    EXPECT_EQ(cueTimes, (std::vector<uint64_t>{0, 2000})) << "the second Cluster closed";
+    EXPECT_TRUE(bytes.contains(Float(id::Duration, 3000))) << "2960 and a frame of 40";
+    const TWritten first = *std::find_if(
+        top.begin(), top.end(), [](const TWritten& e) { return e.id == uint32_t{id::Cluster}; });
+    const TWritten crc = Children(bytes, first).front();
+    ASSERT_EQ(crc.id, IdCrc);
+    EXPECT_EQ(Crc(bytes.mid(crc.end, first.end - crc.end)), bytes.mid(crc.start, 6));
 }
 
 // A CRC-32 that is not its Cluster's first child covers a change: it cannot be

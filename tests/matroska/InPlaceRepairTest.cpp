@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <string>
 
 #include "RealRecordings.h"
 #include "TestPrograms.h"
@@ -131,6 +134,57 @@ TEST_F(InPlaceRepair, ASourceThatChanged) {
         ExpectFailure(TRepairFailure::SourceChanged, Out(), {});
         observer.OnProgress = {};
     }
+}
+
+// A live recording is written anew rather than copied: it too fails whole,
+// with its reason, and leaves nothing behind.
+TEST_F(InPlaceRepair, AStreamedRepairFailsWholeOrNotAtAll) {
+    const auto recipe = std::find_if(
+        Recordings().begin(), Recordings().end(),
+        [](const TRecording& r) { return r.docType == std::string("webm") && !r.crc32; });
+    ASSERT_NE(recipe, Recordings().end());
+    ASSERT_TRUE(QDir().mkpath(root.filePath("made")));
+    const QString kept = MakeRecording(*recipe, root.filePath("made"));
+    ASSERT_FALSE(kept.isEmpty());
+    const auto analyse = [&] {
+        QFile::remove(source);
+        ASSERT_TRUE(QFile::copy(kept, source));
+        work = std::make_unique<TFileWorkflow>(
+            source, TAnalysisOptions{.TempFolder = root.filePath("temp"), .Precise = true});
+        ASSERT_TRUE(work->Open() && work->Analyse());
+        ASSERT_TRUE(work->Report().noIndex);
+    };
+    const struct {
+        const char* name;
+        TRepairFailure why;
+        std::function<void()> during;
+    } cases[] = {
+        {"an abort", TRepairFailure::Aborted, [this] { run->Abort(); }},
+        {"the source written to", TRepairFailure::SourceChanged,
+         [this] {
+             QFile file(source);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("x");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        analyse();
+        observer.OnProgress = [&c](int) { c.during(); };
+        EXPECT_FALSE(Repair(Out() + "/fixed.webm"));
+        EXPECT_EQ(work->Report().method, FileReport::Method::Streamed);
+        ExpectFailure(c.why, Out(), {});
+        observer.OnProgress = {};
+    }
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString full = root.filePath("full");
+    ASSERT_TRUE(QDir().mkpath(full));
+    if (!RunProgram("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", full}))
+        GTEST_SKIP() << "this machine lets no file system be mounted (a container?)";
+    analyse();
+    EXPECT_FALSE(Repair(full + "/fixed.webm"));
+    ExpectFailure(TRepairFailure::NotWritten, full, {});
+    EXPECT_TRUE(RunProgram("umount", {full}));
 }
 
 TEST_F(InPlaceRepair, ANameTakenOrALinkIsNeverReplacedNorFollowed) {

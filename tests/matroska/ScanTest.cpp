@@ -351,9 +351,7 @@ TEST_F(Scan, FailuresOfTheWholeAnalysis) {
     const QByteArray unknownTrack =
         File({Info(1000000, 100), VideoTracks(), good,
               Master(id::Cluster, {Unsigned(id::Timecode, 40), SimpleBlock(7, 0)})});
-    const QByteArray cutInBlock = File({Info(1000000, 100), VideoTracks(), good, good}).chopped(6);
-    const QByteArray cutBetweenClusters =
-        File({Info(1000000, 100), VideoTracks(), good, good}).chopped(good.size());
+    const QByteArray cutInTracks = File({Info(1000000, 100), VideoTracks(), good}).left(60);
     const QByteArray zeroSizeByte =
         File({Info(1000000, 100), VideoTracks(),
               Master(id::Cluster, {Unsigned(id::Timecode, 0),
@@ -370,9 +368,7 @@ TEST_F(Scan, FailuresOfTheWholeAnalysis) {
         {"scale zero", File({Info(0, 100), VideoTracks(), good}), 1, TAnalyseFailure::Damaged},
         {"unknown track in second cluster", unknownTrack, 2, TAnalyseFailure::Damaged,
          unknownTrack.size() - SimpleBlock(7, 0).size()},
-        {"cut inside a block header", cutInBlock, 2, TAnalyseFailure::CutOff, cutInBlock.size()},
-        {"cut between two clusters", cutBetweenClusters, 1, TAnalyseFailure::CutOff,
-         cutBetweenClusters.size()},
+        {"cut before any Cluster", cutInTracks, 0, TAnalyseFailure::CutOff, cutInTracks.size()},
         {"lace count beyond the data",
          File({Info(1000000, 100), VideoTracks(),
                Master(id::Cluster,
@@ -393,6 +389,36 @@ TEST_F(Scan, FailuresOfTheWholeAnalysis) {
         }
         EXPECT_FALSE(QFile::exists(dir.path() + "/clip_track0.txt")) << c.what;
     }
+}
+
+// A file that stops inside its Segment, once a Cluster was read, is analysed
+// up to its last whole frame: a block the file stops inside is no frame.
+TEST_F(Scan, CutOffFilesAreAnalysedUpToWhereTheyStop) {
+    const QByteArray good = VideoCluster(0, 1, 40, 40);
+    const QByteArray next = VideoCluster(1000, 1, 40, 40);
+    const QByteArray whole = File({Info(1000000, 100), VideoTracks(), good, next});
+    const QByteArray live = LiveFile({Info(1000000, 0, false), VideoTracks(), good, next});
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int clusters;
+        int64_t frames;
+    } cases[] = {
+        {"inside a block header", whole.chopped(6), 2, 3},
+        {"inside a block's frame", whole.chopped(2), 2, 3},
+        {"between two Clusters", whole.chopped(next.size()), 1, 2},
+        {"inside a Cluster's header", whole.chopped(next.size() - 3), 1, 2},
+        {"a live recording, inside a block", live.chopped(2), 2, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Analyse(c.bytes)) << c.what;
+        EXPECT_EQ(analyser->CutOffAt, c.bytes.size()) << c.what;
+        EXPECT_EQ(analyser->ClusterCount, c.clusters) << c.what;
+        ASSERT_EQ(analyser->Tracks.size(), 1u);
+        EXPECT_EQ(analyser->Tracks[0]->Timecodes.Count() - 1, c.frames) << c.what;
+    }
+    EXPECT_TRUE(Analyse(whole));
+    EXPECT_EQ(analyser->CutOffAt, 0);
 }
 
 TEST_F(Scan, ChildrenEndAtTheirParentsEnd) {

@@ -132,6 +132,12 @@ QByteArray File(const std::vector<QByteArray>& segmentChildren, const char* docT
     return Header(docType) + Segment(segmentChildren);
 }
 
+QByteArray LiveFile(const std::vector<QByteArray>& segmentChildren, const char* docType) {
+    QByteArray bytes = Header(docType) + Id(id::Segment) + UnknownSize(8);
+    for (const QByteArray& child : segmentChildren) bytes += child;
+    return bytes;
+}
+
 }  // namespace mkv
 }  // namespace ebml
 

@@ -58,6 +58,8 @@ struct Run {
 QByteArray RunsCluster(uint64_t timecode, std::initializer_list<Run> runs);
 QByteArray Segment(const std::vector<QByteArray>& children);
 QByteArray File(const std::vector<QByteArray>& segmentChildren, const char* docType = "matroska");
+// A file as a live writer leaves it: its Segment of unknown size.
+QByteArray LiveFile(const std::vector<QByteArray>& segmentChildren, const char* docType = "webm");
 
 }  // namespace mkv
 }  // namespace ebml

@@ -292,3 +292,14 @@ QStringList DecodeErrors(const QString& File) {
     if (!decoded.ok) lines << QStringLiteral("(ffmpeg failed)");
     return lines;
 }
+
+double SeekLandsAtMs(const QString& File, double AtMs) {
+    const QString interval = QString::number(AtMs / 1000, 'f', 3) + QStringLiteral("%+1");
+    const TCaptured probed =
+        Capture("ffprobe", {"-v", "error", "-select_streams", "0", "-read_intervals", interval,
+                            "-show_entries", "packet=pts_time", "-of", "csv=p=0", File});
+    const QByteArray first = probed.out.split('\n').value(0).trimmed();
+    bool ok = false;
+    const double seconds = first.toDouble(&ok);
+    return probed.ok && ok ? seconds * 1000 : -1;
+}

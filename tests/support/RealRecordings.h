@@ -82,3 +82,6 @@ std::map<int, int> PacketCounts(const QString& File);
 QString DocType(const QString& File);
 // What ffmpeg prints as it decodes the whole file with -v error, one entry a line.
 QStringList DecodeErrors(const QString& File);
+// Where ffprobe lands when it seeks to AtMs: the time in milliseconds of the
+// first packet of the file's first stream it reads from there; -1 when none.
+double SeekLandsAtMs(const QString& File, double AtMs);
