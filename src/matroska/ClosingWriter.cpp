@@ -14,6 +14,7 @@
 
 #include "BufferedFile.h"
 #include "Ebml.h"
+#include "OutputFile.h"
 #include "SystemReads.h"
 #include "uMatroska.h"
 
@@ -28,12 +29,6 @@ constexpr int64_t BlockReach = 32768;
 // How far back a ReferenceBlock is looked for across a jump: far beyond any
 // group of pictures, and Clusters beyond it are not walked block by block.
 constexpr int64_t ReferenceReachNs = 60'000'000'000;
-
-QByteArray BigEndian(uint64_t Value, int Width) {
-    QByteArray bytes(Width, '\0');
-    for (int i = Width - 1; i >= 0; --i, Value >>= 8) bytes[i] = static_cast<char>(Value & 0xFF);
-    return bytes;
-}
 
 bool FitsUnsigned(int64_t Value, uint64_t Width) {
     return Value >= 0 &&
@@ -301,7 +296,7 @@ bool TPlanner::Info(TElement& Info) {
         if (closed == duration) return true;
         const uint64_t written = single ? std::bit_cast<uint32_t>(static_cast<float>(closed))
                                         : std::bit_cast<uint64_t>(closed);
-        Edit(child.DataStart, BigEndian(written, static_cast<int>(child.Size())));
+        Edit(child.DataStart, Ebml::EncodeUnsigned(written, static_cast<int>(child.Size())));
         FPlan.Duration = true;
         return true;
     });
@@ -321,8 +316,8 @@ bool TPlanner::Cluster(TElement& Cluster) {
             closedTime = FClosing.Scaled(*time);
             if (closedTime < 0) return Refuse(TInPlaceRefusal::BelowZero);
             if (closedTime != *time) {
-                Edit(child.DataStart,
-                     BigEndian(static_cast<uint64_t>(closedTime), static_cast<int>(child.Size())));
+                Edit(child.DataStart, Ebml::EncodeUnsigned(static_cast<uint64_t>(closedTime),
+                                                           static_cast<int>(child.Size())));
                 ++FPlan.ClusterTimestamps;
             }
             // Where the closing is the same for every block and every block it
@@ -359,7 +354,7 @@ bool TPlanner::Block(const TElement& Block, int64_t ClusterTime, int64_t ClosedC
     if (closedRelative == relative) return true;
     if (closedRelative < INT16_MIN || closedRelative > INT16_MAX)
         return Refuse(TInPlaceRefusal::DoesNotFit);
-    Edit(timeAt, BigEndian(static_cast<uint16_t>(closedRelative), 2));
+    Edit(timeAt, Ebml::EncodeUnsigned(static_cast<uint16_t>(closedRelative), 2));
     ++FPlan.BlockTimes;
     return true;
 }
@@ -390,8 +385,8 @@ bool TPlanner::BlockGroup(TElement& Group, int64_t ClusterTime, int64_t ClosedCl
         const int64_t closed = FClosing.Scaled(*blockTime + relative) - closedBlock;
         if (closed == relative) continue;
         if (!FitsSigned(closed, reference.Size())) return Refuse(TInPlaceRefusal::DoesNotFit);
-        Edit(reference.DataStart,
-             BigEndian(static_cast<uint64_t>(closed), static_cast<int>(reference.Size())));
+        Edit(reference.DataStart, Ebml::EncodeUnsigned(static_cast<uint64_t>(closed),
+                                                       static_cast<int>(reference.Size())));
         ++FPlan.References;
     }
     return true;
@@ -406,7 +401,8 @@ bool TPlanner::ClosedUnsigned(const TElement& Value, int64_t (TClosing::*Close)(
     if (closed == static_cast<int64_t>(raw)) return true;
     if (closed < 0) return Refuse(TInPlaceRefusal::BelowZero);
     if (!FitsUnsigned(closed, Value.Size())) return Refuse(TInPlaceRefusal::DoesNotFit);
-    Edit(Value.DataStart, BigEndian(static_cast<uint64_t>(closed), static_cast<int>(Value.Size())));
+    Edit(Value.DataStart,
+         Ebml::EncodeUnsigned(static_cast<uint64_t>(closed), static_cast<int>(Value.Size())));
     ++Count;
     return true;
 }
@@ -466,31 +462,6 @@ bool TPlanner::SimpleTag(TElement& Tag) {
     return true;
 }
 
-// Size bytes at Offset through Step (a pread or a pwrite of the rest), however
-// many calls that takes; false when one fails or moves nothing.
-template <typename TStep>
-bool Whole(size_t Size, int64_t Offset, TStep Step) {
-    for (size_t done = 0; done < Size;) {
-        const ssize_t moved = Step(done, Size - done, Offset + static_cast<int64_t>(done));
-        if (moved < 0 && errno == EINTR) continue;
-        if (moved <= 0) return false;
-        done += static_cast<size_t>(moved);
-    }
-    return true;
-}
-
-bool WriteAll(int Handle, const char* Data, size_t Size, int64_t Offset) {
-    return Whole(Size, Offset, [&](size_t Done, size_t Left, int64_t At) {
-        return pwrite(Handle, Data + Done, Left, At);
-    });
-}
-
-bool ReadAll(int Handle, char* Data, size_t Size, int64_t Offset) {
-    return Whole(Size, Offset, [&](size_t Done, size_t Left, int64_t At) {
-        return pread(Handle, Data + Done, Left, At);
-    });
-}
-
 // The CRC-32 of the bytes the scope covers, as EBML stores it: little-endian.
 bool ScopeCrc(int Handle, const TCrcScope& Scope, QByteArray& Value) {
     constexpr size_t chunk = 1 << 20;
@@ -498,7 +469,7 @@ bool ScopeCrc(int Handle, const TCrcScope& Scope, QByteArray& Value) {
     uLong crc = crc32(0, nullptr, 0);
     for (int64_t at = Scope.DataStart; at < Scope.DataEnd;) {
         const size_t size = static_cast<size_t>(std::min<int64_t>(chunk, Scope.DataEnd - at));
-        if (!ReadAll(Handle, buffer.data(), size, at)) return false;
+        if (!ReadWholeAt(Handle, buffer.data(), size, at)) return false;
         crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(size));
         at += static_cast<int64_t>(size);
     }
@@ -572,14 +543,14 @@ bool ApplyClosing(int Handle, const TClosingPlan& Plan) {
     for (const TByteEdit& edit : Plan.Edits)
         SystemReads::ReadAhead(Handle, edit.Offset, edit.Bytes.size());
     for (const TByteEdit& edit : Plan.Edits) {
-        if (!WriteAll(Handle, edit.Bytes.constData(), static_cast<size_t>(edit.Bytes.size()),
-                      edit.Offset))
+        if (!WriteWholeAt(Handle, edit.Bytes.constData(), static_cast<size_t>(edit.Bytes.size()),
+                          edit.Offset))
             return false;
     }
     for (const TCrcScope& scope : Plan.Crcs) {
         QByteArray crc;
         if (!ScopeCrc(Handle, scope, crc) ||
-            !WriteAll(Handle, crc.constData(), 4, scope.ValueOffset))
+            !WriteWholeAt(Handle, crc.constData(), 4, scope.ValueOffset))
             return false;
     }
     return true;
@@ -588,14 +559,14 @@ bool ApplyClosing(int Handle, const TClosingPlan& Plan) {
 bool ClosingReadsBack(int Handle, const TClosingPlan& Plan) {
     for (const TByteEdit& edit : Plan.Edits) {
         QByteArray read(edit.Bytes.size(), '\0');
-        if (!ReadAll(Handle, read.data(), static_cast<size_t>(read.size()), edit.Offset) ||
+        if (!ReadWholeAt(Handle, read.data(), static_cast<size_t>(read.size()), edit.Offset) ||
             read != edit.Bytes)
             return false;
     }
     for (const TCrcScope& scope : Plan.Crcs) {
         QByteArray expected, stored(4, '\0');
         if (!ScopeCrc(Handle, scope, expected) ||
-            !ReadAll(Handle, stored.data(), 4, scope.ValueOffset) || stored != expected)
+            !ReadWholeAt(Handle, stored.data(), 4, scope.ValueOffset) || stored != expected)
             return false;
     }
     return true;

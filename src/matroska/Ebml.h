@@ -99,4 +99,12 @@ TDecoded DecodeUnsigned(TNext&& Next, uint64_t Count, uint64_t& Value) {
     return TDecoded::Ok;
 }
 
+// Value as Width big-endian bytes, as EBML stores unsigned values and IDs:
+// the counterpart of DecodeUnsigned; beyond Width bytes, the first ones fall out.
+inline QByteArray EncodeUnsigned(uint64_t Value, int Width) {
+    QByteArray bytes(Width, '\0');
+    for (int i = Width - 1; i >= 0; --i, Value >>= 8) bytes[i] = static_cast<char>(Value & 0xFF);
+    return bytes;
+}
+
 }  // namespace Ebml

@@ -26,47 +26,56 @@ constexpr size_t ReadWriteBuffer = 1 << 20;
 constexpr int MaxNumberedNames = 10000;
 const QByteArray PrivatePrefix = QByteArrayLiteral(".varnock-");
 
-bool CopyByRange(int From, int To, int64_t Size, const std::atomic<bool>& Abort,
-                 const std::function<void(int64_t)>& Progress, bool& Unsupported) {
-    loff_t in = 0, out = 0;
-    while (in < Size) {
-        if (Abort) return false;
-        const ssize_t copied = copy_file_range(
-            From, &in, To, &out, static_cast<size_t>(std::min(CopyChunk, Size - in)), 0);
-        if (copied < 0 && errno == EINTR) continue;
-        if (copied <= 0) {
-            // Nothing copied yet: the file systems do not offer it.
-            Unsupported = in == 0 && copied < 0 &&
-                          (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                           errno == EOPNOTSUPP || errno == EBADF);
-            return false;
-        }
-        if (Progress) Progress(in);
+// Size bytes at Offset through Step (a pread or a pwrite of the rest), however
+// many calls that takes.
+template <typename TStep>
+bool Whole(size_t Size, int64_t Offset, TStep Step) {
+    for (size_t done = 0; done < Size;) {
+        const ssize_t moved = Step(done, Size - done, Offset + static_cast<int64_t>(done));
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) return false;
+        done += static_cast<size_t>(moved);
     }
     return true;
 }
 
-bool CopyByReading(int From, int To, int64_t Size, const std::atomic<bool>& Abort,
-                   const std::function<void(int64_t)>& Progress) {
-    std::vector<char> buffer(ReadWriteBuffer);
-    int64_t done = 0;
-    while (done < Size) {
+bool CopyByRange(int From, int64_t FromAt, int To, int64_t ToAt, int64_t Length,
+                 const std::atomic<bool>& Abort, const std::function<void(int64_t)>& Progress,
+                 bool& Unsupported) {
+    loff_t in = FromAt, out = ToAt;
+    const int64_t end = FromAt + Length;
+    while (in < end) {
         if (Abort) return false;
-        const ssize_t got =
-            pread(From, buffer.data(),
-                  static_cast<size_t>(std::min<int64_t>(buffer.size(), Size - done)), done);
+        const ssize_t copied = copy_file_range(
+            From, &in, To, &out, static_cast<size_t>(std::min(CopyChunk, end - in)), 0);
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied <= 0) {
+            // Nothing copied yet: the file systems do not offer it.
+            Unsupported = in == FromAt && copied < 0 &&
+                          (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                           errno == EOPNOTSUPP || errno == EBADF);
+            return false;
+        }
+        if (Progress) Progress(in - FromAt);
+    }
+    return true;
+}
+
+bool CopyByReading(int From, int64_t FromAt, int To, int64_t ToAt, int64_t Length,
+                   const std::atomic<bool>& Abort, const std::function<void(int64_t)>& Progress) {
+    std::vector<char> buffer(static_cast<size_t>(std::min<int64_t>(ReadWriteBuffer, Length)));
+    int64_t done = 0;
+    while (done < Length) {
+        if (Abort) return false;
+        const ssize_t got = pread(
+            From, buffer.data(),
+            static_cast<size_t>(std::min<int64_t>(buffer.size(), Length - done)), FromAt + done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;  // shorter than it was: it changed
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put = pwrite(To, buffer.data() + written,
-                                       static_cast<size_t>(got - written), done + written);
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return false;
-            written += put;
-        }
+        if (!WriteWholeAt(To, buffer.data(), static_cast<size_t>(got), ToAt + done)) return false;
         done += got;
         // Every chunk's worth, and the end: a copy shorter than a chunk counts too.
-        if (Progress && (done % CopyChunk < got || done == Size)) Progress(done);
+        if (Progress && (done % CopyChunk < got || done == Length)) Progress(done);
     }
     return true;
 }
@@ -139,11 +148,30 @@ TCopyMethod CopyWholeFile(int From, int To, int64_t Size, const std::atomic<bool
         if (Progress) Progress(Size);
         return TCopyMethod::Reflink;
     }
+    return CopyRange(From, 0, To, 0, Size, Abort, Progress);
+}
+
+TCopyMethod CopyRange(int From, int64_t FromAt, int To, int64_t ToAt, int64_t Length,
+                      const std::atomic<bool>& Abort,
+                      const std::function<void(int64_t)>& Progress) {
     bool unsupported = false;
-    if (CopyByRange(From, To, Size, Abort, Progress, unsupported)) return TCopyMethod::CopyRange;
+    if (CopyByRange(From, FromAt, To, ToAt, Length, Abort, Progress, unsupported))
+        return TCopyMethod::CopyRange;
     if (!unsupported) return TCopyMethod::None;
-    return CopyByReading(From, To, Size, Abort, Progress) ? TCopyMethod::ReadWrite
-                                                          : TCopyMethod::None;
+    return CopyByReading(From, FromAt, To, ToAt, Length, Abort, Progress) ? TCopyMethod::ReadWrite
+                                                                          : TCopyMethod::None;
+}
+
+bool WriteWholeAt(int Handle, const char* Data, size_t Size, int64_t Offset) {
+    return Whole(Size, Offset, [&](size_t Done, size_t Left, int64_t At) {
+        return pwrite(Handle, Data + Done, Left, At);
+    });
+}
+
+bool ReadWholeAt(int Handle, char* Data, size_t Size, int64_t Offset) {
+    return Whole(Size, Offset, [&](size_t Done, size_t Left, int64_t At) {
+        return pread(Handle, Data + Done, Left, At);
+    });
 }
 
 TStagedOutput::~TStagedOutput() { Discard(); }

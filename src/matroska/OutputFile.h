@@ -18,6 +18,17 @@ enum class TCopyMethod { None, Reflink, CopyRange, ReadWrite };
 // copy between chunks. None when the copy failed or was stopped.
 TCopyMethod CopyWholeFile(int From, int To, int64_t Size, const std::atomic<bool>& Abort,
                           const std::function<void(int64_t Copied)>& Progress = {});
+// Copies Length bytes of From at FromAt to To at ToAt: copy_file_range, else
+// reads and writes. Progress hears the bytes copied so far; Abort stops the
+// copy between chunks. None when the copy failed or was stopped.
+TCopyMethod CopyRange(int From, int64_t FromAt, int To, int64_t ToAt, int64_t Length,
+                      const std::atomic<bool>& Abort,
+                      const std::function<void(int64_t Copied)>& Progress = {});
+
+// Size bytes at Offset, however many calls that takes; false when one fails
+// or moves nothing (a file shorter than that).
+bool WriteWholeAt(int Handle, const char* Data, size_t Size, int64_t Offset);
+bool ReadWholeAt(int Handle, char* Data, size_t Size, int64_t Offset);
 
 class TStagedOutput {
 public:

@@ -13,6 +13,7 @@
 
 #include "BufferedFile.h"
 #include "Ebml.h"
+#include "OutputFile.h"
 #include "uMatroska.h"
 
 namespace {
@@ -23,7 +24,6 @@ inline constexpr TElementId IdCueTrack = ElementId("F7");
 constexpr uint8_t KeyFrameFlag = 0x80;
 constexpr uint8_t VideoTrack = 1;
 constexpr uint8_t AudioTrack = 2;
-constexpr size_t CopyBuffer = 1 << 20;
 // The SeekHead's room, reserved before Info: six entries of 21 bytes in a
 // master of 5; what they leave is a Void.
 constexpr int SeekEntryBytes = 21;
@@ -82,17 +82,11 @@ struct TMapped {
     int64_t Target = 0;
 };
 
-QByteArray BigEndian(uint64_t Value, int Width) {
-    QByteArray bytes(Width, '\0');
-    for (int i = Width - 1; i >= 0; --i, Value >>= 8) bytes[i] = static_cast<char>(Value & 0xFF);
-    return bytes;
-}
-
-QByteArray IdBytes(const TElementId& Id) { return BigEndian(Id.Value, Id.Length); }
+QByteArray IdBytes(const TElementId& Id) { return Ebml::EncodeUnsigned(Id.Value, Id.Length); }
 
 // An EBML size in eight bytes: its value can be set later in the same room.
 QByteArray EightByteSize(uint64_t Size) {
-    QByteArray bytes = BigEndian(Size, 8);
+    QByteArray bytes = Ebml::EncodeUnsigned(Size, 8);
     bytes[0] = 0x01;
     return bytes;
 }
@@ -101,7 +95,7 @@ QByteArray SizeBytes(uint64_t Size) {
     for (int width = 1; width < 8; ++width) {
         // All ones is the unknown size.
         if (Size < (uint64_t{1} << (7 * width)) - 1) {
-            QByteArray bytes = BigEndian(Size, width);
+            QByteArray bytes = Ebml::EncodeUnsigned(Size, width);
             bytes[0] = static_cast<char>(static_cast<uint8_t>(bytes[0]) | (0x80 >> (width - 1)));
             return bytes;
         }
@@ -116,15 +110,7 @@ QByteArray Element(const TElementId& Id, const QByteArray& Data) {
 QByteArray UnsignedElement(const TElementId& Id, uint64_t Value) {
     int width = 1;
     while (width < 8 && (Value >> (8 * width)) != 0) ++width;
-    return Element(Id, BigEndian(Value, width));
-}
-
-bool IsLevelOne(const TElementId& Id) {
-    for (const TElementId& level1 : {IdCluster, IdInfo, IdTracks, IdCues, IdAttachments, IdChapters,
-                                     IdTags, IdSeekHead, IdEbmlHeader, IdSegment}) {
-        if (Id == level1) return true;
-    }
-    return false;
+    return Element(Id, Ebml::EncodeUnsigned(Value, width));
 }
 
 // Not copied: written anew (Info, SeekHead, Cues), or of no use in the new
@@ -354,7 +340,7 @@ TCluster TSeekableWriter::ScanCluster(THeader& Cluster, bool Whole) {
     for (int64_t at = Cluster.DataStart; at < limit;) {
         THeader child;
         if (!ReadHeader(at, child)) break;
-        if (Cluster.UnknownSize && IsLevelOne(child.Id)) {
+        if (Cluster.UnknownSize && StandsAtSegmentLevel(child.Id)) {
             Cluster.End = at;
             break;
         }
@@ -444,39 +430,19 @@ void TSeekableWriter::BlockGroup(const THeader& Group, int64_t ClusterTime, TClu
 }
 
 bool TSeekableWriter::Write(const QByteArray& Bytes) {
-    for (qsizetype done = 0; done < Bytes.size();) {
-        const ssize_t put = pwrite(FTarget, Bytes.constData() + done,
-                                   static_cast<size_t>(Bytes.size() - done), FAt);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += put;
-        FAt += put;
-    }
+    if (!WriteWholeAt(FTarget, Bytes.constData(), static_cast<size_t>(Bytes.size()), FAt))
+        return false;
+    FAt += Bytes.size();
     return true;
 }
 
 bool TSeekableWriter::Copy(int64_t Start, int64_t End) {
     FMapped.push_back({Start, End, FAt});
-    loff_t in = Start, out = FAt;
-    while (in < End) {
-        const ssize_t copied =
-            copy_file_range(FIn.handle(), &in, FTarget, &out, static_cast<size_t>(End - in), 0);
-        if (copied < 0 && errno == EINTR) continue;
-        if (copied == 0) return false;  // shorter than it was: it changed
-        if (copied < 0) break;          // not offered here: reads and writes instead
-    }
-    std::vector<char> buffer(in < End ? CopyBuffer : 0);
-    while (in < End) {
-        const ssize_t got = pread(FIn.handle(), buffer.data(),
-                                  static_cast<size_t>(std::min<int64_t>(CopyBuffer, End - in)), in);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        FAt = out;
-        if (!Write(QByteArray::fromRawData(buffer.data(), got))) return false;
-        in += got;
-        out = FAt;
-    }
-    FAt = out;
+    // Elements are small: the abort is taken between them.
+    if (CopyRange(FIn.handle(), Start, FTarget, FAt, End - Start, NeverAborted) ==
+        TCopyMethod::None)
+        return false;
+    FAt += End - Start;
     return true;
 }
 
@@ -534,8 +500,8 @@ bool TSeekableWriter::WriteCues() {
 bool TSeekableWriter::WriteSeekHead(int64_t At) {
     QByteArray entries;
     for (const auto& [id, position] : FSeek) {
-        entries += Element(IdSeek, Element(IdSeekId, BigEndian(id, 4)) +
-                                       Element(IdSeekPosition, BigEndian(position, 8)));
+        entries += Element(IdSeek, Element(IdSeekId, Ebml::EncodeUnsigned(id, 4)) +
+                                       Element(IdSeekPosition, Ebml::EncodeUnsigned(position, 8)));
     }
     QByteArray room = Element(IdSeekHead, entries);
     const int left = SeekHeadRoom - static_cast<int>(room.size());
@@ -587,7 +553,7 @@ bool TSeekableWriter::Finish(int64_t SegmentSizeAt, int64_t SeekHeadAt) {
     FSummary.LastFrameEndNs = FEnd * FClosing.TimecodeScale();
     const int64_t end = FAt;
     FAt = FDurationAt;
-    if (!Write(BigEndian(std::bit_cast<uint64_t>(FSummary.Duration), 8))) return false;
+    if (!Write(Ebml::EncodeUnsigned(std::bit_cast<uint64_t>(FSummary.Duration), 8))) return false;
     FAt = SegmentSizeAt;
     if (!Write(EightByteSize(end - FSegmentData))) return false;
     FAt = end;

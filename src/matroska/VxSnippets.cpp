@@ -128,7 +128,7 @@ bool IsMatroskaName(const QString& Path) {
 
 QString FixedFileName(const QString& Path) {
     const QString kept = IsMatroskaName(Path) ? FileExtension(Path) : QStringLiteral(".mkv");
-    return WithExtension(Path, QStringLiteral("_fixed") + kept);
+    return WithExtension(Path, FixedSuffix + kept);
 }
 
 QString NameForContainer(const QString& Path, bool WebM) {

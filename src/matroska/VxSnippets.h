@@ -49,6 +49,8 @@ QString WithExtension(const QString& Path, const QString& Ext);
 inline constexpr const char* MatroskaExtensions[] = {".mkv", ".webm", ".mka", ".mk3d"};
 // Whether Path's extension is one of the family's, in any letter case.
 bool IsMatroskaName(const QString& Path);
+// What a repaired file's name has before its extension.
+inline constexpr QLatin1String FixedSuffix("_fixed");
 // Where a file's repair goes beside it: "_fixed" and the file's own extension
 // ("/a/clip.WEBM" gives "/a/clip_fixed.WEBM"), so that a WebM or a sound file
 // stays what it was; a name outside the family gets "_fixed.mkv".

@@ -26,8 +26,6 @@ GapReport Gap(const TGap& Gap) {
     return item;
 }
 
-const QString FixedSuffix = QStringLiteral("_fixed");
-
 // Destination with its name shortened, whole characters at a time and before
 // its "_fixed", until the name fits its folder's file system with room for a
 // "_NNN" that a taken name asks for: found before any work, not after it.
@@ -35,7 +33,7 @@ QString FittingDestination(const QString& Destination) {
     const QString folder = QFileInfo(Destination).absolutePath();
     const QString extension = FileExtension(Destination);
     const QString base = FileBaseName(Destination);
-    const QString tail = base.endsWith(FixedSuffix) ? FixedSuffix : QString();
+    const QString tail = base.endsWith(FixedSuffix) ? QString(FixedSuffix) : QString();
     const QString room = QStringLiteral("_000");
     const QString fitted =
         SystemWrites::FittingName(folder, base.chopped(tail.size()), tail + room + extension);

@@ -292,51 +292,18 @@ TEST_F(CutOffRecordings, AreAnalysedToWhereTheyStopAndSalvaged) {
     const QString made = root.filePath("made/");
     const QString ffmpegFile = made + "ffmpeg.mkv", mergedFile = made + "merged.mkv",
                   liveFile = made + "live.webm", gapFile = made + "gap.mkv";
-    ASSERT_TRUE(RunProgram("ffmpeg", {"-nostdin",
-                                      "-v",
-                                      "error",
-                                      "-f",
-                                      "lavfi",
-                                      "-i",
-                                      "testsrc=size=320x240:rate=25:duration=20",
-                                      "-f",
-                                      "lavfi",
-                                      "-i",
-                                      "sine=duration=20",
-                                      "-c:v",
-                                      "libx264",
-                                      "-preset",
-                                      "ultrafast",
-                                      "-g",
-                                      "25",
-                                      "-c:a",
-                                      "aac",
-                                      ffmpegFile}));
+    // 20 s of picture and sound, encoded as Codecs say, into File.
+    const auto clip = [](const QStringList& Codecs, const QString& File) {
+        return RunProgram("ffmpeg", QStringList{"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                                "testsrc=size=320x240:rate=25:duration=20", "-f",
+                                                "lavfi", "-i", "sine=duration=20", "-g", "25"} +
+                                        Codecs + QStringList{File});
+    };
+    ASSERT_TRUE(clip({"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}, ffmpegFile));
     ASSERT_TRUE(RunProgram("mkvmerge", {"-q", "-o", mergedFile, ffmpegFile}));
-    ASSERT_TRUE(RunProgram("ffmpeg", {"-nostdin",
-                                      "-v",
-                                      "error",
-                                      "-f",
-                                      "lavfi",
-                                      "-i",
-                                      "testsrc=size=320x240:rate=25:duration=20",
-                                      "-f",
-                                      "lavfi",
-                                      "-i",
-                                      "sine=duration=20",
-                                      "-c:v",
-                                      "libvpx",
-                                      "-deadline",
-                                      "realtime",
-                                      "-g",
-                                      "25",
-                                      "-c:a",
-                                      "libopus",
-                                      "-f",
-                                      "webm",
-                                      "-live",
-                                      "1",
-                                      liveFile}));
+    ASSERT_TRUE(clip(
+        {"-c:v", "libvpx", "-deadline", "realtime", "-c:a", "libopus", "-f", "webm", "-live", "1"},
+        liveFile));
     ASSERT_TRUE(MakeGapSample(gapFile));
     const auto bytes = [](const QString& File) {
         QFile file(File);
