@@ -37,6 +37,11 @@ struct TTextAttributes {
     int Size = 0;  // points
 };
 
+// The markup's colours are chosen for a light page. On a dark background, a
+// colour too dark to read there is lightened, its hue kept, until it reads at
+// 4.5:1; on a light one it stays as it is.
+QColor ReadableOn(const QColor& Color, const QColor& Background);
+
 class TLinkEdit : public QTextEdit {
     Q_OBJECT
     Q_PROPERTY(QString RichText READ RichText WRITE SetRichText)

@@ -339,7 +339,8 @@ void TForm1::CreateComponents() {
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setFont(ArialFont(20, true));
     QPalette Purple = StaticText1->palette();
-    Purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    Purple.setColor(QPalette::WindowText,
+                    ReadableOn(QColor(128, 0, 128), Purple.color(QPalette::Window)));
     StaticText1->setPalette(Purple);
     Column->addWidget(StaticText1);
 

@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QPalette>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 #include "uLinkEdit.h"
 
@@ -593,3 +595,41 @@ TEST(LinkEditPartsLeft, ATextSetMeanwhileDropsThePartsStillToCome) {
 }
 
 }  // namespace
+
+namespace {
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// The report's colours, written for a light page, read on a dark one too;
+// on a light page they stay exactly as written.
+TEST(LinkEditColours, EveryColourReadsOnADarkPalette) {
+    TLinkEdit edit;
+    QPalette dark = edit.palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    edit.setPalette(dark);
+    for (const char* name : {"Maroon", "red", "Green", "Purple", "Navy", "Blue", "Black"}) {
+        SCOPED_TRACE(name);
+        edit.SetRichText(QStringLiteral("<color %1>x</color>").arg(QLatin1String(name)));
+        EXPECT_GE(ContrastRatio(ColorAt(edit, 0), dark.color(QPalette::Base)), 4.5);
+    }
+    edit.SetRichText(QStringLiteral("<link fix>Fix</link>"));
+    EXPECT_GE(ContrastRatio(ColorAt(edit, 0), dark.color(QPalette::Base)), 4.5);
+
+    EXPECT_EQ(ReadableOn(QColor(128, 0, 0), Qt::white), QColor(128, 0, 0));
+    EXPECT_EQ(ReadableOn(QColor(255, 0, 0), Qt::white), QColor(255, 0, 0));
+    // Its hue is kept.
+    EXPECT_EQ(ReadableOn(QColor(128, 0, 0), QColor(30, 30, 30)).hslHue(), 0);
+}

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -69,15 +70,42 @@ bool Save(QWidget& Window, const QString& Path) {
     return Saved;
 }
 
+void UseDarkPalette(QApplication& App) {
+    App.setStyle(QStringLiteral("Fusion"));
+    QPalette Palette;
+    const QColor Window(45, 45, 48), Base(30, 30, 30), Text(230, 230, 230);
+    Palette.setColor(QPalette::Window, Window);
+    Palette.setColor(QPalette::WindowText, Text);
+    Palette.setColor(QPalette::Base, Base);
+    Palette.setColor(QPalette::AlternateBase, Window);
+    Palette.setColor(QPalette::Text, Text);
+    Palette.setColor(QPalette::Button, Window);
+    Palette.setColor(QPalette::ButtonText, Text);
+    Palette.setColor(QPalette::ToolTipBase, Base);
+    Palette.setColor(QPalette::ToolTipText, Text);
+    Palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    Palette.setColor(QPalette::HighlightedText, Qt::black);
+    Palette.setColor(QPalette::Link, QColor(110, 170, 255));
+    Palette.setColor(QPalette::LinkVisited, QColor(180, 140, 255));
+    Palette.setColor(QPalette::Dark, QColor(20, 20, 20));
+    Palette.setColor(QPalette::Mid, QColor(70, 70, 70));
+    Palette.setColor(QPalette::Light, QColor(90, 90, 90));
+    QApplication::setPalette(Palette);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication App(argc, argv);
-    if (App.arguments().size() != 2) {
-        std::fprintf(stderr, "usage: mainwindow-shots OUT_FOLDER\n");
+    QStringList Arguments = App.arguments();
+    // The pictures on a dark palette too, as a desktop in dark mode gives it.
+    const bool Dark = Arguments.removeAll(QStringLiteral("--dark")) > 0;
+    if (Arguments.size() != 2) {
+        std::fprintf(stderr, "usage: mainwindow-shots [--dark] OUT_FOLDER\n");
         return 2;
     }
-    const QString Out = App.arguments().at(1);
+    if (Dark) UseDarkPalette(App);
+    const QString Out = Arguments.at(1);
     QDir().mkpath(Out);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
         QIcon::setThemeName(QStringLiteral("Adwaita"));
