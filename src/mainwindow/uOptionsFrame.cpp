@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "uMain.h"
+#include "uMatroskaRepair.h"
 #include "uWideDialogEdit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QString>
 #include <functional>
 
-#include "uPreferences.h"
+#include "SavePreferences.h"
 
 class QButtonGroup;
 class QCheckBox;

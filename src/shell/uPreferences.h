@@ -14,12 +14,11 @@
 #include <functional>
 #include <memory>
 
+#include "SavePreferences.h"
 #include "uActionPrefs.h"
 
 class QWidget;
 class TSavePrefsForm;
-
-enum TSavePreferences : std::uint8_t { spRegistre = 0, spPortable = 1, spNone = 2 };
 
 class TPreferencesMan {
 public:

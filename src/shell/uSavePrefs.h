@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "uPreferences.h"
+#include "SavePreferences.h"
 
 class QPushButton;
 class TLinkEdit;
