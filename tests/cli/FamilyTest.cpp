@@ -92,7 +92,7 @@ bool WrittenLive(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
     const qsizetype segment = bytes.indexOf(QByteArray::fromHex("18538067"));
-    const qsizetype cluster = bytes.indexOf(QByteArray::fromHex("1F43B675"));
+    const qsizetype cluster = bytes.indexOf(ebml::Id(ebml::mkv::id::Cluster));
     const QByteArray info = FirstSmallElement(bytes, QByteArray::fromHex("1549A966"));
     return segment > 0 && bytes.mid(segment + 4, 8) == QByteArray::fromHex("01FFFFFFFFFFFFFF") &&
            cluster > 0 && bytes.mid(cluster + 4, 3) == QByteArray::fromHex("3FFFFF") &&

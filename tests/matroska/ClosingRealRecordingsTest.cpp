@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "ClosingWriter.h"
+#include "Elements.h"
 #include "RealRecordings.h"
 #include "SeekableWriter.h"
 #include "Trash.h"
@@ -83,8 +84,8 @@ bool ReadHeader(const QByteArray& Bytes, qsizetype At, qsizetype Limit, TEbmlHea
     return true;
 }
 
-constexpr uint32_t Crc32Id = 0xBF;
-constexpr uint32_t ClusterId = 0x1F43B675;
+constexpr uint32_t Crc32Id = IdCrc32.Value;
+constexpr uint32_t ClusterId = IdCluster.Value;
 
 bool IsMaster(uint32_t Id) {
     for (uint32_t master :
@@ -97,11 +98,11 @@ bool IsMaster(uint32_t Id) {
     return false;
 }
 
-// An element of unknown size (a live Cluster) ends where one of these starts.
+// An element of unknown size (a live Cluster) ends where one of the Segment's
+// own elements, or one of the file's, starts.
 bool IsTopLevel(uint32_t Id) {
-    for (uint32_t top : {ClusterId, 0x1C53BB6Bu, 0x1254C367u, 0x1043A770u, 0x1549A966u, 0x1654AE6Bu,
-                         0x114D9B74u, 0x1941A469u, 0x1A45DFA3u, 0x18538067u}) {
-        if (Id == top) return true;
+    for (const TElementSpec& spec : ElementTable) {
+        if (spec.Id.Value == Id) return StandsAtSegmentLevel(spec.Id);
     }
     return false;
 }

@@ -21,17 +21,12 @@ namespace {
 using namespace ebml;
 using namespace ebml::mkv;
 
-constexpr uint32_t IdCrc = 0xBF, IdReference = 0xFB, IdCuePoint = 0xBB, IdCueTime = 0xB3,
-                   IdChapters = 0x1043A770, IdEdition = 0x45B9, IdAtom = 0xB6,
-                   IdChapterStart = 0x91, IdTag = 0x7373, IdSimpleTag = 0x67C8, IdTagName = 0x45A3,
-                   IdTagString = 0x4487;
-
 QByteArray Crc(const QByteArray& covered) {
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(covered.constData()),
                             static_cast<uInt>(covered.size()));
     QByteArray bytes(4, '\0');
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
-    return Element(IdCrc, bytes);
+    return Element(id::Crc32, bytes);
 }
 
 // A master element whose first child is a CRC-32 of the others.
@@ -58,8 +53,9 @@ QByteArray JumpInsideACluster(bool misplacedCrc = false) {
     std::vector<QByteArray> second{Unsigned(id::Timecode, 6000, 2)};
     for (auto& block : Blocks(0, 920)) second.push_back(block);
     // Refers to the frame at 960, 6 s before it (signed, two bytes).
-    second.push_back(Master(id::BlockGroup, {Element(id::Block, BlockData(1, 960)),
-                                             Element(IdReference, QByteArray::fromHex("E890"))}));
+    second.push_back(
+        Master(id::BlockGroup, {Element(id::Block, BlockData(1, 960)),
+                                Element(id::ReferenceBlock, QByteArray::fromHex("E890"))}));
     QByteArray secondCluster;
     if (misplacedCrc) {
         QByteArray data;
@@ -69,15 +65,17 @@ QByteArray JumpInsideACluster(bool misplacedCrc = false) {
     } else {
         secondCluster = Master(id::Cluster, second);
     }
-    const QByteArray cues = Master(id::Cues, {Master(IdCuePoint, {Unsigned(IdCueTime, 0)}),
-                                              Master(IdCuePoint, {Unsigned(IdCueTime, 6000, 2)})});
-    const QByteArray chapters =
-        Master(IdChapters,
-               {Master(IdEdition, {Master(IdAtom, {Unsigned(IdChapterStart, 6'000'000'000, 8)})})});
+    const QByteArray cues =
+        Master(id::Cues, {Master(id::CuePoint, {Unsigned(id::CueTime, 0)}),
+                          Master(id::CuePoint, {Unsigned(id::CueTime, 6000, 2)})});
+    const QByteArray chapters = Master(
+        id::Chapters,
+        {Master(id::EditionEntry,
+                {Master(id::ChapterAtom, {Unsigned(id::ChapterTimeStart, 6'000'000'000, 8)})})});
     const QByteArray tags = Master(
         id::Tags,
-        {Master(IdTag, {Master(IdSimpleTag, {Element(IdTagName, "DURATION"),
-                                             Element(IdTagString, "00:00:07.000000000")})})});
+        {Master(id::Tag, {Master(id::SimpleTag, {Element(id::TagName, "DURATION"),
+                                                 Element(id::TagString, "00:00:07.000000000")})})});
     return File({Info(1000000, 7000), Tracks({Track(1, Video, 40'000'000)}),
                  CheckedMaster(id::Cluster, first), secondCluster, cues, chapters, tags});
 }
@@ -158,9 +156,9 @@ TEST_F(ClosingWriter, OnlyTheTimesAfterTheJumpChangeAndTheCrcFollows) {
     // What the values became.
     EXPECT_TRUE(bytes.contains("00:00:03.000000000"));
     EXPECT_TRUE(bytes.contains(Unsigned(id::Timecode, 2000, 2)));
-    EXPECT_TRUE(bytes.contains(Unsigned(IdCueTime, 2000, 2)));
-    EXPECT_TRUE(bytes.contains(Unsigned(IdChapterStart, 2'000'000'000, 8)));
-    EXPECT_TRUE(bytes.contains(Element(IdReference, QByteArray::fromHex("F830"))))
+    EXPECT_TRUE(bytes.contains(Unsigned(id::CueTime, 2000, 2)));
+    EXPECT_TRUE(bytes.contains(Unsigned(id::ChapterTimeStart, 2'000'000'000, 8)));
+    EXPECT_TRUE(bytes.contains(Element(id::ReferenceBlock, QByteArray::fromHex("F830"))))
         << "960 - 2960 = -2000";
     EXPECT_TRUE(bytes.contains(Float(id::Duration, 3000)));
     EXPECT_TRUE(bytes.contains(SimpleBlock(1, 1000))) << "the block at 5000 follows 960";
@@ -262,7 +260,7 @@ TEST_F(ClosingWriter, TheStreamedFormPointsAtWhatItWrote) {
     const TWritten first = *std::find_if(
         top.begin(), top.end(), [](const TWritten& e) { return e.id == uint32_t{id::Cluster}; });
     const TWritten crc = Children(bytes, first).front();
-    ASSERT_EQ(crc.id, IdCrc);
+    ASSERT_EQ(crc.id, id::Crc32);
     EXPECT_EQ(Crc(bytes.mid(crc.end, first.end - crc.end)), bytes.mid(crc.start, 6));
 }
 

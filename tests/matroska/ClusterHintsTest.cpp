@@ -17,24 +17,22 @@ namespace {
 using namespace ebml;
 using namespace ebml::mkv;
 
-constexpr uint32_t SeekHeadId = 0x114D9B74, SeekId = 0x4DBB, SeekIdId = 0x53AB,
-                   SeekPositionId = 0x53AC, CuePointId = 0xBB, CueTimeId = 0xB3,
-                   CueTrackPositionsId = 0xB7, CueTrackId = 0xF7, CueClusterPositionId = 0xF1;
+// CueTrack, which the program does not read.
+constexpr uint32_t CueTrackId = 0xF7;
 
 QByteArray SeekHead(uint32_t target, uint64_t position) {
-    return Master(
-        SeekHeadId,
-        {Master(SeekId, {Element(SeekIdId, Id(target)), Unsigned(SeekPositionId, position, 8)})});
+    return Master(id::SeekHead, {Master(id::Seek, {Element(id::SeekId, Id(target)),
+                                                   Unsigned(id::SeekPosition, position, 8)})});
 }
 
 QByteArray Cues(const std::vector<uint64_t>& positions) {
     std::vector<QByteArray> points;
     for (uint64_t position : positions) {
         points.push_back(Master(
-            CuePointId,
-            {Unsigned(CueTimeId, 0),
-             Master(CueTrackPositionsId,
-                    {Unsigned(CueTrackId, 1), Unsigned(CueClusterPositionId, position, 8)})}));
+            id::CuePoint,
+            {Unsigned(id::CueTime, 0),
+             Master(id::CueTrackPositions,
+                    {Unsigned(CueTrackId, 1), Unsigned(id::CueClusterPosition, position, 8)})}));
     }
     return Master(id::Cues, points);
 }
@@ -123,7 +121,7 @@ TEST(ClusterHints, EveryPositionOfARealFileHoldsACluster) {
     const std::vector<qint64> positions = CueClusterPositions(reader, segmentStart, bytes.size());
     ASSERT_FALSE(positions.empty());
     for (qint64 position : positions)
-        EXPECT_EQ(bytes.mid(position, 4), QByteArray::fromHex("1F43B675")) << position;
+        EXPECT_EQ(bytes.mid(position, 4), Id(id::Cluster)) << position;
 }
 
 }  // namespace

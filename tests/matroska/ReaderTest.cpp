@@ -10,6 +10,8 @@
 
 namespace {
 
+namespace id = ebml::mkv::id;
+
 class Reader : public ::testing::Test {
 protected:
     std::unique_ptr<TAnalyseFichierMKV> Open(const QByteArray& bytes) {
@@ -197,8 +199,8 @@ TEST_F(Reader, SkippingPastTheEndSucceedsAndTheNextReadFails) {
 
 TEST_F(Reader, FindElementWalksSiblingsWithinItsRange) {
     using namespace ebml;
-    const QByteArray bytes = Unsigned(0xE7, 5) + Element(0xEC, QByteArray(10, 0)) +
-                             Unsigned(0xD7, 3) + Unsigned(0x83, 1);
+    const QByteArray bytes = Unsigned(id::Timecode, 5) + Element(id::Void, QByteArray(10, 0)) +
+                             Unsigned(id::TrackNumber, 3) + Unsigned(id::TrackType, 1);
     auto file = Open(bytes);
     uint64_t size = 0;
     ASSERT_TRUE(file->FindElement(IdTrackNumber, size, static_cast<uint64_t>(bytes.size())));
@@ -229,7 +231,7 @@ class EbmlHeader : public Reader, public ::testing::WithParamInterface<HeaderCas
 // after the header whatever it holds, where the Segment begins.
 TEST_P(EbmlHeader, DocTypeAndThePositionAfterIt) {
     const HeaderCase& c = GetParam();
-    const QByteArray after = ebml::Element(0x18538067, "segment");
+    const QByteArray after = ebml::Element(id::Segment, "segment");
     auto file = Open(c.header + after);
     QByteArray docType = "unread";
     EXPECT_EQ(file->ReadEbmlHeader(docType), c.ok);
@@ -239,28 +241,29 @@ TEST_P(EbmlHeader, DocTypeAndThePositionAfterIt) {
 }
 
 QByteArray HeaderOf(std::initializer_list<QByteArray> children) {
-    return ebml::Master(0x1A45DFA3, children);
+    return ebml::Master(id::EbmlHeader, children);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EbmlHeader,
     ::testing::Values(
         HeaderCase{"Matroska", ebml::mkv::Header(), true, "matroska"},
-        HeaderCase{"WebmAfterOtherChildren",
-                   HeaderOf({ebml::Unsigned(0x4286, 1), ebml::Unsigned(0x42F7, 1),
-                             ebml::Element(0x4282, "webm"), ebml::Unsigned(0x4287, 4)}),
-                   true, "webm"},
-        HeaderCase{"PaddedWithZeros", HeaderOf({ebml::Element(0x4282, QByteArray("webm\0\0", 6))}),
-                   true, "webm"},
-        HeaderCase{"NoDocType", HeaderOf({ebml::Unsigned(0x4286, 1)}), true, ""},
-        HeaderCase{"DocTypeTooLong", HeaderOf({ebml::Element(0x4282, QByteArray(65, 'w'))}), true,
-                   ""},
-        // A child that claims more than the header holds ends at the header's end.
         HeaderCase{
-            "ChildOverrunsTheHeader",
-            ebml::Id(0x1A45DFA3) + ebml::Size(4) + ebml::Id(0x4286) + ebml::Size(100) + "\x01",
-            true, ""},
-        HeaderCase{"NoHeader", ebml::Element(0x18538067, "x"), false, ""}),
+            "WebmAfterOtherChildren",
+            HeaderOf({ebml::Unsigned(id::EbmlVersion, 1), ebml::Unsigned(id::EbmlReadVersion, 1),
+                      ebml::Element(id::DocType, "webm"), ebml::Unsigned(id::DocTypeVersion, 4)}),
+            true, "webm"},
+        HeaderCase{"PaddedWithZeros",
+                   HeaderOf({ebml::Element(id::DocType, QByteArray("webm\0\0", 6))}), true, "webm"},
+        HeaderCase{"NoDocType", HeaderOf({ebml::Unsigned(id::EbmlVersion, 1)}), true, ""},
+        HeaderCase{"DocTypeTooLong", HeaderOf({ebml::Element(id::DocType, QByteArray(65, 'w'))}),
+                   true, ""},
+        // A child that claims more than the header holds ends at the header's end.
+        HeaderCase{"ChildOverrunsTheHeader",
+                   ebml::Id(id::EbmlHeader) + ebml::Size(4) + ebml::Id(id::EbmlVersion) +
+                       ebml::Size(100) + "\x01",
+                   true, ""},
+        HeaderCase{"NoHeader", ebml::Element(id::Segment, "x"), false, ""}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 TEST(ElementIdTable, TextsAreTheKnownOnes) {

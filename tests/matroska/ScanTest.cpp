@@ -526,7 +526,7 @@ TEST_F(Scan, UnknownSizedSegmentAndClusters) {
     };
     const QByteArray bytes = Header() + Id(id::Segment) + UnknownSize(8) + Info(1000000, 0, false) +
                              VideoTracks() + openCluster(0, 960) + openCluster(1000, 960) +
-                             openCluster(9000, 960) + Master(id::Cues, {Unsigned(0xBB, 0)});
+                             openCluster(9000, 960) + Master(id::Cues, {Unsigned(id::CuePoint, 0)});
     ASSERT_TRUE(Analyse(bytes));
     EXPECT_EQ(analyser->ClusterCount, 3);
     EXPECT_EQ(gapEvents, (std::vector<std::pair<int64_t, int64_t>>{{1000, 9000}}));

@@ -344,9 +344,8 @@ TEST_F(Threads, AnAbortStopsTheReadingOfAHugeIndex) {
     const QByteArray clusters = ManyClusters(1000000, 40);
     // The SeekHead goes first in the Segment; the Cues follow the Clusters.
     const auto seekHead = [](uint64_t position) {
-        return Master(
-            id::SeekHead,
-            {Master(0x4DBB, {Element(0x53AB, Id(id::Cues)), Unsigned(0x53AC, position, 8)})});
+        return Master(id::SeekHead, {Master(id::Seek, {Element(id::SeekId, Id(id::Cues)),
+                                                       Unsigned(id::SeekPosition, position, 8)})});
     };
     std::vector<QByteArray> children = {seekHead(0), Info(1000000, 60000),
                                         Tracks({Track(1, Video, 40'000'000)})};

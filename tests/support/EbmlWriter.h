@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "Elements.h"
+
 namespace ebml {
 
 // The ID's bytes as written (marker bits included), e.g. 0x1A45DFA3.
@@ -24,13 +26,29 @@ QByteArray Float(uint32_t id, double value);
 
 namespace mkv {
 namespace id {
-constexpr uint32_t EbmlHeader = 0x1A45DFA3, DocType = 0x4282, Segment = 0x18538067,
-                   SeekHead = 0x114D9B74, Info = 0x1549A966, TimecodeScale = 0x2AD7B1,
-                   Duration = 0x4489, Tracks = 0x1654AE6B, TrackEntry = 0xAE, TrackNumber = 0xD7,
-                   TrackUid = 0x73C5, TrackType = 0x83, DefaultDuration = 0x23E383,
-                   Cluster = 0x1F43B675, Timecode = 0xE7, SimpleBlock = 0xA3, BlockGroup = 0xA0,
-                   Block = 0xA1, BlockDuration = 0x9B, Cues = 0x1C53BB6B, Void = 0xEC,
-                   Tags = 0x1254C367;
+// The program's own IDs, from its table of elements.
+constexpr uint32_t EbmlHeader = IdEbmlHeader.Value, EbmlVersion = IdEbmlVersion.Value,
+                   EbmlReadVersion = IdEbmlReadVersion.Value, DocType = IdDocType.Value,
+                   DocTypeVersion = IdDocTypeVersion.Value, Void = IdVoid.Value,
+                   Crc32 = IdCrc32.Value, Segment = IdSegment.Value, SeekHead = IdSeekHead.Value,
+                   Seek = IdSeek.Value, SeekId = IdSeekId.Value,
+                   SeekPosition = IdSeekPosition.Value, Info = IdInfo.Value,
+                   TimecodeScale = IdTimecodeScale.Value, Duration = IdDuration.Value,
+                   Tracks = IdTracks.Value, TrackEntry = IdTrackEntry.Value,
+                   TrackNumber = IdTrackNumber.Value, TrackUid = IdTrackUid.Value,
+                   TrackType = IdTrackType.Value, DefaultDuration = IdDefaultDuration.Value,
+                   Cluster = IdCluster.Value, Timecode = IdTimecode.Value,
+                   SimpleBlock = IdSimpleBlock.Value, BlockGroup = IdBlockGroup.Value,
+                   Block = IdBlock.Value, BlockDuration = IdBlockDuration.Value,
+                   ReferenceBlock = IdReferenceBlock.Value, Cues = IdCues.Value,
+                   CuePoint = IdCuePoint.Value, CueTime = IdCueTime.Value,
+                   CueTrackPositions = IdCueTrackPositions.Value,
+                   CueClusterPosition = IdCueClusterPosition.Value,
+                   Attachments = IdAttachments.Value, Chapters = IdChapters.Value,
+                   EditionEntry = IdEditionEntry.Value, ChapterAtom = IdChapterAtom.Value,
+                   ChapterTimeStart = IdChapterTimeStart.Value, Tags = IdTags.Value,
+                   Tag = IdTag.Value, SimpleTag = IdSimpleTag.Value, TagName = IdTagName.Value,
+                   TagString = IdTagString.Value;
 }  // namespace id
 constexpr uint8_t Video = 1, Audio = 2;
 constexpr uint8_t KeyFrame = 0x80, XiphLacing = 0x02, EbmlLacing = 0x06;
