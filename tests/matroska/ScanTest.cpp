@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 
 #include "EbmlWriter.h"
 #include "Jumps.h"
@@ -581,21 +582,50 @@ TEST_F(Scan, MangledFilesNeverCrash) {
          VideoCluster(0, 1, 40, 200),
          Master(id::Cluster, {Unsigned(id::Timecode, 240), SimpleBlock(2, 0, XiphLacing, 2, 9),
                               Master(id::BlockGroup, {Element(id::Block, BlockData(1, 0))})})});
-    // Any outcome but a crash or a hang: read whole, or a failure that says
-    // why and where in the file.
-    int failed = 0;
+    // Each copy is read whole, its timestamp files written, or fails for a
+    // reason its bytes give, at a place in it: where the file stops for one
+    // cut off, else where an element starts.
+    std::map<TAnalyseFailure, int> outcomes;
     for (const QByteArray& bytes : MangledCopies(original, 400, 12345)) {
         const bool analysed = Analyse(bytes);
-        failed += analysed ? 0 : 1;
-        EXPECT_EQ(analysed, analyser->Failure == TAnalyseFailure::None);
-        EXPECT_GE(analyser->FailurePosition, 0);
-        EXPECT_LE(analyser->FailurePosition, bytes.size());
+        const TAnalyseFailure failure = analyser->Failure;
+        const qint64 at = analyser->FailurePosition;
+        ++outcomes[failure];
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        ASSERT_EQ(analysed, failure == TAnalyseFailure::None);
         if (analysed) {
-            EXPECT_EQ(analyser->FailurePosition, 0);
+            EXPECT_EQ(at, 0);
+            for (const auto& track : analyser->Tracks) {
+                const bool hasFrames = track->Timecodes.Count() > 1;
+                EXPECT_EQ(!track->TimecodeFile.isEmpty(), hasFrames);
+                if (hasFrames) {
+                    EXPECT_EQ(FileText(track->TimecodeFile).count("\r\n"),
+                              track->Timecodes.Count());
+                }
+            }
+            continue;
+        }
+        switch (failure) {
+            case TAnalyseFailure::CutOff:
+                EXPECT_EQ(at, bytes.size());
+                break;
+            case TAnalyseFailure::NotMatroska:
+            case TAnalyseFailure::NoInfo:
+            case TAnalyseFailure::NoTracks:
+            case TAnalyseFailure::TooManyTracks:
+            case TAnalyseFailure::NoVideoTrack:
+            case TAnalyseFailure::Damaged:
+                EXPECT_GE(at, 0);
+                EXPECT_LT(at, bytes.size());
+                break;
+            default:
+                ADD_FAILURE() << "not a failure of the file's bytes: " << static_cast<int>(failure);
         }
     }
-    // The copies are damaged enough for the failures to be met at all.
-    EXPECT_GT(failed, 0);
+    // The copies are damaged enough to meet failures at all, and not so much
+    // that none is read whole.
+    EXPECT_GT(outcomes[TAnalyseFailure::None], 0);
+    EXPECT_LT(outcomes[TAnalyseFailure::None], 400);
 }
 
 }  // namespace
