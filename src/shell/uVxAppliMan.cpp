@@ -54,7 +54,8 @@ TVxAppliMan::TVxAppliMan(QObject* Owner) : TVxActionComponent(Owner) {
     auto* Window = qobject_cast<QWidget*>(Owner);
     if (!Window) return;
 
-    VersionText = QString::asprintf("%d.%d.%d", 2, 4, 4);
+    VersionText = QString::asprintf("%d.%d.%d", VARNOCK_VERSION_MAJOR, VARNOCK_VERSION_MINOR,
+                                    VARNOCK_VERSION_PATCH);
     uVxAppliMan::LanguageTag = QStringLiteral("En");
     FullTitle = ProgramName + u' ' + VersionText + u' ' + uVxAppliMan::LanguageTag;
     VersionDate = QString::asprintf("%.2d/%.2d/%.4d", 20, 6, 2018);

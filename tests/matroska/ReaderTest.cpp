@@ -256,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"PaddedWithZeros",
                    HeaderOf({ebml::Element(id::DocType, QByteArray("webm\0\0", 6))}), true, "webm"},
         HeaderCase{"NoDocType", HeaderOf({ebml::Unsigned(id::EbmlVersion, 1)}), true, ""},
-        HeaderCase{"DocTypeTooLong", HeaderOf({ebml::Element(id::DocType, QByteArray(65, 'w'))}),
+        HeaderCase{"DocTypeTooLong",
+                   HeaderOf({ebml::Element(id::DocType, QByteArray(MaxShortTextSize + 1, 'w'))}),
                    true, ""},
         // A child that claims more than the header holds ends at the header's end.
         HeaderCase{"ChildOverrunsTheHeader",

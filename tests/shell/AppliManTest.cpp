@@ -88,9 +88,10 @@ protected:
 }  // namespace
 
 TEST_F(AppliMan, UnitValuesAndBuiltInActions) {
-    EXPECT_EQ(VersionText, "2.4.4");
+    // The build's version, in the program's words.
+    EXPECT_EQ(VersionText, VARNOCK_VERSION);
     EXPECT_EQ(uVxAppliMan::LanguageTag, "En");
-    EXPECT_EQ(FullTitle, "Varnock 2.4.4 En");
+    EXPECT_EQ(FullTitle, "Varnock " VARNOCK_VERSION " En");
     EXPECT_EQ(VersionDate, "20/06/2018");
     QStringList Ids;
     for (QAction* Action : am->Actions())
@@ -216,7 +217,7 @@ TEST_F(AppliMan, AboutTextNamesTheToolsUsed) {
         am->caAbout->SetChecked(false);
         Key(Qt::Key_F11);
         EXPECT_EQ(am->AboutPage()->leInfos->RichText(), Head + C.Uses + Tail);
-        EXPECT_EQ(am->AboutPage()->labTitre->text(), "Varnock 2.4.4 En");
+        EXPECT_EQ(am->AboutPage()->labTitre->text(), FullTitle);
     }
     QString Hint;
     am->InfosUrlHint("https://m/", Hint);
@@ -282,14 +283,15 @@ TEST_F(AppliMan, WebPagesAndMailsGoToTheDesktop) {
 
     QStringList Opened;
     for (const QUrl& Url : Opener.Opened) Opened << Url.toString(QUrl::FullyEncoded);
-    EXPECT_EQ(
-        Opened,
-        QStringList({"https://example.org/page", HomePageUrl,
-                     "mailto:" + ContactAddress + "?subject=About%20Varnock%202.4.4%20En&body=",
-                     "https://example.org/x",
-                     "mailto:someone@example.org?subject=About%20Varnock%202.4.4%20En&body=",
-                     "mailto:a%20b@example.org?subject=Fish%20%26%20chips%20%3D%20100%25%3F"
-                     "&body=Line%20one%0Aline%20two"}));
+    EXPECT_EQ(Opened,
+              QStringList({"https://example.org/page", HomePageUrl,
+                           "mailto:" + ContactAddress +
+                               "?subject=About%20Varnock%20" VARNOCK_VERSION "%20En&body=",
+                           "https://example.org/x",
+                           "mailto:someone@example.org?subject=About%20Varnock%20" VARNOCK_VERSION
+                           "%20En&body=",
+                           "mailto:a%20b@example.org?subject=Fish%20%26%20chips%20%3D%20100%25%3F"
+                           "&body=Line%20one%0Aline%20two"}));
 }
 
 TEST_F(AppliMan, DefaultBoundsAreTheWindowCentredOnTheScreen) {
