@@ -3,7 +3,7 @@
 
 #include <QList>
 
-#include "uVxScript.h"
+#include "ScriptHelpEntry.h"
 
 QList<TScriptHelpEntry> LanguageHelpEntries();
 // The name a declaration declares: "Copy" of "function Copy(...": string;".

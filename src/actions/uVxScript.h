@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "PascalEngine.h"
+#include "ScriptHelpEntry.h"
 
 // Where a macro being recorded goes, one script line at a time, as 8-bit
 // text (the script editor's).
@@ -36,20 +37,6 @@ public:
 // Set by the recorder while a macro is recorded, none otherwise; the actions
 // only append to it.
 inline TMacroLines* MacroLines = nullptr;
-
-// A routine or constant that scripts can use besides the actions, as the
-// Help window lists it: its declaration, what it does, and a statement that
-// uses it (it compiles with S: string, I: Integer, B: Boolean and
-// Styles: TFONTSTYLES declared).
-struct TScriptHelpEntry {
-    QString Name;
-    QString Declaration;
-    QString Hint;
-    QString Example;
-    // Its parameters take more than one type, which no declaration of the
-    // language can say: the declaration shows the usual use.
-    bool Generic = false;
-};
 
 class TVxScript : public QObject {
     Q_OBJECT
