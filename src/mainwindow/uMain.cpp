@@ -30,6 +30,7 @@
 
 #include "BesideEventLoop.h"
 #include "DesktopServices.h"
+#include "PaletteColours.h"
 #include "TimelineStrip.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
@@ -340,7 +341,7 @@ void TForm1::CreateComponents() {
     StaticText1->setFont(ArialFont(20, true));
     QPalette Purple = StaticText1->palette();
     Purple.setColor(QPalette::WindowText,
-                    ReadableOn(QColor(128, 0, 128), Purple.color(QPalette::Window)));
+                    RoleColour(TColourRole::FileName, Purple, Purple.color(QPalette::Window)));
     StaticText1->setPalette(Purple);
     Column->addWidget(StaticText1);
 
@@ -376,8 +377,8 @@ void TForm1::CreateComponents() {
     leComment->setReadOnly(true);
     leComment->setFont(ArialFont(17));
     QPalette Face = leComment->palette();
+    // The body's black is the palette's text, which reads on its face.
     Face.setColor(QPalette::Base, palette().color(QPalette::Button));
-    Face.setColor(QPalette::Text, Qt::black);
     leComment->setPalette(Face);
     leComment->SetUrlColor(QColor(0, 0, 128));
     leComment->SetMailColor(QColor(0, 0, 128));

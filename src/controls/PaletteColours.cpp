@@ -1,0 +1,99 @@
+#include "PaletteColours.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+struct TRoleWritten {
+    TColourRole Role;
+    QRgb LightPage;  // the colour as the texts name it, for a light page
+};
+
+const std::array<TRoleWritten, 7> kRoles{{
+    {TColourRole::Body, qRgb(0, 0, 0)},
+    {TColourRole::Link, qRgb(0, 0, 128)},
+    {TColourRole::LongGap, qRgb(128, 0, 0)},
+    {TColourRole::Finding, qRgb(255, 0, 0)},
+    {TColourRole::Good, qRgb(0, 128, 0)},
+    {TColourRole::FileName, qRgb(128, 0, 128)},
+    {TColourRole::Heading, qRgb(0, 0, 255)},
+}};
+
+QRgb LightPageColour(TColourRole Role) {
+    for (const TRoleWritten& Entry : kRoles)
+        if (Entry.Role == Role) return Entry.LightPage;
+    return qRgb(0, 0, 0);
+}
+
+// WCAG's relative luminance.
+double Luminance(const QColor& Color) {
+    const auto Channel = [](double C) {
+        return C <= 0.03928 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Channel(Color.redF()) + 0.7152 * Channel(Color.greenF()) +
+           0.0722 * Channel(Color.blueF());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& A, const QColor& B) {
+    const double La = Luminance(A), Lb = Luminance(B);
+    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+bool IsDarkBackground(const QColor& Background) {
+    return ContrastRatio(Background, Qt::white) > ContrastRatio(Background, Qt::black);
+}
+
+QColor ReadableOn(const QColor& Color, const QColor& Background) {
+    if (!Color.isValid() || ContrastRatio(Color, Background) >= MinimumContrast) return Color;
+    const QColor Hsl = Color.toHsl();
+    const int Step = IsDarkBackground(Background) ? 1 : -1;
+    for (int Lightness = Hsl.lightness() + Step; Lightness >= 0 && Lightness <= 255;
+         Lightness += Step) {
+        const QColor Moved = QColor::fromHsl(Hsl.hslHue(), Hsl.hslSaturation(), Lightness).toRgb();
+        if (ContrastRatio(Moved, Background) >= MinimumContrast) return Moved;
+    }
+    return Step > 0 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor RoleColour(TColourRole Role, const QPalette& Palette, const QColor& Background) {
+    switch (Role) {
+        case TColourRole::Body:
+            return ReadableOn(Palette.color(QPalette::Text), Background);
+        case TColourRole::Link:
+            return ReadableOn(Palette.color(QPalette::Link), Background);
+        default:
+            break;
+    }
+    QColor Colour = QColor(LightPageColour(Role)).toHsl();
+    // A maroon stays darker than a red on a light page; on a dark one it
+    // must stay apart as well, so it becomes the lighter of the two.
+    if (IsDarkBackground(Background))
+        Colour = QColor::fromHsl(Colour.hslHue(), Colour.hslSaturation(), 255 - Colour.lightness());
+    return ReadableOn(Colour.toRgb(), Background);
+}
+
+QColor PaletteColour(const QColor& Written, const QPalette& Palette, const QColor& Background) {
+    for (const TRoleWritten& Entry : kRoles)
+        if (Written.isValid() && Written.rgb() == Entry.LightPage)
+            return RoleColour(Entry.Role, Palette, Background);
+    return ReadableOn(Written, Background);
+}
+
+QColor MixedColour(const QColor& From, const QColor& To, double Share) {
+    const auto Mix = [Share](int X, int Y) { return qRound(X + (Y - X) * Share); };
+    return QColor(Mix(From.red(), To.red()), Mix(From.green(), To.green()),
+                  Mix(From.blue(), To.blue()));
+}
+
+QColor TintedGround(const QPalette& Palette, TColourRole Role, double Share) {
+    const QColor Base = Palette.color(QPalette::Base);
+    return MixedColour(Base, RoleColour(Role, Palette, Base), Share);
+}
+
+QColor GreyGround(const QPalette& Palette, double Share) {
+    return MixedColour(Palette.color(QPalette::Base), Palette.color(QPalette::Text), Share);
+}
