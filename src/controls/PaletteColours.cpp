@@ -68,12 +68,16 @@ QColor RoleColour(TColourRole Role, const QPalette& Palette, const QColor& Backg
         default:
             break;
     }
-    QColor Colour = QColor(LightPageColour(Role)).toHsl();
     // A maroon stays darker than a red on a light page; on a dark one it
     // must stay apart as well, so it becomes the lighter of the two.
-    if (IsDarkBackground(Background))
-        Colour = QColor::fromHsl(Colour.hslHue(), Colour.hslSaturation(), 255 - Colour.lightness());
-    return ReadableOn(Colour.toRgb(), Background);
+    return LightPageColourOn(QColor(LightPageColour(Role)), Background);
+}
+
+QColor LightPageColourOn(const QColor& Written, const QColor& Background) {
+    if (!Written.isValid() || !IsDarkBackground(Background)) return ReadableOn(Written, Background);
+    const QColor Hsl = Written.toHsl();
+    const QColor Turned = QColor::fromHsl(Hsl.hslHue(), Hsl.hslSaturation(), 255 - Hsl.lightness());
+    return ReadableOn(Turned.toRgb(), Background);
 }
 
 QColor PaletteColour(const QColor& Written, const QPalette& Palette, const QColor& Background) {

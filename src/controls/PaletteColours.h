@@ -42,6 +42,11 @@ enum class TColourRole {
 // dark ones stay apart from bright ones; each then made readable.
 QColor RoleColour(TColourRole Role, const QPalette& Palette, const QColor& Background);
 
+// A colour chosen for a light page, on this background: on a dark one its
+// lightness turned over (a dark shade stays the stronger of two), then made
+// readable.
+QColor LightPageColourOn(const QColor& Written, const QColor& Background);
+
 // A colour as written for a light page (a markup name, a property): a role's
 // colour when it is one, else the colour made readable on the background.
 QColor PaletteColour(const QColor& Written, const QPalette& Palette, const QColor& Background);

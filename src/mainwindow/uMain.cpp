@@ -59,9 +59,6 @@ QFont ArialFont(int DesignPixels, bool Bold = false) {
 
 const QString Category = QStringLiteral("Orvane");
 
-// The band of the timeline picture: three lanes and the times under them.
-constexpr int TimelineHeight = 36;
-
 // Drop-outs named in the report before the rest are only counted.
 constexpr size_t ListedDropouts = 6;
 
@@ -363,7 +360,6 @@ void TForm1::CreateComponents() {
     // while it is shown.
     Timeline = new TTimelineStrip(Client);
     Timeline->setObjectName(QStringLiteral("Timeline"));
-    Timeline->setFixedHeight(Design(TimelineHeight));
     Timeline->setVisible(false);
     auto* Band = new QGridLayout;
     Band->setContentsMargins(0, 0, 0, 0);

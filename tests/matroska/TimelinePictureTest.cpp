@@ -149,7 +149,7 @@ TEST(PictureOfManyJumps, MarksOfOnePixelShareABox) {
     }
     EXPECT_EQ(marks, 3600);
     EXPECT_LE(gapBoxes, 600u);
-    EXPECT_TRUE(TimelineTipAt(model, drawing, 300, 10).contains("more at this place"));
+    EXPECT_TRUE(TimelineTipAt(model, drawing, 300, 2).contains("closer than a pixel"));
 }
 
 // The SVG holds the drawing's marks at their places, each with its tip.
@@ -190,10 +190,10 @@ TEST_F(Picture, TheSvgHasTheMarksAtTheirPlaces) {
     const Rect gap = find("#800000");
     EXPECT_EQ(std::make_pair(gap.x, gap.width), std::make_pair(1, 500));
     EXPECT_EQ(gap.title, "Gap 00:00:00.000-00:00:05.000 (5.000 s): the repair cuts it out");
-    const Rect dropout = find("#f08c00");
+    const Rect dropout = find("#a35200");
     EXPECT_EQ(std::make_pair(dropout.x, dropout.width), std::make_pair(601, 100));
     EXPECT_TRUE(dropout.title.startsWith("Drop-out of track 2 (audio)"));
-    EXPECT_EQ(find("#d99494").x, 901);
+    EXPECT_EQ(find("#c2185b").x, 901);
     EXPECT_EQ(texts, (QStringList{"00:00:00.000", "00:00:11.000"}));
 }
 
