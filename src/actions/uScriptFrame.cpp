@@ -103,6 +103,12 @@ void SetUpPascalEditor(QsciScintilla* Editor) {
     for (int Style : {QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis})
         Lexer->setColor(Colour(qRgb(0x00, 0x80, 0x00)), Style);
     Editor->setLexer(Lexer);
+    // The parts the lexer does not colour: the line numbers, the caret, the selection.
+    Editor->setMarginsBackgroundColor(Palette.color(QPalette::Button));
+    Editor->setMarginsForegroundColor(Palette.color(QPalette::ButtonText));
+    Editor->setCaretForegroundColor(Palette.color(QPalette::Text));
+    Editor->setSelectionBackgroundColor(Palette.color(QPalette::Highlight));
+    Editor->setSelectionForegroundColor(Palette.color(QPalette::HighlightedText));
     Editor->setEdgeMode(QsciScintilla::EdgeNone);
     // Tab stops at the third and then every second column.
     Editor->setTabWidth(2);

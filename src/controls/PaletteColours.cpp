@@ -36,6 +36,9 @@ double Luminance(const QColor& Color) {
            0.0722 * Channel(Color.blueF());
 }
 
+// Colours that tell two things apart differ at least this much.
+constexpr double ApartContrast = 1.3;
+
 }  // namespace
 
 double ContrastRatio(const QColor& A, const QColor& B) {
@@ -59,6 +62,22 @@ QColor ReadableOn(const QColor& Color, const QColor& Background) {
     return Step > 0 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+namespace {
+
+// The colour moved away from the background, its hue kept, until it stands
+// apart from the other one.
+QColor ApartFrom(const QColor& Colour, const QColor& Other, const QColor& Background) {
+    const QColor Hsl = Colour.toHsl();
+    const int Step = IsDarkBackground(Background) ? 1 : -1;
+    for (int Lightness = Hsl.lightness(); Lightness >= 0 && Lightness <= 255; Lightness += Step) {
+        const QColor Moved = QColor::fromHsl(Hsl.hslHue(), Hsl.hslSaturation(), Lightness).toRgb();
+        if (ContrastRatio(Moved, Other) >= ApartContrast) return Moved;
+    }
+    return Colour;
+}
+
+}  // namespace
+
 QColor RoleColour(TColourRole Role, const QPalette& Palette, const QColor& Background) {
     switch (Role) {
         case TColourRole::Body:
@@ -68,9 +87,13 @@ QColor RoleColour(TColourRole Role, const QPalette& Palette, const QColor& Backg
         default:
             break;
     }
-    // A maroon stays darker than a red on a light page; on a dark one it
-    // must stay apart as well, so it becomes the lighter of the two.
-    return LightPageColourOn(QColor(LightPageColour(Role)), Background);
+    const QColor Colour = LightPageColourOn(QColor(LightPageColour(Role)), Background);
+    if (Role != TColourRole::LongGap) return Colour;
+    // A long gap's maroon stays apart from a finding's red: on a dark ground
+    // the red, made readable, comes close to the maroon turned over, which
+    // then goes further from the ground.
+    const QColor Finding = RoleColour(TColourRole::Finding, Palette, Background);
+    return ApartFrom(Colour, Finding, Background);
 }
 
 QColor LightPageColourOn(const QColor& Written, const QColor& Background) {

@@ -157,6 +157,16 @@ QString MarkWord(const TTimelineModel& Model, TMarkKind Kind) {
     return {};
 }
 
+// "jumps", "jumps (precise mode)": the word of many.
+QString CountWord(const QString& Word) {
+    const qsizetype end = Word.indexOf(u' ');
+    return end < 0 ? Word + u's' : Word.left(end) + u's' + Word.mid(end);
+}
+
+QString CountOf(int Count, const QString& Word) {
+    return QString::fromLatin1(CountText(Count)) + u' ' + (Count == 1 ? Word : CountWord(Word));
+}
+
 // One colour of the legend: its keys (a square each, or a band's upper half), then its name.
 struct TLegendItem {
     std::vector<uint32_t> Keys;
@@ -181,23 +191,23 @@ std::vector<TLegendItem> LegendItems(const TTimelineModel& Model, const TTimelin
     shadesOf("video frames", {TLaneKind::Video});
     shadesOf("audio frames", {TLaneKind::Audio});
     shadesOf("subtitles", {TLaneKind::Subtitles, TLaneKind::Other});
-    const auto hasMark = [&Model](TMarkKind Kind) {
-        return std::any_of(Model.Marks.begin(), Model.Marks.end(),
-                           [Kind](const TTimelineMark& Mark) { return Mark.Kind == Kind; });
+    // Only what the picture shows: a kind all of whose marks went into bands
+    // has a band's key alone.
+    const auto drawn = [&Model, &Boxes](TMarkKind Kind, TBoxPart Part) {
+        const auto found = std::find_if(Boxes.begin(), Boxes.end(), [&](const TPictureBox& Box) {
+            return Box.Part == Part && Box.Mark >= 0 &&
+                   Model.Marks.at(static_cast<size_t>(Box.Mark)).Kind == Kind;
+        });
+        return found == Boxes.end() ? nullptr : &*found;
     };
-    if (hasMark(TMarkKind::Gap)) items.push_back({{Colours.Gap}, MarkWord(Model, TMarkKind::Gap)});
-    if (hasMark(TMarkKind::ExtraJump))
-        items.push_back({{Colours.ExtraJump}, QStringLiteral("jump (precise mode)")});
-    if (hasMark(TMarkKind::Dropout))
-        items.push_back({{Colours.Dropout}, QStringLiteral("drop-out")});
-    const auto band = std::find_if(Boxes.begin(), Boxes.end(), [](const TPictureBox& Box) {
-        return Box.Part == TBoxPart::Band;
-    });
-    if (band != Boxes.end()) {
-        const TMarkKind kind = Model.Marks.at(static_cast<size_t>(band->Mark)).Kind;
-        items.push_back({{band->Colour},
-                         MarkWord(Model, kind) + QStringLiteral("s closer than a pixel"),
-                         true});
+    for (const TMarkKind kind : {TMarkKind::Gap, TMarkKind::ExtraJump, TMarkKind::Dropout}) {
+        const QString word = kind == TMarkKind::ExtraJump ? QStringLiteral("jump (precise mode)")
+                                                          : MarkWord(Model, kind);
+        if (const TPictureBox* mark = drawn(kind, TBoxPart::Mark))
+            items.push_back({{mark->Colour}, word});
+        if (const TPictureBox* band = drawn(kind, TBoxPart::Band))
+            items.push_back(
+                {{band->Colour}, CountWord(word) + QStringLiteral(" closer than a pixel"), true});
     }
     return items;
 }
@@ -240,10 +250,6 @@ void MakeBands(std::vector<TPictureBox>& Boxes, size_t FirstMark, const TLaneGeo
             Boxes.push_back(box);
         }
     }
-}
-
-QString CountOf(int Count, const QString& Word) {
-    return QString::fromLatin1(CountText(Count)) + u' ' + Word + (Count == 1 ? "" : "s");
 }
 
 }  // namespace
