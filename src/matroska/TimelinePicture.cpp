@@ -64,7 +64,9 @@ struct TAxis {
 };
 
 // Boxes of one colour in one band, from spans in time order: spans that the
-// picture cannot tell apart become one box.
+// picture cannot tell apart become one box. A mark joins another only when
+// both are narrower than a pixel: a mark wide enough to see keeps its box
+// and its tip, even beside another.
 class TBoxRow {
 public:
     TBoxRow(std::vector<TPictureBox>& Boxes, const TAxis& Axis, int Y, int Height, uint32_t Colour,
@@ -84,7 +86,10 @@ public:
         x1 = std::min(x1, FAxis.Right);
         x0 = std::max(FAxis.Left, std::min(x0, x1 - FMinWidth));
         const int marks = Mark >= 0 ? 1 : 0;
-        if (FLast < FBoxes.size() && x0 <= FBoxes[FLast].X + FBoxes[FLast].Width) {
+        const bool thin = FAxis.X(Span.End) - FAxis.X(Span.Start) < 1.0;
+        const bool joins = Mark < 0 || (thin && FLastThin);
+        FLastThin = thin;
+        if (joins && FLast < FBoxes.size() && x0 <= FBoxes[FLast].X + FBoxes[FLast].Width) {
             TPictureBox& last = FBoxes[FLast];
             last.Width = std::max(last.Width, x1 - last.X);
             if (last.Mark < 0) last.Mark = Mark;
@@ -106,6 +111,7 @@ private:
     int FMinWidth;
     TBoxPart FPart;
     size_t FLast = std::numeric_limits<size_t>::max();
+    bool FLastThin = false;
 };
 
 struct TLaneGeometry {

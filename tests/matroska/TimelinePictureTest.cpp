@@ -171,6 +171,25 @@ TEST(PictureOfManyJumps, MarksCloserThanAPixelMergeIntoABand) {
     EXPECT_FALSE(texts.contains("jump"));
 }
 
+// Gaps side by side, each wide enough to see, keep a box and a tip each:
+// only marks narrower than a pixel merge.
+TEST(PictureOfManyJumps, WideMarksSideBySideKeepTheirBoxes) {
+    TTimelineModel model;
+    model.Extent = Span(0, 11000);
+    model.Lanes.push_back({1, TLaneKind::Video, {Span(10000, 11000)}});
+    for (int64_t s = 0; s < 10; s += 5)
+        model.Marks.push_back({TMarkKind::Gap, Span(s * 1000, (s + 5) * 1000)});
+    const TTimelineDrawing drawing = DrawTimeline(model, Wide);
+    std::vector<TPictureBox> marks;
+    for (const TPictureBox& box : drawing.Boxes)
+        if (box.Part == TBoxPart::Mark || box.Part == TBoxPart::Band) marks.push_back(box);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].Part, TBoxPart::Mark);
+    EXPECT_EQ(marks[1].Part, TBoxPart::Mark);
+    EXPECT_EQ(TimelineTipAt(model, drawing, 700, 10),
+              "Gap 00:00:05.000-00:00:10.000 (5.000 s): the repair cuts it out");
+}
+
 // Five tracks: each lane is at least MinLaneHeight high at the height asked
 // for, a second or third track of a kind takes another shade of its kind's
 // colour, and the legend under the lanes shows each shade used.
