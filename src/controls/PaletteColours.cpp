@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -50,33 +51,41 @@ bool IsDarkBackground(const QColor& Background) {
     return ContrastRatio(Background, Qt::white) > ContrastRatio(Background, Qt::black);
 }
 
-QColor ReadableOn(const QColor& Color, const QColor& Background) {
-    if (!Color.isValid() || ContrastRatio(Color, Background) >= MinimumContrast) return Color;
-    const QColor Hsl = Color.toHsl();
-    const int Step = IsDarkBackground(Background) ? 1 : -1;
-    for (int Lightness = Hsl.lightness() + Step; Lightness >= 0 && Lightness <= 255;
-         Lightness += Step) {
-        const QColor Moved = QColor::fromHsl(Hsl.hslHue(), Hsl.hslSaturation(), Lightness).toRgb();
-        if (ContrastRatio(Moved, Background) >= MinimumContrast) return Moved;
-    }
-    return Step > 0 ? QColor(Qt::white) : QColor(Qt::black);
-}
-
 namespace {
 
-// The colour moved away from the background, its hue kept, until it stands
-// apart from the other one.
-QColor ApartFrom(const QColor& Colour, const QColor& Other, const QColor& Background) {
+// The colour's lightness walked away from the background, its hue kept, to
+// the first that Enough accepts; none when even the far end does not.
+template <typename TEnough>
+std::optional<QColor> WalkedAway(const QColor& Colour, const QColor& Background, TEnough&& Enough) {
     const QColor Hsl = Colour.toHsl();
     const int Step = IsDarkBackground(Background) ? 1 : -1;
     for (int Lightness = Hsl.lightness(); Lightness >= 0 && Lightness <= 255; Lightness += Step) {
         const QColor Moved = QColor::fromHsl(Hsl.hslHue(), Hsl.hslSaturation(), Lightness).toRgb();
-        if (ContrastRatio(Moved, Other) >= ApartContrast) return Moved;
+        if (Enough(Moved)) return Moved;
     }
-    return Colour;
+    return std::nullopt;
+}
+
+// The colour moved away from the background until it stands apart from the other one.
+QColor ApartFrom(const QColor& Colour, const QColor& Other, const QColor& Background) {
+    return WalkedAway(Colour, Background,
+                      [&Other](const QColor& Moved) {
+                          return ContrastRatio(Moved, Other) >= ApartContrast;
+                      })
+        .value_or(Colour);
 }
 
 }  // namespace
+
+QColor ReadableOn(const QColor& Color, const QColor& Background) {
+    if (!Color.isValid() || ContrastRatio(Color, Background) >= MinimumContrast) return Color;
+    const QColor FarEnd = IsDarkBackground(Background) ? QColor(Qt::white) : QColor(Qt::black);
+    return WalkedAway(Color, Background,
+                      [&Background](const QColor& Moved) {
+                          return ContrastRatio(Moved, Background) >= MinimumContrast;
+                      })
+        .value_or(FarEnd);
+}
 
 QColor RoleColour(TColourRole Role, const QPalette& Palette, const QColor& Background) {
     switch (Role) {
