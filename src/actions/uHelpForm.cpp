@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "PaletteColours.h"
 #include "uScriptFrame.h"
 #include "uSuperAction.h"
 
@@ -53,7 +54,7 @@ TLinkEdit* MakeLinkEdit(QWidget* Parent, const char* Name, const QRect& Geometry
     Edit->setReadOnly(true);
     Edit->setFont(Font);
     QPalette Palette = Edit->palette();
-    Palette.setColor(QPalette::Text, Text);
+    Palette.setColor(QPalette::Text, PaletteColour(Text, Palette, Back));
     Palette.setColor(QPalette::Base, Back);
     Edit->setPalette(Palette);
     const QColor Navy(0x00, 0x00, 0x80);
@@ -82,7 +83,7 @@ THelpForm::THelpForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     const QColor WindowText = palette().color(QPalette::Text);
     leName = MakeLinkEdit(this, "leName", DesignRect(335, 10, 493, 49),
                           DesignFont(QStringLiteral("Arial"), 23, true), Qt::blue,
-                          QColor(0xC0, 0xDC, 0xC0));
+                          TintedGround(palette(), TColourRole::Good, 0.2));
     leHint = MakeLinkEdit(
         this, "leHint", DesignRect(335, 59, 493, 74), DesignFont(QStringLiteral("Arial"), 15),
         palette().color(QPalette::ToolTipText), palette().color(QPalette::ToolTipBase));
@@ -107,9 +108,9 @@ THelpForm::THelpForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     leCommentaire = MakeLinkEdit(this, "leCommentaire", DesignRect(335, 226, 493, 307),
                                  DesignFont(QStringLiteral("Arial"), 15, false, true), WindowText,
                                  palette().color(QPalette::Base));
-    leSwitch =
-        MakeLinkEdit(this, "leSwitch", DesignRect(334, 187, 493, 35),
-                     DesignFont(QStringLiteral("Arial"), 17), Qt::black, QColor(0xC0, 0xC0, 0xC0));
+    leSwitch = MakeLinkEdit(this, "leSwitch", DesignRect(334, 187, 493, 35),
+                            DesignFont(QStringLiteral("Arial"), 17), Qt::black,
+                            GreyGround(palette(), 0.25));
 
     leDocs = MakeLinkEdit(this, "leDocs", DesignRect(335, 477, 493, 56),
                           DesignFont(QStringLiteral("Arial"), 14), WindowText,

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PaletteColours.h"
 #include "SaveWhole.h"
 
 namespace {
@@ -49,13 +50,9 @@ QFont DesignFont(const QString& Family, int Pixels) {
 void SetUpButton(QPushButton* Button, int Left, int Top, int Width, int Height) {
     Button->setGeometry(DesignPixels(Left), DesignPixels(Top), DesignPixels(Width),
                         DesignPixels(Height));
+    // The style's button text is the design's black, and its grey shows a
+    // disabled one.
     Button->setFont(DesignFont(QStringLiteral("Arial"), 13));
-    QPalette Palette = Button->palette();
-    // Black where the button can be pressed; a disabled one keeps the
-    // style's grey, so that it shows.
-    Palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
-    Palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
-    Button->setPalette(Palette);
 }
 
 void SetUpFileDialog(QFileDialog* Dialog, const QString& Title, QFileDialog::AcceptMode Mode) {
@@ -74,11 +71,16 @@ void SetUpPascalEditor(QsciScintilla* Editor) {
     Editor->setUtf8(true);
     const QFont Font = DesignFont(QStringLiteral("Courier New"), 17);
     const QPalette Palette = QApplication::palette();
+    const QColor Paper = Palette.color(QPalette::Base);
+    // The colours of a light page, as the palette's roles on its paper.
+    const auto Colour = [&](QRgb Written) {
+        return PaletteColour(QColor(Written), Palette, Paper);
+    };
     auto* Lexer = new QsciLexerPascal(Editor);
     Lexer->setDefaultFont(Font);
     Lexer->setFont(Font, -1);
-    Lexer->setDefaultPaper(Palette.color(QPalette::Base));
-    Lexer->setPaper(Palette.color(QPalette::Base), -1);
+    Lexer->setDefaultPaper(Paper);
+    Lexer->setPaper(Paper, -1);
     Lexer->setDefaultColor(Palette.color(QPalette::Text));
     Lexer->setColor(Palette.color(QPalette::Text), -1);
     QFont Italic = Font;
@@ -87,20 +89,26 @@ void SetUpPascalEditor(QsciScintilla* Editor) {
     Bold.setBold(true);
     for (int Style : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis,
                       QsciLexerPascal::CommentLine}) {
-        Lexer->setColor(QColor(0x00, 0x80, 0x00), Style);
+        Lexer->setColor(Colour(qRgb(0x00, 0x80, 0x00)), Style);
         Lexer->setFont(Italic, Style);
     }
     for (int Style : {QsciLexerPascal::Number, QsciLexerPascal::HexNumber})
-        Lexer->setColor(QColor(0x00, 0x00, 0x80), Style);
+        Lexer->setColor(Colour(qRgb(0x00, 0x00, 0x80)), Style);
     for (int Style : {QsciLexerPascal::SingleQuotedString, QsciLexerPascal::UnclosedString,
                       QsciLexerPascal::Character})
-        Lexer->setColor(QColor(0x80, 0x00, 0x80), Style);
-    Lexer->setColor(QColor(0x00, 0x00, 0xFF), QsciLexerPascal::Operator);
-    Lexer->setColor(QColor(0x80, 0x00, 0x00), QsciLexerPascal::Keyword);
+        Lexer->setColor(Colour(qRgb(0x80, 0x00, 0x80)), Style);
+    Lexer->setColor(Colour(qRgb(0x00, 0x00, 0xFF)), QsciLexerPascal::Operator);
+    Lexer->setColor(Colour(qRgb(0x80, 0x00, 0x00)), QsciLexerPascal::Keyword);
     Lexer->setFont(Bold, QsciLexerPascal::Keyword);
     for (int Style : {QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis})
-        Lexer->setColor(QColor(0x00, 0x80, 0x00), Style);
+        Lexer->setColor(Colour(qRgb(0x00, 0x80, 0x00)), Style);
     Editor->setLexer(Lexer);
+    // The parts the lexer does not colour: the line numbers, the caret, the selection.
+    Editor->setMarginsBackgroundColor(Palette.color(QPalette::Button));
+    Editor->setMarginsForegroundColor(Palette.color(QPalette::ButtonText));
+    Editor->setCaretForegroundColor(Palette.color(QPalette::Text));
+    Editor->setSelectionBackgroundColor(Palette.color(QPalette::Highlight));
+    Editor->setSelectionForegroundColor(Palette.color(QPalette::HighlightedText));
     Editor->setEdgeMode(QsciScintilla::EdgeNone);
     // Tab stops at the third and then every second column.
     Editor->setTabWidth(2);
@@ -134,8 +142,10 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     resize(DesignPixels(745), DesignPixels(506));
     setAutoFillBackground(true);
     QPalette Palette = palette();
-    // The active caption colour of the system that the page was drawn on.
-    Palette.setColor(QPalette::Window, QColor(0x99, 0xB4, 0xD1));
+    // The active caption colour of the system that the page was drawn on:
+    // the palette's highlight over its base.
+    Palette.setColor(QPalette::Window, MixedColour(Palette.color(QPalette::Base),
+                                                   Palette.color(QPalette::Highlight), 0.45));
     setPalette(Palette);
     setVisible(false);
 
@@ -174,7 +184,8 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     RunningLabel->setWordWrap(true);
     RunningLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette Maroon = RunningLabel->palette();
-    Maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    Maroon.setColor(QPalette::WindowText,
+                    RoleColour(TColourRole::LongGap, Maroon, Maroon.color(QPalette::Window)));
     RunningLabel->setPalette(Maroon);
     RunningLabel->hide();
     HelpBtn = new QPushButton(QStringLiteral("Help"), Panel);
@@ -231,7 +242,8 @@ QsciScintilla* TScriptFrame::Editor() {
     FEditor->setMarginWidth(0, QStringLiteral("0000"));
     FEditor->setText(kFirstScript);
     FEditor->markerDefine(QsciScintilla::Background, ErrorMarker);
-    FEditor->setMarkerBackgroundColor(QColor(0xFF, 0xC8, 0xC8), ErrorMarker);
+    FEditor->setMarkerBackgroundColor(TintedGround(palette(), TColourRole::Finding, 0.2),
+                                      ErrorMarker);
     FEditor->setModified(false);
     connect(FEditor, &QsciScintilla::modificationChanged, this, [this](bool Modified) {
         if (Modified) WatchWindowClose();

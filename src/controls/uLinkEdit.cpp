@@ -13,7 +13,6 @@
 #include <QToolTip>
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -117,23 +116,11 @@ Qt::Alignment AlignmentWord(const QString& upperWord, Qt::Alignment otherwise) {
     return otherwise;
 }
 
-// WCAG's relative luminance and contrast ratio.
-double Luminance(const QColor& color) {
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QTextCharFormat CharFormatOf(const TTextAttributes& attributes, const QColor& background) {
+QTextCharFormat CharFormatOf(const TTextAttributes& attributes, const QPalette& palette,
+                             const QColor& background) {
     QTextCharFormat format;
-    format.setForeground(ReadableOn(attributes.Color, background));
+    // The markup names colours of a light page: they stand for the palette's roles.
+    format.setForeground(PaletteColour(attributes.Color, palette, background));
     format.setFontFamilies(QStringList{attributes.FontName});
     format.setFontWeight(attributes.Style.Bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(attributes.Style.Italic);
@@ -170,19 +157,6 @@ bool ApplyStyleTag(const QString& name, TFontStyles& style) {
 }
 
 }  // namespace
-
-QColor ReadableOn(const QColor& color, const QColor& background) {
-    constexpr double readable = 4.5;
-    if (!color.isValid() || background.lightnessF() >= 0.5 ||
-        Contrast(color, background) >= readable)
-        return color;
-    const QColor hsl = color.toHsl();
-    for (int lightness = hsl.lightness(); lightness < 255; lightness += 5) {
-        const QColor lighter = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
-        if (Contrast(lighter, background) >= readable) return lighter;
-    }
-    return Qt::white;
-}
 
 TLinkEdit::TLinkEdit(QWidget* parent)
     : QTextEdit(parent),
@@ -327,7 +301,7 @@ void TLinkEdit::FormatRun(int from, int to) {
     QTextCursor run(document());
     run.setPosition(from);
     run.setPosition(to, QTextCursor::KeepAnchor);
-    run.setCharFormat(CharFormatOf(FDefAttributes, palette().color(QPalette::Base)));
+    run.setCharFormat(CharFormatOf(FDefAttributes, palette(), palette().color(QPalette::Base)));
 }
 
 void TLinkEdit::ApplyTag(const QString& tagText, int position, TLinkSlot& slot) {

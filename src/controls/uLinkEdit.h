@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <functional>
 
+#include "PaletteColours.h"
+
 using TLinkHintEvent = std::function<void(const QString& link, QString& linkhint)>;
 using TLinkClickEvent = std::function<void(const QString& link)>;
 
@@ -36,11 +38,6 @@ struct TTextAttributes {
     TFontStyles Style;
     int Size = 0;  // points
 };
-
-// The markup's colours are chosen for a light page. On a dark background, a
-// colour too dark to read there is lightened, its hue kept, until it reads at
-// 4.5:1; on a light one it stays as it is.
-QColor ReadableOn(const QColor& Color, const QColor& Background);
 
 class TLinkEdit : public QTextEdit {
     Q_OBJECT

@@ -30,6 +30,7 @@
 
 #include "BesideEventLoop.h"
 #include "DesktopServices.h"
+#include "PaletteColours.h"
 #include "TimelineStrip.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
@@ -57,9 +58,6 @@ QFont ArialFont(int DesignPixels, bool Bold = false) {
 }
 
 const QString Category = QStringLiteral("Orvane");
-
-// The band of the timeline picture: three lanes and the times under them.
-constexpr int TimelineHeight = 36;
 
 // Drop-outs named in the report before the rest are only counted.
 constexpr size_t ListedDropouts = 6;
@@ -340,7 +338,7 @@ void TForm1::CreateComponents() {
     StaticText1->setFont(ArialFont(20, true));
     QPalette Purple = StaticText1->palette();
     Purple.setColor(QPalette::WindowText,
-                    ReadableOn(QColor(128, 0, 128), Purple.color(QPalette::Window)));
+                    RoleColour(TColourRole::FileName, Purple, Purple.color(QPalette::Window)));
     StaticText1->setPalette(Purple);
     Column->addWidget(StaticText1);
 
@@ -362,7 +360,6 @@ void TForm1::CreateComponents() {
     // while it is shown.
     Timeline = new TTimelineStrip(Client);
     Timeline->setObjectName(QStringLiteral("Timeline"));
-    Timeline->setFixedHeight(Design(TimelineHeight));
     Timeline->setVisible(false);
     auto* Band = new QGridLayout;
     Band->setContentsMargins(0, 0, 0, 0);
@@ -376,8 +373,8 @@ void TForm1::CreateComponents() {
     leComment->setReadOnly(true);
     leComment->setFont(ArialFont(17));
     QPalette Face = leComment->palette();
+    // The body's black is the palette's text, which reads on its face.
     Face.setColor(QPalette::Base, palette().color(QPalette::Button));
-    Face.setColor(QPalette::Text, Qt::black);
     leComment->setPalette(Face);
     leComment->SetUrlColor(QColor(0, 0, 128));
     leComment->SetMailColor(QColor(0, 0, 128));

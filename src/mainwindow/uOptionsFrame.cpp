@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "PaletteColours.h"
 #include "uMatroskaRepair.h"
 #include "uWideDialogEdit.h"
 
@@ -43,8 +44,10 @@ QString ToleranceRule() {
 
 // Maroon and bold, as the page shows a warning; else in the page's colour.
 void ShowAsWarning(QLabel* Label, bool Warning) {
-    QPalette Colours;
-    if (Warning) Colours.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    QPalette Colours = Label->parentWidget() ? Label->parentWidget()->palette() : QPalette();
+    if (Warning)
+        Colours.setColor(QPalette::WindowText, RoleColour(TColourRole::LongGap, Colours,
+                                                          Colours.color(QPalette::Window)));
     Label->setPalette(Colours);
     QFont Font = Label->font();
     Font.setBold(Warning);
@@ -84,7 +87,6 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     setAutoFillBackground(true);
     QPalette Face = palette();
     Face.setColor(QPalette::Window, Face.color(QPalette::Midlight));
-    Face.setColor(QPalette::WindowText, Qt::black);
     setPalette(Face);
     QFont Arial(QStringLiteral("Arial"));
     Arial.setPixelSize(Design(15));

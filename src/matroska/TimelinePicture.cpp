@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "VxSnippets.h"
+
 namespace {
 
 // A mark narrower than this would not be seen.
@@ -25,15 +27,23 @@ TLaneKind KindOf(uint8_t TrackType) {
     }
 }
 
-uint32_t CoveredColour(TLaneKind Kind) {
-    switch (Kind) {
-        case TLaneKind::Video:
-            return TimelineColour::Video;
-        case TLaneKind::Audio:
-            return TimelineColour::Audio;
-        default:
-            return TimelineColour::Subtitles;
-    }
+// The lane's shade of its kind's colour: the n-th track of a kind takes the n-th shade.
+uint32_t CoveredColour(const TTimelineColours& Colours, const TTimelineModel& Model, size_t Lane) {
+    const TLaneKind Kind = Model.Lanes[Lane].Kind;
+    const std::vector<uint32_t>& Shades = Kind == TLaneKind::Video   ? Colours.Video
+                                          : Kind == TLaneKind::Audio ? Colours.Audio
+                                                                     : Colours.Subtitles;
+    if (Shades.empty()) return Colours.Frame;
+    const auto SameKind = [&Model, Kind](const TTimelineLane& Other) {
+        // Subtitles and other tracks share their colour.
+        const auto Group = [](TLaneKind K) {
+            return K == TLaneKind::Other ? TLaneKind::Subtitles : K;
+        };
+        return Group(Other.Kind) == Group(Kind);
+    };
+    const auto Before = std::count_if(
+        Model.Lanes.begin(), Model.Lanes.begin() + static_cast<std::ptrdiff_t>(Lane), SameKind);
+    return Shades[static_cast<size_t>(Before) % Shades.size()];
 }
 
 bool Overlap(const TTimeSpan& A, int64_t Start, int64_t End) {
@@ -54,18 +64,21 @@ struct TAxis {
 };
 
 // Boxes of one colour in one band, from spans in time order: spans that the
-// picture cannot tell apart become one box.
+// picture cannot tell apart become one box. A mark joins another only when
+// both are narrower than a pixel: a mark wide enough to see keeps its box
+// and its tip, even beside another.
 class TBoxRow {
 public:
     TBoxRow(std::vector<TPictureBox>& Boxes, const TAxis& Axis, int Y, int Height, uint32_t Colour,
-            int Lane, int MinWidth)
+            int Lane, int MinWidth, TBoxPart Part)
         : FBoxes(Boxes),
           FAxis(Axis),
           FY(Y),
           FHeight(Height),
           FColour(Colour),
           FLane(Lane),
-          FMinWidth(MinWidth) {}
+          FMinWidth(MinWidth),
+          FPart(Part) {}
 
     void Add(const TTimeSpan& Span, int Mark = -1) {
         int x0 = static_cast<int>(std::floor(FAxis.X(Span.Start)));
@@ -73,15 +86,19 @@ public:
         x1 = std::min(x1, FAxis.Right);
         x0 = std::max(FAxis.Left, std::min(x0, x1 - FMinWidth));
         const int marks = Mark >= 0 ? 1 : 0;
-        if (FLast < FBoxes.size() && x0 <= FBoxes[FLast].X + FBoxes[FLast].Width) {
+        const bool thin = FAxis.X(Span.End) - FAxis.X(Span.Start) < 1.0;
+        const bool joins = Mark < 0 || (thin && FLastThin);
+        FLastThin = thin;
+        if (joins && FLast < FBoxes.size() && x0 <= FBoxes[FLast].X + FBoxes[FLast].Width) {
             TPictureBox& last = FBoxes[FLast];
             last.Width = std::max(last.Width, x1 - last.X);
             if (last.Mark < 0) last.Mark = Mark;
+            if (Mark >= 0) last.LastMark = Mark;
             last.MarkCount += marks;
             return;
         }
         FLast = FBoxes.size();
-        FBoxes.push_back({x0, FY, x1 - x0, FHeight, FColour, FLane, Mark, marks});
+        FBoxes.push_back({x0, FY, x1 - x0, FHeight, FColour, FLane, Mark, marks, FPart, Mark});
     }
 
 private:
@@ -92,7 +109,9 @@ private:
     uint32_t FColour;
     int FLane;
     int FMinWidth;
+    TBoxPart FPart;
     size_t FLast = std::numeric_limits<size_t>::max();
+    bool FLastThin = false;
 };
 
 struct TLaneGeometry {
@@ -132,38 +151,110 @@ QString SpanText(const TTimeSpan& Span) {
            QStringLiteral(" s)");
 }
 
+QString MarkWord(const TTimelineModel& Model, TMarkKind Kind) {
+    switch (Kind) {
+        case TMarkKind::Gap:
+            return Model.Precise ? QStringLiteral("jump") : QStringLiteral("gap");
+        case TMarkKind::ExtraJump:
+            return QStringLiteral("jump");
+        case TMarkKind::Dropout:
+            return QStringLiteral("drop-out");
+    }
+    return {};
+}
+
+// "jumps", "jumps (precise mode)": the word of many.
+QString CountWord(const QString& Word) {
+    const qsizetype end = Word.indexOf(u' ');
+    return end < 0 ? Word + u's' : Word.left(end) + u's' + Word.mid(end);
+}
+
+QString CountOf(int Count, const QString& Word) {
+    return QString::fromLatin1(CountText(Count)) + u' ' + (Count == 1 ? Word : CountWord(Word));
+}
+
+// One colour of the legend: its keys (a square each, or a band's upper half), then its name.
+struct TLegendItem {
+    std::vector<uint32_t> Keys;
+    QString Text;
+    bool Band = false;
+};
+
+std::vector<TLegendItem> LegendItems(const TTimelineModel& Model, const TTimelineColours& Colours,
+                                     const std::vector<TPictureBox>& Boxes) {
+    std::vector<TLegendItem> items;
+    const auto shadesOf = [&](const char* Name, std::initializer_list<TLaneKind> Kinds) {
+        TLegendItem item{{}, QString::fromLatin1(Name)};
+        for (size_t lane = 0; lane < Model.Lanes.size(); ++lane) {
+            if (std::find(Kinds.begin(), Kinds.end(), Model.Lanes[lane].Kind) == Kinds.end())
+                continue;
+            const uint32_t shade = CoveredColour(Colours, Model, lane);
+            if (std::find(item.Keys.begin(), item.Keys.end(), shade) == item.Keys.end())
+                item.Keys.push_back(shade);
+        }
+        if (!item.Keys.empty()) items.push_back(std::move(item));
+    };
+    shadesOf("video frames", {TLaneKind::Video});
+    shadesOf("audio frames", {TLaneKind::Audio});
+    shadesOf("subtitles", {TLaneKind::Subtitles, TLaneKind::Other});
+    // Only what the picture shows: a kind all of whose marks went into bands
+    // has a band's key alone.
+    const auto drawn = [&Model, &Boxes](TMarkKind Kind, TBoxPart Part) {
+        const auto found = std::find_if(Boxes.begin(), Boxes.end(), [&](const TPictureBox& Box) {
+            return Box.Part == Part && Box.Mark >= 0 &&
+                   Model.Marks.at(static_cast<size_t>(Box.Mark)).Kind == Kind;
+        });
+        return found == Boxes.end() ? nullptr : &*found;
+    };
+    for (const TMarkKind kind : {TMarkKind::Gap, TMarkKind::ExtraJump, TMarkKind::Dropout}) {
+        const QString word = kind == TMarkKind::ExtraJump ? QStringLiteral("jump (precise mode)")
+                                                          : MarkWord(Model, kind);
+        if (const TPictureBox* mark = drawn(kind, TBoxPart::Mark))
+            items.push_back({{mark->Colour}, word});
+        if (const TPictureBox* band = drawn(kind, TBoxPart::Band))
+            items.push_back(
+                {{band->Colour}, CountWord(word) + QStringLiteral(" closer than a pixel"), true});
+    }
+    return items;
+}
+
 // The colours the picture uses, named in a line under it.
-void AddLegend(const TTimelineModel& Model, const TTimelineSize& Size, int Y,
-               TTimelineDrawing& Drawing) {
-    std::vector<std::pair<uint32_t, QString>> items;
-    const auto hasLane = [&Model](TLaneKind Kind) {
-        return std::any_of(Model.Lanes.begin(), Model.Lanes.end(),
-                           [Kind](const TTimelineLane& Lane) { return Lane.Kind == Kind; });
-    };
-    const auto hasMark = [&Model](TMarkKind Kind) {
-        return std::any_of(Model.Marks.begin(), Model.Marks.end(),
-                           [Kind](const TTimelineMark& Mark) { return Mark.Kind == Kind; });
-    };
-    if (hasLane(TLaneKind::Video))
-        items.emplace_back(TimelineColour::Video, QStringLiteral("video frames"));
-    if (hasLane(TLaneKind::Audio))
-        items.emplace_back(TimelineColour::Audio, QStringLiteral("audio frames"));
-    if (hasLane(TLaneKind::Subtitles) || hasLane(TLaneKind::Other))
-        items.emplace_back(TimelineColour::Subtitles, QStringLiteral("subtitles"));
-    if (hasMark(TMarkKind::Gap))
-        items.emplace_back(TimelineColour::Gap,
-                           Model.Precise ? QStringLiteral("jump") : QStringLiteral("gap"));
-    if (hasMark(TMarkKind::ExtraJump))
-        items.emplace_back(TimelineColour::ExtraJump, QStringLiteral("jump (precise mode)"));
-    if (hasMark(TMarkKind::Dropout))
-        items.emplace_back(TimelineColour::Dropout, QStringLiteral("drop-out"));
+void AddLegend(const TTimelineModel& Model, const TTimelineSize& Size,
+               const TTimelineColours& Colours, int Y, TTimelineDrawing& Drawing) {
     const int square = Size.FontPixels - 2;
     int x = 1;
-    for (const auto& [colour, text] : items) {
-        Drawing.Boxes.push_back({x, Y - square, square, square, colour});
-        Drawing.Texts.push_back({x + square + 4, Y, TTextAnchor::Start, text});
+    for (const TLegendItem& item : LegendItems(Model, Colours, Drawing.Boxes)) {
+        for (const uint32_t key : item.Keys) {
+            const int height = item.Band ? square / 2 : square;
+            Drawing.Boxes.push_back({x, Y - square, square, height, key, -1, -1, 0, TBoxPart::Key});
+            x += square + 1;
+        }
+        Drawing.Texts.push_back({x + 3, Y, TTextAnchor::Start, item.Text, Colours.Text});
         // Wide enough for Arial and its substitutes at this size.
-        x += square + 4 + static_cast<int>(text.size() * Size.FontPixels * 0.6) + 12;
+        x += 3 + static_cast<int>(item.Text.size() * Size.FontPixels * 0.6) + 12;
+    }
+}
+
+// Marks merged into one box become a band over the upper half of each lane
+// they cross, so that the lanes still show under many marks.
+void MakeBands(std::vector<TPictureBox>& Boxes, size_t FirstMark, const TLaneGeometry& Lanes) {
+    std::vector<TPictureBox> marks(Boxes.begin() + static_cast<std::ptrdiff_t>(FirstMark),
+                                   Boxes.end());
+    Boxes.resize(FirstMark);
+    const int height = std::max(MinLaneHeight / 2, Lanes.Height / 2);
+    for (TPictureBox box : marks) {
+        if (box.MarkCount < 2) {
+            Boxes.push_back(box);
+            continue;
+        }
+        box.Part = TBoxPart::Band;
+        box.Height = std::min(height, Lanes.Height);
+        const int first = box.Lane >= 0 ? box.Lane : 0;
+        const int last = box.Lane >= 0 ? box.Lane : Lanes.Count - 1;
+        for (int lane = first; lane <= last; ++lane) {
+            box.Y = Lanes.Y(lane);
+            Boxes.push_back(box);
+        }
     }
 }
 
@@ -218,7 +309,13 @@ int TimelineHeightWithNames(const TTimelineModel& Model, const TTimelineSize& Si
     return 2 + lanes * laneHeight + (lanes - 1) * LaneGap + TextRow(Size) + LegendRow(Size);
 }
 
-TTimelineDrawing DrawTimeline(const TTimelineModel& Model, const TTimelineSize& Size) {
+int TimelineHeightWithLanes(const TTimelineModel& Model, const TTimelineSize& Size) {
+    const int lanes = std::max<int>(1, static_cast<int>(Model.Lanes.size()));
+    return 2 + lanes * MinLaneHeight + (lanes - 1) * LaneGap + TextRow(Size) + LegendRow(Size);
+}
+
+TTimelineDrawing DrawTimeline(const TTimelineModel& Model, const TTimelineSize& Size,
+                              const TTimelineColours& Colours) {
     TTimelineDrawing drawing;
     drawing.Size = Size;
     std::vector<TPictureBox>& boxes = drawing.Boxes;
@@ -237,52 +334,54 @@ TTimelineDrawing DrawTimeline(const TTimelineModel& Model, const TTimelineSize& 
     axis.Length = std::max<int64_t>(Model.Extent.Length(), 1);
 
     boxes.push_back({axis.Left - 1, lanes.Top - 1, axis.Right - axis.Left + 2,
-                     lanes.Bottom() - lanes.Top + 2, TimelineColour::Frame});
+                     lanes.Bottom() - lanes.Top + 2, Colours.Frame});
     for (int lane = 0; lane < lanes.Count; ++lane)
         boxes.push_back({axis.Left, lanes.Y(lane), axis.Right - axis.Left, lanes.Height,
-                         TimelineColour::Empty,
-                         lane < static_cast<int>(Model.Lanes.size()) ? lane : -1});
+                         Colours.Empty, lane < static_cast<int>(Model.Lanes.size()) ? lane : -1, -1,
+                         0, TBoxPart::Ground});
     for (size_t lane = 0; lane < Model.Lanes.size(); ++lane) {
         const TTimelineLane& source = Model.Lanes[lane];
         const int index = static_cast<int>(lane);
-        TBoxRow row(boxes, axis, lanes.Y(index), lanes.Height, CoveredColour(source.Kind), index,
-                    1);
+        TBoxRow row(boxes, axis, lanes.Y(index), lanes.Height, CoveredColour(Colours, Model, lane),
+                    index, 1, TBoxPart::Frames);
         for (const TTimeSpan& span : source.Covered) row.Add(span);
         if (names)
             drawing.Texts.push_back({2, lanes.Y(index) + (lanes.Height + Size.FontPixels) / 2 - 1,
-                                     TTextAnchor::Start, LaneLabel(source)});
+                                     TTextAnchor::Start, LaneLabel(source), Colours.Text});
     }
 
     // The marks, the most telling last, on top.
+    const size_t firstMark = boxes.size();
     const int allHeight = lanes.Bottom() - lanes.Top;
-    TBoxRow extraJumps(boxes, axis, lanes.Top, allHeight, TimelineColour::ExtraJump, -1,
-                       MinMarkWidth);
+    TBoxRow extraJumps(boxes, axis, lanes.Top, allHeight, Colours.ExtraJump, -1, MinMarkWidth,
+                       TBoxPart::Mark);
     for (size_t m = 0; m < Model.Marks.size(); ++m) {
         if (Model.Marks[m].Kind == TMarkKind::ExtraJump)
             extraJumps.Add(Model.Marks[m].Span, static_cast<int>(m));
     }
     std::vector<TBoxRow> dropouts;
     for (int lane = 0; lane < static_cast<int>(Model.Lanes.size()); ++lane)
-        dropouts.emplace_back(boxes, axis, lanes.Y(lane), lanes.Height, TimelineColour::Dropout,
-                              lane, MinMarkWidth);
+        dropouts.emplace_back(boxes, axis, lanes.Y(lane), lanes.Height, Colours.Dropout, lane,
+                              MinMarkWidth, TBoxPart::Mark);
     for (size_t m = 0; m < Model.Marks.size(); ++m) {
         const TTimelineMark& mark = Model.Marks[m];
         if (mark.Kind == TMarkKind::Dropout && mark.Lane >= 0 &&
             mark.Lane < static_cast<int>(dropouts.size()))
             dropouts[static_cast<size_t>(mark.Lane)].Add(mark.Span, static_cast<int>(m));
     }
-    TBoxRow gaps(boxes, axis, lanes.Top, allHeight, TimelineColour::Gap, -1, MinMarkWidth);
+    TBoxRow gaps(boxes, axis, lanes.Top, allHeight, Colours.Gap, -1, MinMarkWidth, TBoxPart::Mark);
     for (size_t m = 0; m < Model.Marks.size(); ++m) {
         if (Model.Marks[m].Kind == TMarkKind::Gap)
             gaps.Add(Model.Marks[m].Span, static_cast<int>(m));
     }
+    MakeBands(boxes, firstMark, lanes);
 
     const int timesBaseline = lanes.Bottom() + 1 + TextRow(Size) - 3;
-    drawing.Texts.push_back(
-        {axis.Left, timesBaseline, TTextAnchor::Start, SpanTimeText(Model.Extent.Start)});
-    drawing.Texts.push_back(
-        {axis.Right, timesBaseline, TTextAnchor::End, SpanTimeText(Model.Extent.End)});
-    if (Size.Legend) AddLegend(Model, Size, timesBaseline + LegendRow(Size), drawing);
+    drawing.Texts.push_back({axis.Left, timesBaseline, TTextAnchor::Start,
+                             SpanTimeText(Model.Extent.Start), Colours.Text});
+    drawing.Texts.push_back({axis.Right, timesBaseline, TTextAnchor::End,
+                             SpanTimeText(Model.Extent.End), Colours.Text});
+    if (Size.Legend) AddLegend(Model, Size, Colours, timesBaseline + LegendRow(Size), drawing);
     return drawing;
 }
 
@@ -320,6 +419,29 @@ QString MarkTip(const TTimelineModel& Model, int Mark) {
     return {};
 }
 
+QString BoxTip(const TTimelineModel& Model, const TPictureBox& Box) {
+    if (Box.Mark < 0) return {};
+    if (Box.MarkCount < 2) return MarkTip(Model, Box.Mark);
+    const TTimelineMark& first = Model.Marks.at(static_cast<size_t>(Box.Mark));
+    const TTimelineMark& last =
+        Model.Marks.at(static_cast<size_t>(std::max(Box.Mark, Box.LastMark)));
+    QString tip = CountOf(Box.MarkCount, MarkWord(Model, first.Kind));
+    if (first.Kind == TMarkKind::Dropout)
+        tip += QStringLiteral(" of ") + LaneName(Model.Lanes.at(static_cast<size_t>(first.Lane)));
+    tip += QStringLiteral(" from ") + SpanTimeText(first.Span.Start) + QStringLiteral(" to ") +
+           SpanTimeText(last.Span.End) + QStringLiteral(", closer than a pixel here: ");
+    switch (first.Kind) {
+        case TMarkKind::Gap:
+            return tip + (Model.Precise ? QStringLiteral("the repair closes them")
+                                        : QStringLiteral("the repair cuts them out"));
+        case TMarkKind::ExtraJump:
+            return tip + QStringLiteral("found frame by frame, the precise mode closes them");
+        case TMarkKind::Dropout:
+            return tip + QStringLiteral("kept as they are");
+    }
+    return tip;
+}
+
 QString TimelineTipAt(const TTimelineModel& Model, const TTimelineDrawing& Drawing, int X, int Y) {
     const auto inside = [X, Y](const TPictureBox& Box, int Slack) {
         return X >= Box.X - Slack && X < Box.X + Box.Width + Slack && Y >= Box.Y &&
@@ -328,10 +450,7 @@ QString TimelineTipAt(const TTimelineModel& Model, const TTimelineDrawing& Drawi
     const auto& boxes = Drawing.Boxes;
     for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
         if (box->Mark < 0 || !inside(*box, MarkSlack)) continue;
-        QString tip = MarkTip(Model, box->Mark);
-        if (box->MarkCount > 1)
-            tip += QStringLiteral("\nand %1 more at this place").arg(box->MarkCount - 1);
-        return tip;
+        return BoxTip(Model, *box);
     }
     for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
         if (box->Lane >= 0 && inside(*box, 0))

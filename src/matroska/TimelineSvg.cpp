@@ -22,13 +22,8 @@ void WriteBox(QXmlStreamWriter& Svg, const TPictureBox& Box, const QString& Titl
 // What a viewer shows on hover: a mark's tip, or an empty lane's name (the
 // boxes of its frames are many and say nothing more).
 QString BoxTitle(const TTimelineModel& Model, const TPictureBox& Box) {
-    if (Box.Mark >= 0) {
-        QString tip = MarkTip(Model, Box.Mark);
-        if (Box.MarkCount > 1)
-            tip += QStringLiteral(" (and %1 more at this place)").arg(Box.MarkCount - 1);
-        return tip;
-    }
-    if (Box.Lane >= 0 && Box.Colour == TimelineColour::Empty)
+    if (Box.Mark >= 0) return BoxTip(Model, Box);
+    if (Box.Part == TBoxPart::Ground && Box.Lane >= 0)
         return LaneName(Model.Lanes.at(static_cast<size_t>(Box.Lane)));
     return {};
 }

@@ -3,6 +3,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
+#include "PaletteColours.h"
 #include "uLinkEdit.h"
 
 int ShellDesign(int Size) { return qRound(Size * 96.0 / 120.0); }
@@ -24,8 +25,9 @@ TLinkEdit* PageLinkEdit(QWidget* Parent, const QString& Name, const QFont& Font,
     Edit->setFrameShape(QFrame::NoFrame);
     Edit->setFont(Font);
     QPalette Colours = Edit->palette();
-    Colours.setColor(QPalette::Base, Parent->palette().color(QPalette::Button));
-    Colours.setColor(QPalette::Text, Color);
+    const QColor Face = Parent->palette().color(QPalette::Button);
+    Colours.setColor(QPalette::Base, Face);
+    Colours.setColor(QPalette::Text, PaletteColour(Color, Colours, Face));
     Edit->setPalette(Colours);
     Edit->SetUrlColor(QColor(0, 0, 128));
     Edit->SetMailColor(QColor(0, 0, 128));
@@ -91,7 +93,7 @@ TAboutFrame::TAboutFrame(QWidget* Parent) : QFrame(Parent) {
     setAutoFillBackground(true);
     QPalette Face = palette();
     Face.setColor(QPalette::Window, Face.color(QPalette::Button));
-    Face.setColor(QPalette::WindowText, Qt::black);
+    Face.setColor(QPalette::WindowText, Face.color(QPalette::ButtonText));
     setPalette(Face);
     setFont(ArialPixels(15));
 
@@ -109,11 +111,13 @@ TAboutFrame::TAboutFrame(QWidget* Parent) : QFrame(Parent) {
     Titre.setPixelSize(ShellDesign(33));
     labTitre->setFont(Titre);
     QPalette Maroon = labTitre->palette();
-    Maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    const QColor Window = Maroon.color(QPalette::Window);
+    Maroon.setColor(QPalette::WindowText, RoleColour(TColourRole::LongGap, Maroon, Window));
     labTitre->setPalette(Maroon);
     labTitre->setAttribute(Qt::WA_TranslucentBackground);
+    // Engraved: a shadow toward the page's own side, so that the title stands out.
     auto* Shadow = new QGraphicsDropShadowEffect(labTitre);
-    Shadow->setColor(Qt::white);
+    Shadow->setColor(Maroon.color(IsDarkBackground(Window) ? QPalette::Dark : QPalette::Light));
     Shadow->setOffset(3, 3);
     Shadow->setBlurRadius(0);
     labTitre->setGraphicsEffect(Shadow);

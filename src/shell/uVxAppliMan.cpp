@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "DesktopServices.h"
+#include "PaletteColours.h"
 #include "uAbout.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
@@ -28,7 +29,9 @@ QFrame* MakePanel(QObject* Owner, const QString& Name) {
     Panel->setObjectName(Name);
     Panel->setAutoFillBackground(true);
     QPalette Silver = Panel->palette();
-    Silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Silver on a light palette: a fifth of the way from the window to its text.
+    Silver.setColor(QPalette::Window, MixedColour(Silver.color(QPalette::Window),
+                                                  Silver.color(QPalette::WindowText), 0.2));
     Panel->setPalette(Silver);
     Panel->hide();
     // Owned by the manager until a window takes it.
@@ -340,8 +343,9 @@ void TVxAppliMan::SetOptionsFrame(QWidget* Value) {
     OptionsCloseLink->setParent(Value);
     OptionsCloseLink->setAutoFillBackground(true);
     QPalette Colours = OptionsCloseLink->palette();
-    Colours.setColor(QPalette::Base, Value->palette().color(QPalette::Window));
-    Colours.setColor(QPalette::Text, QColor(128, 0, 0));
+    const QColor Ground = Value->palette().color(QPalette::Window);
+    Colours.setColor(QPalette::Base, Ground);
+    Colours.setColor(QPalette::Text, RoleColour(TColourRole::LongGap, Colours, Ground));
     OptionsCloseLink->setPalette(Colours);
     PlaceOptionsCloseLink();
     OptionsCloseLink->setFrameShape(QFrame::NoFrame);

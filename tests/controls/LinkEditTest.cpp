@@ -113,8 +113,8 @@ TEST(LinkEditFormatting, OpenColourPassesToTheNextAssignment) {
 
 TEST(LinkEditFormatting, ColourEndTagGivesTheFontColour) {
     TLinkEdit edit;
-    edit.SetRichText("<color red>r<color Teal>t</color>after");
-    EXPECT_EQ(ColorAt(edit, 0), QColor(255, 0, 0));
+    edit.SetRichText("<color maroon>r<color Teal>t</color>after");
+    EXPECT_EQ(ColorAt(edit, 0), QColor(128, 0, 0));
     EXPECT_EQ(ColorAt(edit, 1), QColor(0, 128, 128));
     EXPECT_EQ(ColorAt(edit, 2), FontColor(edit));
 }
@@ -157,10 +157,15 @@ TEST(LinkEditFormatting, EveryNamedColour) {
         {"BTNFACE", edit.palette().color(QPalette::Button)},
         {"APPWORKSPACE", edit.palette().color(QPalette::Dark)},
     };
+    // Each name is the colour of a light page; it shows as the palette's
+    // colour of that role, readable on the control's ground.
+    const QColor ground = edit.palette().color(QPalette::Base);
     for (const auto& [name, color] : table) {
         SCOPED_TRACE(name);
+        EXPECT_EQ(edit.NamedColor(QLatin1String(name)), color);
         edit.SetRichText(QStringLiteral("<color %1>x").arg(QString::fromLatin1(name).toLower()));
-        EXPECT_EQ(ColorAt(edit, 0), color);
+        EXPECT_EQ(ColorAt(edit, 0), PaletteColour(color, edit.palette(), ground));
+        EXPECT_GE(ContrastRatio(ColorAt(edit, 0), ground), MinimumContrast);
     }
 }
 
@@ -243,16 +248,16 @@ TEST(LinkEditFormatting, LinksTakeTheirColourUnderlinedAndGiveBackTheAttributes)
     TLinkEdit edit;
     edit.SetUrlColor(Qt::blue);
     edit.SetMailColor(Qt::darkGreen);
-    edit.SetLinkColor(Qt::magenta);
-    edit.SetRichText("<color red><b>a<url x>u</url>b<mail m>m</mail>c<link n>l</link>d");
+    edit.SetLinkColor(Qt::darkMagenta);
+    edit.SetRichText("<color maroon><b>a<url x>u</url>b<mail m>m</mail>c<link n>l</link>d");
     for (int position : {0, 2, 4, 6}) {
-        EXPECT_EQ(ColorAt(edit, position), QColor(Qt::red));
+        EXPECT_EQ(ColorAt(edit, position), QColor(128, 0, 0));
         EXPECT_FALSE(FormatAt(edit, position).fontUnderline());
         EXPECT_TRUE(BoldAt(edit, position));
     }
     EXPECT_EQ(ColorAt(edit, 1), QColor(Qt::blue));
     EXPECT_EQ(ColorAt(edit, 3), QColor(Qt::darkGreen));
-    EXPECT_EQ(ColorAt(edit, 5), QColor(Qt::magenta));
+    EXPECT_EQ(ColorAt(edit, 5), QColor(Qt::darkMagenta));
     for (int position : {1, 3, 5}) {
         EXPECT_TRUE(FormatAt(edit, position).fontUnderline());
         EXPECT_TRUE(BoldAt(edit, position));
@@ -277,10 +282,10 @@ TEST(LinkEditFormatting, LinkEndWithoutLinkGivesBlackWithoutStyles) {
 TEST(LinkEditFormatting, NestedLinksLeaveTheOuterLinksColourUnderlined) {
     TLinkEdit edit;
     edit.SetUrlColor(Qt::blue);
-    edit.SetLinkColor(Qt::magenta);
+    edit.SetLinkColor(Qt::darkMagenta);
     edit.SetRichText("<link outer>A<url inner>B</url>C</link>D");
     for (int position : {2, 3}) {
-        EXPECT_EQ(ColorAt(edit, position), QColor(Qt::magenta));
+        EXPECT_EQ(ColorAt(edit, position), QColor(Qt::darkMagenta));
         EXPECT_TRUE(FormatAt(edit, position).fontUnderline());
     }
 }
@@ -596,40 +601,36 @@ TEST(LinkEditPartsLeft, ATextSetMeanwhileDropsThePartsStillToCome) {
 
 }  // namespace
 
-namespace {
-
-double ContrastRatio(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-}  // namespace
-
-// The report's colours, written for a light page, read on a dark one too;
-// on a light page they stay exactly as written.
+// The report's colours, written for a light page, read on a dark one too,
+// and stay apart there: the maroon of a long gap is not the red of a finding.
 TEST(LinkEditColours, EveryColourReadsOnADarkPalette) {
     TLinkEdit edit;
     QPalette dark = edit.palette();
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
     dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Link, QColor(110, 170, 255));
     edit.setPalette(dark);
-    for (const char* name : {"Maroon", "red", "Green", "Purple", "Navy", "Blue", "Black"}) {
+    for (const char* name : {"Maroon", "red", "Green", "Purple", "Navy", "Blue", "Black", "Teal"}) {
         SCOPED_TRACE(name);
         edit.SetRichText(QStringLiteral("<color %1>x</color>").arg(QLatin1String(name)));
-        EXPECT_GE(ContrastRatio(ColorAt(edit, 0), dark.color(QPalette::Base)), 4.5);
+        EXPECT_GE(ContrastRatio(ColorAt(edit, 0), dark.color(QPalette::Base)), MinimumContrast);
     }
-    edit.SetRichText(QStringLiteral("<link fix>Fix</link>"));
-    EXPECT_GE(ContrastRatio(ColorAt(edit, 0), dark.color(QPalette::Base)), 4.5);
+    edit.SetRichText(QStringLiteral("<color Maroon>m</color><color red>r</color>"));
+    EXPECT_GE(ContrastRatio(ColorAt(edit, 0), ColorAt(edit, 1)), 1.3);
+    EXPECT_EQ(ColorAt(edit, 0).hslHue(), 0);
+    // A link takes the palette's link colour; the body its text.
+    edit.SetRichText(QStringLiteral("<link fix>Fix</link> body"));
+    EXPECT_EQ(ColorAt(edit, 0), QColor(110, 170, 255));
+    EXPECT_EQ(ColorAt(edit, 4), QColor(230, 230, 230));
+}
 
+// On a light page a colour that reads stays as written; one that does not
+// (the red of a finding on white, 4.0:1) is darkened, its hue kept.
+TEST(LinkEditColours, OnALightPageOnlyTheUnreadableChange) {
     EXPECT_EQ(ReadableOn(QColor(128, 0, 0), Qt::white), QColor(128, 0, 0));
-    EXPECT_EQ(ReadableOn(QColor(255, 0, 0), Qt::white), QColor(255, 0, 0));
-    // Its hue is kept.
+    const QColor red = ReadableOn(QColor(255, 0, 0), Qt::white);
+    EXPECT_GE(ContrastRatio(red, Qt::white), MinimumContrast);
+    EXPECT_LT(ContrastRatio(red, Qt::white), MinimumContrast + 0.2);
+    EXPECT_EQ(red.hslHue(), 0);
     EXPECT_EQ(ReadableOn(QColor(128, 0, 0), QColor(30, 30, 30)).hslHue(), 0);
 }

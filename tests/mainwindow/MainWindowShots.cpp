@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "DarkPalette.h"
 #include "EbmlWriter.h"
 #include "uAbout.h"
 #include "uHelpForm.h"
@@ -72,25 +73,7 @@ bool Save(QWidget& Window, const QString& Path) {
 
 void UseDarkPalette(QApplication& App) {
     App.setStyle(QStringLiteral("Fusion"));
-    QPalette Palette;
-    const QColor Window(45, 45, 48), Base(30, 30, 30), Text(230, 230, 230);
-    Palette.setColor(QPalette::Window, Window);
-    Palette.setColor(QPalette::WindowText, Text);
-    Palette.setColor(QPalette::Base, Base);
-    Palette.setColor(QPalette::AlternateBase, Window);
-    Palette.setColor(QPalette::Text, Text);
-    Palette.setColor(QPalette::Button, Window);
-    Palette.setColor(QPalette::ButtonText, Text);
-    Palette.setColor(QPalette::ToolTipBase, Base);
-    Palette.setColor(QPalette::ToolTipText, Text);
-    Palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    Palette.setColor(QPalette::HighlightedText, Qt::black);
-    Palette.setColor(QPalette::Link, QColor(110, 170, 255));
-    Palette.setColor(QPalette::LinkVisited, QColor(180, 140, 255));
-    Palette.setColor(QPalette::Dark, QColor(20, 20, 20));
-    Palette.setColor(QPalette::Mid, QColor(70, 70, 70));
-    Palette.setColor(QPalette::Light, QColor(90, 90, 90));
-    QApplication::setPalette(Palette);
+    QApplication::setPalette(DarkPalette());
 }
 
 }  // namespace

@@ -984,6 +984,14 @@ TEST_F(MainWindow, TheReportShowsItsTimeline) {
     EXPECT_EQ(TimelineTipAt(Model, Drawing, Middle.x(), Middle.y()),
               "Gap " + Form->Work()->Report().gaps[0].start + "-" +
                   Form->Work()->Report().gaps[0].end + " (8.000 s): the repair cuts it out");
+    // Its lanes have room, and a legend under them names the colours.
+    for (const TPictureBox& Box : Drawing.Boxes) {
+        if (Box.Part == TBoxPart::Ground) {
+            EXPECT_GE(Box.Height, MinLaneHeight);
+        }
+    }
+    EXPECT_TRUE(std::any_of(Drawing.Texts.begin(), Drawing.Texts.end(),
+                            [](const TPictureText& Text) { return Text.Text == "gap"; }));
     // Above the report, which still shows whole.
     EXPECT_LT(Form->Timeline->geometry().bottom(), Form->leComment->geometry().top());
     EXPECT_EQ(Form->leComment->verticalScrollBar()->maximum(), 0);

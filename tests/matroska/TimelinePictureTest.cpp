@@ -127,9 +127,10 @@ TEST_F(Picture, MarksStandWhereTheirTimesAre) {
     EXPECT_EQ(TimelineTipAt(model, drawing, 300, drawing.Size.Height - 1), "");
 }
 
-// An hour with a jump every second: marks closer than a pixel share one box,
-// which counts them all.
-TEST(PictureOfManyJumps, MarksOfOnePixelShareABox) {
+// An hour with a jump every second: marks closer than a pixel merge into a
+// band over the upper half of the lane, whose tip counts them; the lane
+// shows under it, and the legend names the band.
+TEST(PictureOfManyJumps, MarksCloserThanAPixelMergeIntoABand) {
     TTimelineModel model;
     model.Precise = true;
     model.Extent = Span(0, 3600 * 1000 + 1000);
@@ -139,17 +140,96 @@ TEST(PictureOfManyJumps, MarksOfOnePixelShareABox) {
         model.Marks.push_back({TMarkKind::Gap, Span(s * 1000 + 500, s * 1000 + 1000)});
     }
     model.Lanes.push_back(lane);
-    const TTimelineDrawing drawing = DrawTimeline(model, {.Width = 602, .Height = 40});
+    const TTimelineDrawing drawing =
+        DrawTimeline(model, {.Width = 602, .Height = 60, .Legend = true});
+    const TPictureBox* ground = nullptr;
     int marks = 0;
-    size_t gapBoxes = 0;
+    std::vector<const TPictureBox*> bands;
     for (const TPictureBox& box : drawing.Boxes) {
-        if (box.Colour != TimelineColour::Gap) continue;
-        ++gapBoxes;
+        if (box.Part == TBoxPart::Ground) ground = &box;
+        if (box.Part == TBoxPart::Mark) ADD_FAILURE() << "a mark alone at x = " << box.X;
+        if (box.Part != TBoxPart::Band) continue;
+        bands.push_back(&box);
         marks += box.MarkCount;
     }
+    ASSERT_TRUE(ground);
+    ASSERT_FALSE(bands.empty());
     EXPECT_EQ(marks, 3600);
-    EXPECT_LE(gapBoxes, 600u);
-    EXPECT_TRUE(TimelineTipAt(model, drawing, 300, 10).contains("more at this place"));
+    for (const TPictureBox* band : bands) {
+        EXPECT_EQ(band->Colour, TimelineColour::Gap);
+        EXPECT_EQ(band->Y, ground->Y);
+        EXPECT_EQ(band->Height, ground->Height / 2);
+    }
+    EXPECT_EQ(TimelineTipAt(model, drawing, 300, ground->Y + 1),
+              "3,600 jumps from 00:00:00.500 to 01:00:00.000, closer than a pixel here: the "
+              "repair closes them");
+    EXPECT_EQ(TimelineTipAt(model, drawing, 300, ground->Y + ground->Height - 1),
+              "track 1 (video)");
+    QStringList texts;
+    for (const TPictureText& text : drawing.Texts) texts << text.Text;
+    EXPECT_TRUE(texts.contains("jumps closer than a pixel")) << texts.join(", ").toStdString();
+    EXPECT_FALSE(texts.contains("jump"));
+}
+
+// Gaps side by side, each wide enough to see, keep a box and a tip each:
+// only marks narrower than a pixel merge.
+TEST(PictureOfManyJumps, WideMarksSideBySideKeepTheirBoxes) {
+    TTimelineModel model;
+    model.Extent = Span(0, 11000);
+    model.Lanes.push_back({1, TLaneKind::Video, {Span(10000, 11000)}});
+    for (int64_t s = 0; s < 10; s += 5)
+        model.Marks.push_back({TMarkKind::Gap, Span(s * 1000, (s + 5) * 1000)});
+    const TTimelineDrawing drawing = DrawTimeline(model, Wide);
+    std::vector<TPictureBox> marks;
+    for (const TPictureBox& box : drawing.Boxes)
+        if (box.Part == TBoxPart::Mark || box.Part == TBoxPart::Band) marks.push_back(box);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].Part, TBoxPart::Mark);
+    EXPECT_EQ(marks[1].Part, TBoxPart::Mark);
+    EXPECT_EQ(TimelineTipAt(model, drawing, 700, 10),
+              "Gap 00:00:05.000-00:00:10.000 (5.000 s): the repair cuts it out");
+}
+
+// Five tracks: each lane is at least MinLaneHeight high at the height asked
+// for, a second or third track of a kind takes another shade of its kind's
+// colour, and the legend under the lanes shows each shade used.
+TEST(PictureOfManyTracks, EachLaneHasRoomAndEachTrackOfAKindItsShade) {
+    TTimelineModel model;
+    model.Extent = Span(0, 1000);
+    const TLaneKind kinds[] = {TLaneKind::Video, TLaneKind::Audio, TLaneKind::Audio,
+                               TLaneKind::Audio, TLaneKind::Subtitles};
+    for (int i = 0; i < 5; ++i) model.Lanes.push_back({i + 1, kinds[i], {Span(0, 1000)}});
+    TTimelineSize size{.Width = 400, .Legend = true};
+    size.Height = TimelineHeightWithLanes(model, size);
+    const TTimelineColours colours;
+    const TTimelineDrawing drawing = DrawTimeline(model, size, colours);
+    std::vector<uint32_t> laneColours(5);
+    int lowestLane = size.Height;
+    int lanesBottom = 0;
+    std::vector<uint32_t> keys;
+    for (const TPictureBox& box : drawing.Boxes) {
+        if (box.Part == TBoxPart::Ground) {
+            lowestLane = std::min(lowestLane, box.Height);
+            lanesBottom = std::max(lanesBottom, box.Y + box.Height);
+        }
+        if (box.Part == TBoxPart::Frames) laneColours[static_cast<size_t>(box.Lane)] = box.Colour;
+        if (box.Part == TBoxPart::Key) {
+            EXPECT_GT(box.Y, lanesBottom);
+            keys.push_back(box.Colour);
+        }
+    }
+    EXPECT_GE(lowestLane, MinLaneHeight);
+    EXPECT_EQ(laneColours,
+              (std::vector<uint32_t>{colours.Video[0], colours.Audio[0], colours.Audio[1],
+                                     colours.Audio[2], colours.Subtitles[0]}));
+    EXPECT_EQ(keys, (std::vector<uint32_t>{colours.Video[0], colours.Audio[0], colours.Audio[1],
+                                           colours.Audio[2], colours.Subtitles[0]}));
+    QStringList texts;
+    for (const TPictureText& text : drawing.Texts) texts << text.Text;
+    EXPECT_TRUE(texts.contains("audio frames"));
+    EXPECT_TRUE(texts.contains("subtitles"));
+    // Every text in the colour given for texts.
+    for (const TPictureText& text : drawing.Texts) EXPECT_EQ(text.Colour, colours.Text);
 }
 
 // The SVG holds the drawing's marks at their places, each with its tip.
@@ -190,10 +270,10 @@ TEST_F(Picture, TheSvgHasTheMarksAtTheirPlaces) {
     const Rect gap = find("#800000");
     EXPECT_EQ(std::make_pair(gap.x, gap.width), std::make_pair(1, 500));
     EXPECT_EQ(gap.title, "Gap 00:00:00.000-00:00:05.000 (5.000 s): the repair cuts it out");
-    const Rect dropout = find("#f08c00");
+    const Rect dropout = find("#a35200");
     EXPECT_EQ(std::make_pair(dropout.x, dropout.width), std::make_pair(601, 100));
     EXPECT_TRUE(dropout.title.startsWith("Drop-out of track 2 (audio)"));
-    EXPECT_EQ(find("#d99494").x, 901);
+    EXPECT_EQ(find("#c2185b").x, 901);
     EXPECT_EQ(texts, (QStringList{"00:00:00.000", "00:00:11.000"}));
 }
 
