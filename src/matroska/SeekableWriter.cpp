@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "BufferedFile.h"
@@ -28,6 +30,9 @@ constexpr uint8_t AudioTrack = 2;
 // master of 5; what they leave is a Void.
 constexpr int SeekEntryBytes = 21;
 constexpr int SeekHeadRoom = 5 + 6 * SeekEntryBytes;
+// Neighbours in the source are copied by one call up to this much, so that
+// the progress and an abort are heard between calls.
+constexpr int64_t CopyRunBytes = 64 << 20;
 
 // An element header as read, with the end its size declares (not cut to
 // the file): a cut-off element is told by an end past the file's.
@@ -143,6 +148,38 @@ bool HasChild(BufferedFile& In, const THeader& Parent, const TElementId& Id) {
     return false;
 }
 
+// The source's frames digested on a thread of its own while they are copied;
+// here when that thread cannot start.
+class TDigestAside {
+public:
+    TDigestAside(int Handle, std::vector<TByteRange> Ranges) : FRanges(std::move(Ranges)) {
+        try {
+            FThread =
+                std::thread([this, Handle] { FDigests = DigestFrames(Handle, FRanges, FStop); });
+        } catch (const std::system_error&) {
+            FDigests = DigestFrames(Handle, FRanges, FStop);
+        }
+    }
+    TDigestAside(const TDigestAside&) = delete;
+    TDigestAside& operator=(const TDigestAside&) = delete;
+    // A write that failed does not wait for the whole read.
+    ~TDigestAside() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+    }
+
+    std::optional<TFrameDigests> Result() {
+        if (FThread.joinable()) FThread.join();
+        return FDigests;
+    }
+
+private:
+    std::vector<TByteRange> FRanges;
+    std::atomic<bool> FStop{false};
+    std::optional<TFrameDigests> FDigests;
+    std::thread FThread;
+};
+
 // Whether a SeekHead names the Cues: its Seeks' SeekIDs.
 bool SeeksCues(BufferedFile& In, const THeader& SeekHead) {
     for (int64_t at = SeekHead.DataStart; at < std::min<int64_t>(SeekHead.End, In.size());) {
@@ -171,13 +208,14 @@ class TSeekableWriter {
 public:
     TSeekableWriter(int Source, int Target, const TClosing& Closing, const TClosingPlan& Plan,
                     const std::atomic<bool>& Abort, TSeekableSummary& Summary,
-                    const std::function<void(int64_t)>& Progress)
+                    const std::function<void(int64_t)>& Progress, TRangeCopy Copy)
         : FTarget(Target),
           FClosing(Closing),
           FPlan(Plan),
           FAbort(Abort),
           FSummary(Summary),
-          FProgress(Progress) {
+          FProgress(Progress),
+          FCopy(Copy) {
         FOpened = FIn.open(Source);
     }
 
@@ -202,7 +240,13 @@ private:
     void ReadTracks(const THeader& Tracks);
 
     bool Write(const QByteArray& Bytes);
+    // Copies [Start, End) of the source to the end of the target, with its
+    // neighbours in the source in one run.
     bool Copy(int64_t Start, int64_t End);
+    bool FlushCopies();
+    // The source's Clusters that are written, as they stand there.
+    std::vector<TByteRange> KeptClusters() const;
+    TSeekableFailure CheckFrames(TDigestAside& Source);
     bool WriteInfo();
     bool WriteCluster(const TTopLevel& Element);
     bool WriteCues();
@@ -220,6 +264,7 @@ private:
     const std::atomic<bool>& FAbort;
     TSeekableSummary& FSummary;
     const std::function<void(int64_t)>& FProgress;
+    TRangeCopy FCopy;
 
     int64_t FAt = 0;
     int64_t FSegmentData = 0;  // in the target
@@ -231,6 +276,8 @@ private:
     std::optional<uint64_t> FCueTrack;  // the first video track, else the first audio one
     int64_t FEnd = 0;                   // the last frame's end, closed, in units
     std::vector<TMapped> FMapped;
+    std::optional<TMapped> FRun;               // copied at the next flush
+    std::vector<TByteRange> FWrittenClusters;  // their data, in the target
     std::vector<TCrcScope> FClusterCrcs;
     struct TCue {
         int64_t Time;
@@ -430,6 +477,7 @@ void TSeekableWriter::BlockGroup(const THeader& Group, int64_t ClusterTime, TClu
 }
 
 bool TSeekableWriter::Write(const QByteArray& Bytes) {
+    if (!FlushCopies()) return false;
     if (!WriteWholeAt(FTarget, Bytes.constData(), static_cast<size_t>(Bytes.size()), FAt))
         return false;
     FAt += Bytes.size();
@@ -438,12 +486,41 @@ bool TSeekableWriter::Write(const QByteArray& Bytes) {
 
 bool TSeekableWriter::Copy(int64_t Start, int64_t End) {
     FMapped.push_back({Start, End, FAt});
-    // Elements are small: the abort is taken between them.
-    if (CopyRange(FIn.handle(), Start, FTarget, FAt, End - Start, NeverAborted) ==
-        TCopyMethod::None)
-        return false;
+    const bool follows = FRun && FRun->End == Start && FRun->Target + (Start - FRun->Start) == FAt;
+    if (!follows) {
+        if (!FlushCopies()) return false;
+        FRun = TMapped{Start, Start, FAt};
+    }
+    FRun->End = End;
     FAt += End - Start;
-    return true;
+    return FRun->End - FRun->Start < CopyRunBytes || FlushCopies();
+}
+
+bool TSeekableWriter::FlushCopies() {
+    if (!FRun) return true;
+    const TMapped run = *FRun;
+    FRun.reset();
+    return FCopy(FIn.handle(), run.Start, FTarget, run.Target, run.End - run.Start, FAbort, {}) !=
+           TCopyMethod::None;
+}
+
+std::vector<TByteRange> TSeekableWriter::KeptClusters() const {
+    std::vector<TByteRange> kept;
+    for (const TTopLevel& element : FElements) {
+        if (element.Cluster) kept.push_back({element.Cluster->DataStart, element.Cluster->KeptEnd});
+    }
+    return kept;
+}
+
+// The new file read back: every frame of the source, as it was, in its order.
+TSeekableFailure TSeekableWriter::CheckFrames(TDigestAside& Source) {
+    const std::optional<TFrameDigests> written = DigestFrames(FTarget, FWrittenClusters, FAbort);
+    const std::optional<TFrameDigests> source = Source.Result();
+    if (FAbort) return TSeekableFailure::Aborted;
+    if (!source) return TSeekableFailure::Unreadable;
+    if (written != source) return TSeekableFailure::FramesDiffer;
+    FSummary.Frames = *source;
+    return TSeekableFailure::None;
 }
 
 bool TSeekableWriter::WriteInfo() {
@@ -467,11 +544,17 @@ bool TSeekableWriter::WriteInfo() {
 
 bool TSeekableWriter::WriteCluster(const TTopLevel& Element) {
     const TCluster& cluster = *Element.Cluster;
+    const THeader& source = Element.Header;
     const int64_t position = InSegment(FAt);
+    // Whole and of known size, a Cluster is copied with its own header: its
+    // neighbours then go in one run.
+    const bool whole = !source.UnknownSize && cluster.KeptEnd == source.End;
+    if (whole && !Copy(source.Start, source.End)) return false;
     const QByteArray head = IdBytes(IdCluster) + EightByteSize(cluster.KeptEnd - cluster.DataStart);
-    if (!Write(head)) return false;
-    const int64_t dataStart = FAt;
-    if (!Copy(cluster.DataStart, cluster.KeptEnd)) return false;
+    if (!whole && !Write(head)) return false;
+    const int64_t dataStart = whole ? FAt - (source.End - source.DataStart) : FAt;
+    if (!whole && !Copy(cluster.DataStart, cluster.KeptEnd)) return false;
+    FWrittenClusters.push_back({dataStart, FAt});
     // A CRC-32 over a Cluster copied whole still holds, but for the closing's
     // edits (whose own CRC-32s the plan lists); over a cut one, it is computed
     // again: the element of 6 bytes first, its value after its header.
@@ -569,6 +652,7 @@ TSeekableFailure TSeekableWriter::Run() {
         !ReadHeader(header.End, segment) || segment.Id != IdSegment)
         return TSeekableFailure::Unreadable;
     if (!WalkSegment(segment)) return TSeekableFailure::Unreadable;
+    TDigestAside sourceFrames(FIn.handle(), KeptClusters());
     if (!Copy(0, header.End) || !Write(IdBytes(IdSegment))) return TSeekableFailure::NotWritten;
     const int64_t sizeAt = FAt;
     if (!Write(EightByteSize(0))) return TSeekableFailure::NotWritten;
@@ -586,11 +670,12 @@ TSeekableFailure TSeekableWriter::Run() {
                 FSeek[header.Id.Value] = InSegment(FAt);
             written = Copy(header.Start, header.End);
         }
-        if (!written) return TSeekableFailure::NotWritten;
+        if (!written) return FAbort ? TSeekableFailure::Aborted : TSeekableFailure::NotWritten;
         if (FProgress) FProgress(header.End);
     }
+    if (!FlushCopies()) return FAbort ? TSeekableFailure::Aborted : TSeekableFailure::NotWritten;
     if (!WriteCues() || !Finish(sizeAt, seekHeadAt)) return TSeekableFailure::NotWritten;
-    return TSeekableFailure::None;
+    return CheckFrames(sourceFrames);
 }
 
 }  // namespace
@@ -629,7 +714,7 @@ TSeekingFacts SeekingFacts(int Handle) {
 TSeekableFailure WriteSeekable(int Source, int Target, const TClosing& Closing,
                                const TClosingPlan& Plan, const std::atomic<bool>& Abort,
                                TSeekableSummary& Summary,
-                               const std::function<void(int64_t Done)>& Progress) {
+                               const std::function<void(int64_t Done)>& Progress, TRangeCopy Copy) {
     Summary = {};
-    return TSeekableWriter(Source, Target, Closing, Plan, Abort, Summary, Progress).Run();
+    return TSeekableWriter(Source, Target, Closing, Plan, Abort, Summary, Progress, Copy).Run();
 }

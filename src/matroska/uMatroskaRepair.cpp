@@ -297,6 +297,7 @@ bool TRepairRun::StreamInto(const TAnalyseFichierMKV& Analyser, const TClosing& 
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
     // Written into meanwhile, the new file is of no one file.
     if (SystemWrites::IdentityOf(source) != before) return Fail(TRepairFailure::SourceChanged);
+    if (failure == TSeekableFailure::FramesDiffer) return Fail(TRepairFailure::FramesDiffer);
     if (failure != TSeekableFailure::None) return Fail(TRepairFailure::NotWritten);
     return true;
 }
