@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -33,6 +34,14 @@ constexpr int SeekHeadRoom = 5 + 6 * SeekEntryBytes;
 // Neighbours in the source are copied by one call up to this much, so that
 // the progress and an abort are heard between calls.
 constexpr int64_t CopyRunBytes = 64 << 20;
+// What a Cluster may add to the file beside its bytes: a header of its own
+// and its cue point.
+constexpr int64_t ClusterExtraBytes = 12 + 48;
+// The system's cache holds a file in pieces of up to 64 KB: a copy between
+// places that lie alike within them runs nearly twice as fast. The Clusters
+// are moved so, behind a Void, once they are worth the room it takes.
+constexpr int64_t CopyAlignment = 64 << 10;
+constexpr int64_t AlignedFrom = 64 * CopyAlignment;
 
 // An element header as read, with the end its size declares (not cut to
 // the file): a cut-off element is told by an end past the file's.
@@ -96,16 +105,29 @@ QByteArray EightByteSize(uint64_t Size) {
     return bytes;
 }
 
+// Size in Width bytes, or in eight when it does not fit them.
+QByteArray SizeBytes(uint64_t Size, int Width) {
+    // All ones is the unknown size.
+    if (Width < 1 || Width >= 8 || Size >= (uint64_t{1} << (7 * Width)) - 1)
+        return EightByteSize(Size);
+    QByteArray bytes = Ebml::EncodeUnsigned(Size, Width);
+    bytes[0] = static_cast<char>(static_cast<uint8_t>(bytes[0]) | (0x80 >> (Width - 1)));
+    return bytes;
+}
+
 QByteArray SizeBytes(uint64_t Size) {
-    for (int width = 1; width < 8; ++width) {
-        // All ones is the unknown size.
-        if (Size < (uint64_t{1} << (7 * width)) - 1) {
-            QByteArray bytes = Ebml::EncodeUnsigned(Size, width);
-            bytes[0] = static_cast<char>(static_cast<uint8_t>(bytes[0]) | (0x80 >> (width - 1)));
-            return bytes;
-        }
-    }
-    return EightByteSize(Size);
+    int width = 1;
+    while (width < 8 && Size >= (uint64_t{1} << (7 * width)) - 1) ++width;
+    return SizeBytes(Size, width);
+}
+
+// A Void of exactly Length bytes, at least 2.
+QByteArray Void(int64_t Length) {
+    const QByteArray id = IdBytes(IdVoid);
+    const int width = Length - id.size() - 1 < 127 ? 1 : 8;
+    const int64_t data = Length - id.size() - width;
+    return id + SizeBytes(static_cast<uint64_t>(data), width) +
+           QByteArray(static_cast<qsizetype>(data), '\0');
 }
 
 QByteArray Element(const TElementId& Id, const QByteArray& Data) {
@@ -249,6 +271,9 @@ private:
     TSeekableFailure CheckFrames(TDigestAside& Source);
     bool WriteInfo();
     bool WriteCluster(const TTopLevel& Element);
+    // A Void that puts Start of the source and the target's end alike within
+    // the cache's pieces.
+    bool AlignTo(int64_t Start);
     bool WriteCues();
     bool WriteSeekHead(int64_t At);
     bool Finish(int64_t SegmentSizeAt, int64_t SeekHeadAt);
@@ -550,7 +575,12 @@ bool TSeekableWriter::WriteCluster(const TTopLevel& Element) {
     // neighbours then go in one run.
     const bool whole = !source.UnknownSize && cluster.KeptEnd == source.End;
     if (whole && !Copy(source.Start, source.End)) return false;
-    const QByteArray head = IdBytes(IdCluster) + EightByteSize(cluster.KeptEnd - cluster.DataStart);
+    // A new header as long as the source's keeps the data where it lay
+    // within the cache's pieces.
+    const int width = static_cast<int>(source.DataStart - source.Start) - IdCluster.Length;
+    const QByteArray head =
+        IdBytes(IdCluster) +
+        SizeBytes(static_cast<uint64_t>(cluster.KeptEnd - cluster.DataStart), width);
     if (!whole && !Write(head)) return false;
     const int64_t dataStart = whole ? FAt - (source.End - source.DataStart) : FAt;
     if (!whole && !Copy(cluster.DataStart, cluster.KeptEnd)) return false;
@@ -563,6 +593,13 @@ bool TSeekableWriter::WriteCluster(const TTopLevel& Element) {
     if (cluster.CueTime) FCues.push_back({*cluster.CueTime, cluster.CueTrack, position});
     ++FSummary.Clusters;
     return true;
+}
+
+bool TSeekableWriter::AlignTo(int64_t Start) {
+    int64_t pad = ((Start - FAt) % CopyAlignment + CopyAlignment) % CopyAlignment;
+    if (pad == 0) return true;
+    if (pad < 2) pad += CopyAlignment;
+    return Write(Void(pad));
 }
 
 bool TSeekableWriter::WriteCues() {
@@ -652,19 +689,27 @@ TSeekableFailure TSeekableWriter::Run() {
         !ReadHeader(header.End, segment) || segment.Id != IdSegment)
         return TSeekableFailure::Unreadable;
     if (!WalkSegment(segment)) return TSeekableFailure::Unreadable;
-    TDigestAside sourceFrames(FIn.handle(), KeptClusters());
+    const std::vector<TByteRange> kept = KeptClusters();
+    ReserveRoom(FTarget, FIn.size() + static_cast<int64_t>(kept.size()) * ClusterExtraBytes);
+    TDigestAside sourceFrames(FIn.handle(), kept);
     if (!Copy(0, header.End) || !Write(IdBytes(IdSegment))) return TSeekableFailure::NotWritten;
     const int64_t sizeAt = FAt;
     if (!Write(EightByteSize(0))) return TSeekableFailure::NotWritten;
     FSegmentData = FAt;
     const int64_t seekHeadAt = FAt;
     if (!Write(QByteArray(SeekHeadRoom, '\0')) || !WriteInfo()) return TSeekableFailure::NotWritten;
+    const bool aligned = std::accumulate(kept.begin(), kept.end(), int64_t{0},
+                                         [](int64_t Sum, const TByteRange& Range) {
+                                             return Sum + Range.End - Range.Start;
+                                         }) >= AlignedFrom;
+    bool first = true;
     for (const TTopLevel& element : FElements) {
         if (FAbort) return TSeekableFailure::Aborted;
         const THeader& header = element.Header;
         bool written = false;
         if (element.Cluster) {
-            written = WriteCluster(element);
+            written = (!first || !aligned || AlignTo(header.Start)) && WriteCluster(element);
+            first = false;
         } else {
             if (!FSeek.contains(header.Id.Value) && Sought(header.Id))
                 FSeek[header.Id.Value] = InSegment(FAt);
@@ -674,7 +719,8 @@ TSeekableFailure TSeekableWriter::Run() {
         if (FProgress) FProgress(header.End);
     }
     if (!FlushCopies()) return FAbort ? TSeekableFailure::Aborted : TSeekableFailure::NotWritten;
-    if (!WriteCues() || !Finish(sizeAt, seekHeadAt)) return TSeekableFailure::NotWritten;
+    if (!WriteCues() || !Finish(sizeAt, seekHeadAt) || !FreeRoomPast(FTarget, FAt))
+        return TSeekableFailure::NotWritten;
     return CheckFrames(sourceFrames);
 }
 
