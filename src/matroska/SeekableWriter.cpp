@@ -237,7 +237,7 @@ public:
           FAbort(Abort),
           FSummary(Summary),
           FProgress(Progress),
-          FCopy(Copy) {
+          FCopy(std::move(Copy)) {
         FOpened = FIn.open(Source);
     }
 

@@ -65,9 +65,9 @@ TSeekingFacts SeekingFacts(int Handle);
 
 // How a range of the source reaches the target: CopyRange, or in a test one
 // that gets it wrong.
-using TRangeCopy = TCopyMethod (*)(int From, int64_t FromAt, int To, int64_t ToAt, int64_t Length,
-                                   const std::atomic<bool>& Abort,
-                                   const std::function<void(int64_t Copied)>& Progress);
+using TRangeCopy = std::function<TCopyMethod(int From, int64_t FromAt, int To, int64_t ToAt,
+                                             int64_t Length, const std::atomic<bool>& Abort,
+                                             const std::function<void(int64_t Copied)>& Progress)>;
 
 // Writes the first Segment of the file open on Source, closed by Closing (whose
 // edits, in the source's offsets, Plan lists), into the empty file open on
@@ -78,4 +78,4 @@ TSeekableFailure WriteSeekable(int Source, int Target, const TClosing& Closing,
                                const TClosingPlan& Plan, const std::atomic<bool>& Abort,
                                TSeekableSummary& Summary,
                                const std::function<void(int64_t Done)>& Progress = {},
-                               TRangeCopy Copy = &CopyRange);
+                               TRangeCopy Copy = CopyRange);
