@@ -268,6 +268,9 @@ private:
     bool FlushCopies();
     // The source's Clusters that are written, as they stand there.
     std::vector<TByteRange> KeptClusters() const;
+    // About what the Segment will take: what is kept of the source, and room
+    // for what is written anew.
+    int64_t FileRoom() const;
     TSeekableFailure CheckFrames(TDigestAside& Source);
     bool WriteInfo();
     bool WriteCluster(const TTopLevel& Element);
@@ -537,6 +540,16 @@ std::vector<TByteRange> TSeekableWriter::KeptClusters() const {
     return kept;
 }
 
+int64_t TSeekableWriter::FileRoom() const {
+    int64_t room = SeekHeadRoom + (FInfo ? FInfo->End - FInfo->Start : 0) + CopyAlignment;
+    for (const TTopLevel& element : FElements) {
+        room += element.Cluster
+                    ? element.Cluster->KeptEnd - element.Header.Start + ClusterExtraBytes
+                    : element.Header.End - element.Header.Start;
+    }
+    return room;
+}
+
 // The new file read back: every frame of the source, as it was, in its order.
 TSeekableFailure TSeekableWriter::CheckFrames(TDigestAside& Source) {
     const std::optional<TFrameDigests> written = DigestFrames(FTarget, FWrittenClusters, FAbort);
@@ -690,7 +703,7 @@ TSeekableFailure TSeekableWriter::Run() {
         return TSeekableFailure::Unreadable;
     if (!WalkSegment(segment)) return TSeekableFailure::Unreadable;
     const std::vector<TByteRange> kept = KeptClusters();
-    ReserveRoom(FTarget, FIn.size() + static_cast<int64_t>(kept.size()) * ClusterExtraBytes);
+    ReserveRoom(FTarget, header.End + FileRoom());
     TDigestAside sourceFrames(FIn.handle(), kept);
     if (!Copy(0, header.End) || !Write(IdBytes(IdSegment))) return TSeekableFailure::NotWritten;
     const int64_t sizeAt = FAt;
