@@ -63,12 +63,6 @@ struct TSeekingFacts {
 // Cluster of unknown size (which cannot be stepped over without reading it).
 TSeekingFacts SeekingFacts(int Handle);
 
-// How a range of the source reaches the target: CopyRange, or in a test one
-// that gets it wrong.
-using TRangeCopy = std::function<TCopyMethod(int From, int64_t FromAt, int To, int64_t ToAt,
-                                             int64_t Length, const std::atomic<bool>& Abort,
-                                             const std::function<void(int64_t Copied)>& Progress)>;
-
 // Writes the first Segment of the file open on Source, closed by Closing (whose
 // edits, in the source's offsets, Plan lists), into the empty file open on
 // Target, then reads the new file's frames back against the source's.

@@ -120,6 +120,8 @@ public:
                        const TClosingPlan& Plan, const QString& Destination);
     // How the last WriteInPlace copied the file.
     TCopyMethod CopyMethod = TCopyMethod::None;
+    // How WriteStreamed copies the source's ranges.
+    TRangeCopy StreamedCopy = CopyRange;
 
     // The abort command: the repair under way stops and mkvmerge is killed.
     // Safe from any thread.
