@@ -750,6 +750,7 @@ TSeekingFacts SeekingFacts(int Handle) {
     facts.UnknownSizes = segment.UnknownSize;
     facts.CutOff = !segment.UnknownSize && segment.End > in.size();
     const int64_t end = std::min<int64_t>(segment.End, in.size());
+    bool seenInfo = false;
     for (int64_t at = segment.DataStart; at < end;) {
         THeader element;
         if (!ReadHeader(in, at, element) || element.Id == IdEbmlHeader || element.Id == IdSegment)
@@ -765,6 +766,11 @@ TSeekingFacts SeekingFacts(int Handle) {
             facts.UnknownSizes = true;
             break;
         }
+        // Held whole by the file, the Segment cannot be cut, and its index
+        // found by the SeekHead makes the sizes of its Clusters no matter:
+        // the thousands of them are not walked.
+        seenInfo = seenInfo || element.Id == IdInfo;
+        if (!segment.UnknownSize && !facts.CutOff && facts.Cues && seenInfo) break;
         at = element.End;
     }
     return facts;

@@ -60,7 +60,9 @@ struct TSeekingFacts {
 };
 
 // Reads the top-level headers of the file open on Handle up to its first
-// Cluster of unknown size (which cannot be stepped over without reading it).
+// Cluster of unknown size (which cannot be stepped over without reading it),
+// or, in a Segment the file holds whole, up to its Info once a SeekHead
+// named the Cues.
 TSeekingFacts SeekingFacts(int Handle);
 
 // Writes the first Segment of the file open on Source, closed by Closing (whose
