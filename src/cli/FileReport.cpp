@@ -74,6 +74,11 @@ QString RepairFailureMessage(const FileReport& report) {
                        "The repaired file does not read back as it was written: the disk may be "
                        "failing.") +
                    UnfinishedFileNote(report);
+        case TRepairFailure::FramesDiffer:
+            return QStringLiteral(
+                       "The frames written do not read back as those of the original, so the "
+                       "repaired file was not kept: the disk or the memory may be failing.") +
+                   UnfinishedFileNote(report);
         case TRepairFailure::NotStarted:
         case TRepairFailure::MkvmergeFailed:
         case TRepairFailure::None:

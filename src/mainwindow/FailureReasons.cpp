@@ -12,6 +12,10 @@ QString RepairFailureReason(TRepairFailure Failure) {
             return QStringLiteral("mkvmerge ended without writing the file.");
         case TRepairFailure::NotMatroska:
             return QStringLiteral("What mkvmerge wrote is not a Matroska file.");
+        case TRepairFailure::FramesDiffer:
+            return QStringLiteral(
+                "The frames written do not read back as those of the original, so the repaired "
+                "file was not kept: the disk or the memory may be failing.");
         default:
             return {};
     }

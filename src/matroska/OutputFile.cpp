@@ -148,7 +148,20 @@ TCopyMethod CopyWholeFile(int From, int To, int64_t Size, const std::atomic<bool
         if (Progress) Progress(Size);
         return TCopyMethod::Reflink;
     }
+    ReserveRoom(To, Size);
     return CopyRange(From, 0, To, 0, Size, Abort, Progress);
+}
+
+void ReserveRoom(int Handle, int64_t Size) {
+    if (Size > 0) fallocate(Handle, FALLOC_FL_KEEP_SIZE, 0, Size);
+}
+
+bool FreeRoomPast(int Handle, int64_t End) {
+    // A truncation to the size it has frees the blocks reserved past it.
+    while (ftruncate(Handle, End) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
 }
 
 TCopyMethod CopyRange(int From, int64_t FromAt, int To, int64_t ToAt, int64_t Length,

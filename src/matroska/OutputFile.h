@@ -25,6 +25,20 @@ TCopyMethod CopyRange(int From, int64_t FromAt, int To, int64_t ToAt, int64_t Le
                       const std::atomic<bool>& Abort,
                       const std::function<void(int64_t Copied)>& Progress = {});
 
+// Reserves the blocks of Size bytes of the file open on Handle ahead of its
+// writes, its size unchanged: a file system that allocates at write-back
+// then takes the writes much faster. Only a hint: where it is not offered,
+// nothing happens, and a full disk still fails the writes.
+void ReserveRoom(int Handle, int64_t Size);
+// Frees what was reserved past End, the file's size.
+bool FreeRoomPast(int Handle, int64_t End);
+
+// How a range of one file reaches another: CopyRange, or in a test one that
+// gets it wrong.
+using TRangeCopy = std::function<TCopyMethod(int From, int64_t FromAt, int To, int64_t ToAt,
+                                             int64_t Length, const std::atomic<bool>& Abort,
+                                             const std::function<void(int64_t Copied)>& Progress)>;
+
 // Size bytes at Offset, however many calls that takes; false when one fails
 // or moves nothing (a file shorter than that).
 bool WriteWholeAt(int Handle, const char* Data, size_t Size, int64_t Offset);

@@ -7,8 +7,11 @@
 #include <bit>
 #include <cerrno>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "BufferedFile.h"
@@ -28,6 +31,17 @@ constexpr uint8_t AudioTrack = 2;
 // master of 5; what they leave is a Void.
 constexpr int SeekEntryBytes = 21;
 constexpr int SeekHeadRoom = 5 + 6 * SeekEntryBytes;
+// Neighbours in the source are copied by one call up to this much, so that
+// the progress and an abort are heard between calls.
+constexpr int64_t CopyRunBytes = 64 << 20;
+// What a Cluster may add to the file beside its bytes: a header of its own
+// and its cue point.
+constexpr int64_t ClusterExtraBytes = 12 + 48;
+// The system's cache holds a file in pieces of up to 64 KB: a copy between
+// places that lie alike within them runs nearly twice as fast. The Clusters
+// are moved so, behind a Void, once they are worth the room it takes.
+constexpr int64_t CopyAlignment = 64 << 10;
+constexpr int64_t AlignedFrom = 64 * CopyAlignment;
 
 // An element header as read, with the end its size declares (not cut to
 // the file): a cut-off element is told by an end past the file's.
@@ -91,16 +105,29 @@ QByteArray EightByteSize(uint64_t Size) {
     return bytes;
 }
 
+// Size in Width bytes, or in eight when it does not fit them.
+QByteArray SizeBytes(uint64_t Size, int Width) {
+    // All ones is the unknown size.
+    if (Width < 1 || Width >= 8 || Size >= (uint64_t{1} << (7 * Width)) - 1)
+        return EightByteSize(Size);
+    QByteArray bytes = Ebml::EncodeUnsigned(Size, Width);
+    bytes[0] = static_cast<char>(static_cast<uint8_t>(bytes[0]) | (0x80 >> (Width - 1)));
+    return bytes;
+}
+
 QByteArray SizeBytes(uint64_t Size) {
-    for (int width = 1; width < 8; ++width) {
-        // All ones is the unknown size.
-        if (Size < (uint64_t{1} << (7 * width)) - 1) {
-            QByteArray bytes = Ebml::EncodeUnsigned(Size, width);
-            bytes[0] = static_cast<char>(static_cast<uint8_t>(bytes[0]) | (0x80 >> (width - 1)));
-            return bytes;
-        }
-    }
-    return EightByteSize(Size);
+    int width = 1;
+    while (width < 8 && Size >= (uint64_t{1} << (7 * width)) - 1) ++width;
+    return SizeBytes(Size, width);
+}
+
+// A Void of exactly Length bytes, at least 2.
+QByteArray Void(int64_t Length) {
+    const QByteArray id = IdBytes(IdVoid);
+    const int width = Length - id.size() - 1 < 127 ? 1 : 8;
+    const int64_t data = Length - id.size() - width;
+    return id + SizeBytes(static_cast<uint64_t>(data), width) +
+           QByteArray(static_cast<qsizetype>(data), '\0');
 }
 
 QByteArray Element(const TElementId& Id, const QByteArray& Data) {
@@ -143,6 +170,38 @@ bool HasChild(BufferedFile& In, const THeader& Parent, const TElementId& Id) {
     return false;
 }
 
+// The source's frames digested on a thread of its own while they are copied;
+// here when that thread cannot start.
+class TDigestAside {
+public:
+    TDigestAside(int Handle, std::vector<TByteRange> Ranges) : FRanges(std::move(Ranges)) {
+        try {
+            FThread =
+                std::thread([this, Handle] { FDigests = DigestFrames(Handle, FRanges, FStop); });
+        } catch (const std::system_error&) {
+            FDigests = DigestFrames(Handle, FRanges, FStop);
+        }
+    }
+    TDigestAside(const TDigestAside&) = delete;
+    TDigestAside& operator=(const TDigestAside&) = delete;
+    // A write that failed does not wait for the whole read.
+    ~TDigestAside() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+    }
+
+    std::optional<TFrameDigests> Result() {
+        if (FThread.joinable()) FThread.join();
+        return FDigests;
+    }
+
+private:
+    std::vector<TByteRange> FRanges;
+    std::atomic<bool> FStop{false};
+    std::optional<TFrameDigests> FDigests;
+    std::thread FThread;
+};
+
 // Whether a SeekHead names the Cues: its Seeks' SeekIDs.
 bool SeeksCues(BufferedFile& In, const THeader& SeekHead) {
     for (int64_t at = SeekHead.DataStart; at < std::min<int64_t>(SeekHead.End, In.size());) {
@@ -171,13 +230,14 @@ class TSeekableWriter {
 public:
     TSeekableWriter(int Source, int Target, const TClosing& Closing, const TClosingPlan& Plan,
                     const std::atomic<bool>& Abort, TSeekableSummary& Summary,
-                    const std::function<void(int64_t)>& Progress)
+                    const std::function<void(int64_t)>& Progress, TRangeCopy Copy)
         : FTarget(Target),
           FClosing(Closing),
           FPlan(Plan),
           FAbort(Abort),
           FSummary(Summary),
-          FProgress(Progress) {
+          FProgress(Progress),
+          FCopy(std::move(Copy)) {
         FOpened = FIn.open(Source);
     }
 
@@ -202,9 +262,21 @@ private:
     void ReadTracks(const THeader& Tracks);
 
     bool Write(const QByteArray& Bytes);
+    // Copies [Start, End) of the source to the end of the target, with its
+    // neighbours in the source in one run.
     bool Copy(int64_t Start, int64_t End);
+    bool FlushCopies();
+    // The source's Clusters that are written, as they stand there.
+    std::vector<TByteRange> KeptClusters() const;
+    // About what the Segment will take: what is kept of the source, and room
+    // for what is written anew.
+    int64_t FileRoom() const;
+    TSeekableFailure CheckFrames(TDigestAside& Source);
     bool WriteInfo();
     bool WriteCluster(const TTopLevel& Element);
+    // A Void that puts Start of the source and the target's end alike within
+    // the cache's pieces.
+    bool AlignTo(int64_t Start);
     bool WriteCues();
     bool WriteSeekHead(int64_t At);
     bool Finish(int64_t SegmentSizeAt, int64_t SeekHeadAt);
@@ -220,6 +292,7 @@ private:
     const std::atomic<bool>& FAbort;
     TSeekableSummary& FSummary;
     const std::function<void(int64_t)>& FProgress;
+    TRangeCopy FCopy;
 
     int64_t FAt = 0;
     int64_t FSegmentData = 0;  // in the target
@@ -231,6 +304,8 @@ private:
     std::optional<uint64_t> FCueTrack;  // the first video track, else the first audio one
     int64_t FEnd = 0;                   // the last frame's end, closed, in units
     std::vector<TMapped> FMapped;
+    std::optional<TMapped> FRun;               // copied at the next flush
+    std::vector<TByteRange> FWrittenClusters;  // their data, in the target
     std::vector<TCrcScope> FClusterCrcs;
     struct TCue {
         int64_t Time;
@@ -430,6 +505,7 @@ void TSeekableWriter::BlockGroup(const THeader& Group, int64_t ClusterTime, TClu
 }
 
 bool TSeekableWriter::Write(const QByteArray& Bytes) {
+    if (!FlushCopies()) return false;
     if (!WriteWholeAt(FTarget, Bytes.constData(), static_cast<size_t>(Bytes.size()), FAt))
         return false;
     FAt += Bytes.size();
@@ -438,12 +514,51 @@ bool TSeekableWriter::Write(const QByteArray& Bytes) {
 
 bool TSeekableWriter::Copy(int64_t Start, int64_t End) {
     FMapped.push_back({Start, End, FAt});
-    // Elements are small: the abort is taken between them.
-    if (CopyRange(FIn.handle(), Start, FTarget, FAt, End - Start, NeverAborted) ==
-        TCopyMethod::None)
-        return false;
+    const bool follows = FRun && FRun->End == Start && FRun->Target + (Start - FRun->Start) == FAt;
+    if (!follows) {
+        if (!FlushCopies()) return false;
+        FRun = TMapped{Start, Start, FAt};
+    }
+    FRun->End = End;
     FAt += End - Start;
-    return true;
+    return FRun->End - FRun->Start < CopyRunBytes || FlushCopies();
+}
+
+bool TSeekableWriter::FlushCopies() {
+    if (!FRun) return true;
+    const TMapped run = *FRun;
+    FRun.reset();
+    return FCopy(FIn.handle(), run.Start, FTarget, run.Target, run.End - run.Start, FAbort, {}) !=
+           TCopyMethod::None;
+}
+
+std::vector<TByteRange> TSeekableWriter::KeptClusters() const {
+    std::vector<TByteRange> kept;
+    for (const TTopLevel& element : FElements) {
+        if (element.Cluster) kept.push_back({element.Cluster->DataStart, element.Cluster->KeptEnd});
+    }
+    return kept;
+}
+
+int64_t TSeekableWriter::FileRoom() const {
+    int64_t room = SeekHeadRoom + (FInfo ? FInfo->End - FInfo->Start : 0) + CopyAlignment;
+    for (const TTopLevel& element : FElements) {
+        room += element.Cluster
+                    ? element.Cluster->KeptEnd - element.Header.Start + ClusterExtraBytes
+                    : element.Header.End - element.Header.Start;
+    }
+    return room;
+}
+
+// The new file read back: every frame of the source, as it was, in its order.
+TSeekableFailure TSeekableWriter::CheckFrames(TDigestAside& Source) {
+    const std::optional<TFrameDigests> written = DigestFrames(FTarget, FWrittenClusters, FAbort);
+    const std::optional<TFrameDigests> source = Source.Result();
+    if (FAbort) return TSeekableFailure::Aborted;
+    if (!source) return TSeekableFailure::Unreadable;
+    if (written != source) return TSeekableFailure::FramesDiffer;
+    FSummary.Frames = *source;
+    return TSeekableFailure::None;
 }
 
 bool TSeekableWriter::WriteInfo() {
@@ -467,11 +582,22 @@ bool TSeekableWriter::WriteInfo() {
 
 bool TSeekableWriter::WriteCluster(const TTopLevel& Element) {
     const TCluster& cluster = *Element.Cluster;
+    const THeader& source = Element.Header;
     const int64_t position = InSegment(FAt);
-    const QByteArray head = IdBytes(IdCluster) + EightByteSize(cluster.KeptEnd - cluster.DataStart);
-    if (!Write(head)) return false;
-    const int64_t dataStart = FAt;
-    if (!Copy(cluster.DataStart, cluster.KeptEnd)) return false;
+    // Whole and of known size, a Cluster is copied with its own header: its
+    // neighbours then go in one run.
+    const bool whole = !source.UnknownSize && cluster.KeptEnd == source.End;
+    if (whole && !Copy(source.Start, source.End)) return false;
+    // A new header as long as the source's keeps the data where it lay
+    // within the cache's pieces.
+    const int width = static_cast<int>(source.DataStart - source.Start) - IdCluster.Length;
+    const QByteArray head =
+        IdBytes(IdCluster) +
+        SizeBytes(static_cast<uint64_t>(cluster.KeptEnd - cluster.DataStart), width);
+    if (!whole && !Write(head)) return false;
+    const int64_t dataStart = whole ? FAt - (source.End - source.DataStart) : FAt;
+    if (!whole && !Copy(cluster.DataStart, cluster.KeptEnd)) return false;
+    FWrittenClusters.push_back({dataStart, FAt});
     // A CRC-32 over a Cluster copied whole still holds, but for the closing's
     // edits (whose own CRC-32s the plan lists); over a cut one, it is computed
     // again: the element of 6 bytes first, its value after its header.
@@ -480,6 +606,13 @@ bool TSeekableWriter::WriteCluster(const TTopLevel& Element) {
     if (cluster.CueTime) FCues.push_back({*cluster.CueTime, cluster.CueTrack, position});
     ++FSummary.Clusters;
     return true;
+}
+
+bool TSeekableWriter::AlignTo(int64_t Start) {
+    int64_t pad = ((Start - FAt) % CopyAlignment + CopyAlignment) % CopyAlignment;
+    if (pad == 0) return true;
+    if (pad < 2) pad += CopyAlignment;
+    return Write(Void(pad));
 }
 
 bool TSeekableWriter::WriteCues() {
@@ -569,28 +702,39 @@ TSeekableFailure TSeekableWriter::Run() {
         !ReadHeader(header.End, segment) || segment.Id != IdSegment)
         return TSeekableFailure::Unreadable;
     if (!WalkSegment(segment)) return TSeekableFailure::Unreadable;
+    const std::vector<TByteRange> kept = KeptClusters();
+    ReserveRoom(FTarget, header.End + FileRoom());
+    TDigestAside sourceFrames(FIn.handle(), kept);
     if (!Copy(0, header.End) || !Write(IdBytes(IdSegment))) return TSeekableFailure::NotWritten;
     const int64_t sizeAt = FAt;
     if (!Write(EightByteSize(0))) return TSeekableFailure::NotWritten;
     FSegmentData = FAt;
     const int64_t seekHeadAt = FAt;
     if (!Write(QByteArray(SeekHeadRoom, '\0')) || !WriteInfo()) return TSeekableFailure::NotWritten;
+    const bool aligned = std::accumulate(kept.begin(), kept.end(), int64_t{0},
+                                         [](int64_t Sum, const TByteRange& Range) {
+                                             return Sum + Range.End - Range.Start;
+                                         }) >= AlignedFrom;
+    bool first = true;
     for (const TTopLevel& element : FElements) {
         if (FAbort) return TSeekableFailure::Aborted;
         const THeader& header = element.Header;
         bool written = false;
         if (element.Cluster) {
-            written = WriteCluster(element);
+            written = (!first || !aligned || AlignTo(header.Start)) && WriteCluster(element);
+            first = false;
         } else {
             if (!FSeek.contains(header.Id.Value) && Sought(header.Id))
                 FSeek[header.Id.Value] = InSegment(FAt);
             written = Copy(header.Start, header.End);
         }
-        if (!written) return TSeekableFailure::NotWritten;
+        if (!written) return FAbort ? TSeekableFailure::Aborted : TSeekableFailure::NotWritten;
         if (FProgress) FProgress(header.End);
     }
-    if (!WriteCues() || !Finish(sizeAt, seekHeadAt)) return TSeekableFailure::NotWritten;
-    return TSeekableFailure::None;
+    if (!FlushCopies()) return FAbort ? TSeekableFailure::Aborted : TSeekableFailure::NotWritten;
+    if (!WriteCues() || !Finish(sizeAt, seekHeadAt) || !FreeRoomPast(FTarget, FAt))
+        return TSeekableFailure::NotWritten;
+    return CheckFrames(sourceFrames);
 }
 
 }  // namespace
@@ -606,6 +750,7 @@ TSeekingFacts SeekingFacts(int Handle) {
     facts.UnknownSizes = segment.UnknownSize;
     facts.CutOff = !segment.UnknownSize && segment.End > in.size();
     const int64_t end = std::min<int64_t>(segment.End, in.size());
+    bool seenInfo = false;
     for (int64_t at = segment.DataStart; at < end;) {
         THeader element;
         if (!ReadHeader(in, at, element) || element.Id == IdEbmlHeader || element.Id == IdSegment)
@@ -621,6 +766,11 @@ TSeekingFacts SeekingFacts(int Handle) {
             facts.UnknownSizes = true;
             break;
         }
+        // Held whole by the file, the Segment cannot be cut, and its index
+        // found by the SeekHead makes the sizes of its Clusters no matter:
+        // the thousands of them are not walked.
+        seenInfo = seenInfo || element.Id == IdInfo;
+        if (!segment.UnknownSize && !facts.CutOff && facts.Cues && seenInfo) break;
         at = element.End;
     }
     return facts;
@@ -629,7 +779,7 @@ TSeekingFacts SeekingFacts(int Handle) {
 TSeekableFailure WriteSeekable(int Source, int Target, const TClosing& Closing,
                                const TClosingPlan& Plan, const std::atomic<bool>& Abort,
                                TSeekableSummary& Summary,
-                               const std::function<void(int64_t Done)>& Progress) {
+                               const std::function<void(int64_t Done)>& Progress, TRangeCopy Copy) {
     Summary = {};
-    return TSeekableWriter(Source, Target, Closing, Plan, Abort, Summary, Progress).Run();
+    return TSeekableWriter(Source, Target, Closing, Plan, Abort, Summary, Progress, Copy).Run();
 }

@@ -7,13 +7,16 @@
 // cut one, its complete children only); new Cues, a SeekHead and the
 // Segment's size are written. The closing's edits are applied to the copied
 // bytes at their new places. Frames are copied, never parsed: only element
-// headers and the first bytes of each block are read.
+// headers and the first bytes of each block are read, and each block's bytes
+// are digested on both sides, the source's while it is copied.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 
 #include "ClosingWriter.h"
+#include "FrameDigest.h"
+#include "OutputFile.h"
 
 // What the written file holds.
 struct TSeekableSummary {
@@ -25,12 +28,16 @@ struct TSeekableSummary {
     bool CutOff = false;
     // The last time kept, in nanoseconds: where the recording stops.
     int64_t LastFrameEndNs = 0;
+    // The digests of the frames copied, the source's and the new file's alike.
+    TFrameDigests Frames;
 };
 
 enum class TSeekableFailure {
     None,
     Unreadable,  // the source's header, Segment, Info or Tracks cannot be read
     NotWritten,  // a write failed (a full disk) or did not read back
+    // The new file's frames are not the source's, byte for byte, in order.
+    FramesDiffer,
     Aborted,
 };
 
@@ -53,14 +60,18 @@ struct TSeekingFacts {
 };
 
 // Reads the top-level headers of the file open on Handle up to its first
-// Cluster of unknown size (which cannot be stepped over without reading it).
+// Cluster of unknown size (which cannot be stepped over without reading it),
+// or, in a Segment the file holds whole, up to its Info once a SeekHead
+// named the Cues.
 TSeekingFacts SeekingFacts(int Handle);
 
 // Writes the first Segment of the file open on Source, closed by Closing (whose
 // edits, in the source's offsets, Plan lists), into the empty file open on
-// Target. Abort is looked at between Clusters; Progress hears the source's
-// bytes done so far.
+// Target, then reads the new file's frames back against the source's.
+// Abort is looked at between Clusters; Progress hears the source's bytes done
+// so far.
 TSeekableFailure WriteSeekable(int Source, int Target, const TClosing& Closing,
                                const TClosingPlan& Plan, const std::atomic<bool>& Abort,
                                TSeekableSummary& Summary,
-                               const std::function<void(int64_t Done)>& Progress = {});
+                               const std::function<void(int64_t Done)>& Progress = {},
+                               TRangeCopy Copy = CopyRange);

@@ -292,11 +292,12 @@ bool TRepairRun::StreamInto(const TAnalyseFichierMKV& Analyser, const TClosing& 
             Observer.OnProgress(static_cast<int>(Done * 100 / size));
     };
     TSeekableSummary summary;
-    const TSeekableFailure failure =
-        WriteSeekable(source, Staged.Handle(), Closing, Plan, FAbortRepair, summary, progress);
+    const TSeekableFailure failure = WriteSeekable(source, Staged.Handle(), Closing, Plan,
+                                                   FAbortRepair, summary, progress, StreamedCopy);
     if (FAbortRepair) return Fail(TRepairFailure::Aborted);
     // Written into meanwhile, the new file is of no one file.
     if (SystemWrites::IdentityOf(source) != before) return Fail(TRepairFailure::SourceChanged);
+    if (failure == TSeekableFailure::FramesDiffer) return Fail(TRepairFailure::FramesDiffer);
     if (failure != TSeekableFailure::None) return Fail(TRepairFailure::NotWritten);
     return true;
 }

@@ -69,6 +69,7 @@ enum class TRepairFailure {
     SourceChanged,    // the file is no longer the one analysed
     NotWritten,       // the copy or its changes could not be written (a full disk)
     WrittenWrong,     // what was written does not read back as written
+    FramesDiffer,     // the frames written are not the source's, byte for byte
 };
 
 // What a repair tells its caller while it runs, and what it needs from it.
@@ -119,6 +120,8 @@ public:
                        const TClosingPlan& Plan, const QString& Destination);
     // How the last WriteInPlace copied the file.
     TCopyMethod CopyMethod = TCopyMethod::None;
+    // How WriteStreamed copies the source's ranges.
+    TRangeCopy StreamedCopy = CopyRange;
 
     // The abort command: the repair under way stops and mkvmerge is killed.
     // Safe from any thread.

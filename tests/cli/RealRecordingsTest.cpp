@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -288,6 +289,32 @@ using CutOffRecordings = RealRecordings;
 
 double DurationMs(const QString& File) { return static_cast<double>(DurationNs(File)) / 1e6; }
 
+const QByteArray ClusterId("\x1F\x43\xB6\x75");
+
+// The middle of the first SimpleBlock of some size in the last Cluster of
+// Bytes, by a reader of our own; -1 when there is none.
+qsizetype InsideABlock(const QByteArray& Bytes) {
+    qsizetype at = Bytes.lastIndexOf(ClusterId);
+    // An EBML number at At, its marker kept or not; false past the bytes.
+    const auto number = [&](bool Marker, uint64_t& Value) {
+        if (at >= Bytes.size()) return false;
+        const auto first = static_cast<uint8_t>(Bytes[at]);
+        const int length = std::countl_zero(first) + 1;
+        if (length > 8 || at + length > Bytes.size()) return false;
+        Value = Marker ? first : first & (0xFF >> length);
+        for (int i = 1; i < length; ++i) Value = Value << 8 | static_cast<uint8_t>(Bytes[at + i]);
+        at += length;
+        return true;
+    };
+    uint64_t id = 0, size = 0;
+    if (at < 0 || !number(true, id) || !number(false, size)) return -1;
+    while (number(true, id) && number(false, size)) {
+        if (id == 0xA3 && size > 64) return at + static_cast<qsizetype>(size / 2);
+        at += static_cast<qsizetype>(size);
+    }
+    return -1;
+}
+
 TEST_F(CutOffRecordings, AreAnalysedToWhereTheyStopAndSalvaged) {
     const QString made = root.filePath("made/");
     const QString ffmpegFile = made + "ffmpeg.mkv", mergedFile = made + "merged.mkv",
@@ -309,7 +336,7 @@ TEST_F(CutOffRecordings, AreAnalysedToWhereTheyStopAndSalvaged) {
         QFile file(File);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    const QByteArray clusterId("\x1F\x43\xB6\x75"), cuesId("\x1C\x53\xBB\x6B");
+    const QByteArray cuesId("\x1C\x53\xBB\x6B");
     const struct {
         const char* name;
         QString source;
@@ -319,14 +346,18 @@ TEST_F(CutOffRecordings, AreAnalysedToWhereTheyStopAndSalvaged) {
     } cases[] = {
         {"ffmpeg, at 60 % of its bytes", ffmpegFile,
          [](const QByteArray& b) { return b.size() * 6 / 10; }, false},
+        {"ffmpeg, inside a block", ffmpegFile, InsideABlock, false},
         {"ffmpeg, inside a Cluster's header", ffmpegFile,
-         [&](const QByteArray& b) { return b.lastIndexOf(clusterId) + 3; }, false},
+         [&](const QByteArray& b) { return b.lastIndexOf(ClusterId) + 3; }, false},
         {"ffmpeg, inside the Cues", ffmpegFile,
          [&](const QByteArray& b) { return b.lastIndexOf(cuesId) + 12; }, false},
         {"mkvmerge, at 60 %", mergedFile, [](const QByteArray& b) { return b.size() * 6 / 10; },
          false},
+        {"mkvmerge, inside a block", mergedFile, InsideABlock, false},
+        {"mkvmerge, inside the Cues", mergedFile,
+         [&](const QByteArray& b) { return b.lastIndexOf(cuesId) + 12; }, false},
         {"mkvmerge, inside a Cluster's header", mergedFile,
-         [&](const QByteArray& b) { return b.lastIndexOf(clusterId) + 3; }, false},
+         [&](const QByteArray& b) { return b.lastIndexOf(ClusterId) + 3; }, false},
         {"live WebM, at 60 %", liveFile, [](const QByteArray& b) { return b.size() * 6 / 10; },
          false},
         {"the sample with a gap, cut after it", gapFile,
@@ -368,7 +399,17 @@ TEST_F(CutOffRecordings, AreAnalysedToWhereTheyStopAndSalvaged) {
         }
         EXPECT_NEAR(DurationMs(output), lastEndMs, 200);
         EXPECT_EQ(DecodeErrors(output), QStringList());
-        EXPECT_FALSE(Cues(output).empty());
+        // An index, as mkvinfo reads it, and a seek to the middle lands on the
+        // key frame before it, no further back.
+        const std::vector<TCue> cues = Cues(output);
+        ASSERT_GE(cues.size(), 2u);
+        double keyDistanceMs = 0;
+        for (size_t i = 1; i < cues.size(); ++i)
+            keyDistanceMs = std::max(keyDistanceMs, cues[i].timeMs - cues[i - 1].timeMs);
+        const double middleMs = DurationMs(output) / 2;
+        const double landedMs = SeekLandsAtMs(output, middleMs);
+        EXPECT_GE(landedMs, middleMs - keyDistanceMs - 1);
+        EXPECT_LE(landedMs, middleMs + 1);
         const TCliResult again = Cli("analyse", output);
         EXPECT_EQ(again.status, 0) << again.out.constData();
         EXPECT_FALSE(again.report["cut_off"].toBool());
@@ -378,16 +419,38 @@ TEST_F(CutOffRecordings, AreAnalysedToWhereTheyStopAndSalvaged) {
     }
 }
 
-// Cut before its first Cluster, a file has nothing to salvage: the analysis fails.
+// Cut before its first Cluster (inside the header, or just after it), a
+// file has nothing to salvage: the analysis fails.
 TEST_F(CutOffRecordings, CutBeforeItsFirstClusterIsAFailure) {
-    const QString file = root.filePath("made/ffmpeg.mkv");
+    const QString made = root.filePath("made/");
+    const QString ffmpegFile = made + "ffmpeg.mkv", mergedFile = made + "merged.mkv";
     ASSERT_TRUE(RunProgram("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
                                       "testsrc=size=160x120:rate=25:duration=2", "-c:v", "libx264",
-                                      "-preset", "ultrafast", file}));
-    ASSERT_TRUE(QFile::resize(file, 120));
-    const TCliResult analysed = Cli("analyse", file);
-    EXPECT_EQ(analysed.status, 2);
-    EXPECT_EQ(analysed.report["error"].toString(), "analysis");
+                                      "-preset", "ultrafast", ffmpegFile}));
+    ASSERT_TRUE(RunProgram("mkvmerge", {"-q", "-o", mergedFile, ffmpegFile}));
+    const auto firstCluster = [](const QString& File) {
+        QFile file(File);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().indexOf(ClusterId) : -1;
+    };
+    const struct {
+        const char* name;
+        QString source;
+        qsizetype at;
+    } cases[] = {
+        {"ffmpeg, inside the header", ffmpegFile, 120},
+        {"ffmpeg, just after the header", ffmpegFile, firstCluster(ffmpegFile)},
+        {"mkvmerge, just after the header", mergedFile, firstCluster(mergedFile)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.at, 0);
+        const QString cut = made + "cut.mkv";
+        QFile::remove(cut);
+        ASSERT_TRUE(QFile::copy(c.source, cut) && QFile::resize(cut, c.at));
+        const TCliResult analysed = Cli("analyse", cut);
+        EXPECT_EQ(analysed.status, 2);
+        EXPECT_EQ(analysed.report["error"].toString(), "analysis");
+    }
 }
 
 }  // namespace

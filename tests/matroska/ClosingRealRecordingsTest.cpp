@@ -16,11 +16,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <map>
 
 #include "ClosingWriter.h"
+#include "EbmlWriter.h"
 #include "Elements.h"
 #include "RealRecordings.h"
 #include "SeekableWriter.h"
+#include "TestPrograms.h"
 #include "Trash.h"
 #include "Workflow.h"
 
@@ -151,6 +154,37 @@ TCrcCount Crcs(const QByteArray& Bytes) {
     TCrcCount count;
     CheckCrcs(Bytes, 0, Bytes.size(), false, count);
     return count;
+}
+
+// Each track's blocks in the Clusters of [From, Limit), by a reader of our
+// own: SimpleBlocks, and the Blocks of BlockGroups; and a frame's byte, the
+// middle of the first block of some size.
+struct TBlocks {
+    std::map<uint64_t, int64_t> perTrack;
+    qsizetype frameByte = -1;
+};
+
+qsizetype CountBlocks(const QByteArray& Bytes, qsizetype From, qsizetype Limit, bool StopAtTop,
+                      TBlocks& Blocks) {
+    qsizetype at = From;
+    while (at < Limit) {
+        TEbmlHeader child;
+        if (!ReadHeader(Bytes, at, Limit, child) || (StopAtTop && IsTopLevel(child.id))) break;
+        if (child.id == 0xA3 || child.id == 0xA1) {
+            qsizetype in = child.dataStart;
+            uint64_t track = 0;
+            bool ignored = false;
+            if (ReadVarInt(Bytes, in, false, track, ignored)) ++Blocks.perTrack[track];
+            if (Blocks.frameByte < 0 && child.dataEnd - child.dataStart >= 16)
+                Blocks.frameByte = (child.dataStart + child.dataEnd) / 2;
+        }
+        const bool into = child.id == 0x18538067 || child.id == ClusterId || child.id == 0xA0;
+        const qsizetype end =
+            into ? CountBlocks(Bytes, child.dataStart, child.dataEnd, child.unknownSize, Blocks)
+                 : child.dataEnd;
+        at = child.unknownSize ? end : child.dataEnd;
+    }
+    return at;
 }
 
 QByteArray ReadAll(const QString& Path) {
@@ -412,6 +446,96 @@ TEST_F(ClosingInPlace, WhatDoesNotReadBackAsWrittenIsSeen) {
     const int readOnly = open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
     EXPECT_FALSE(ApplyClosing(readOnly, plan));
     close(readOnly);
+}
+
+// Copies as the writer does, then spoils the copy of the source's byte Frame.
+TRangeCopy SpoilingCopy(qsizetype Frame) {
+    return [Frame](int From, int64_t FromAt, int To, int64_t ToAt, int64_t Length,
+                   const std::atomic<bool>& Abort, const std::function<void(int64_t)>& Progress) {
+        const TCopyMethod method = CopyRange(From, FromAt, To, ToAt, Length, Abort, Progress);
+        if (method == TCopyMethod::None || Frame < FromAt || Frame >= FromAt + Length)
+            return method;
+        const int64_t at = ToAt + (Frame - FromAt);
+        char byte = 0;
+        if (pread(To, &byte, 1, at) != 1) return TCopyMethod::None;
+        byte = static_cast<char>(byte ^ 0x01);
+        return pwrite(To, &byte, 1, at) == 1 ? method : TCopyMethod::None;
+    };
+}
+
+// The streamed copy of Source into Output (made anew), its jumps left open.
+TSeekableFailure StreamedCopy(const QString& Source, const QString& Output, int64_t Scale,
+                              TSeekableSummary& Summary, TRangeCopy Copy = CopyRange) {
+    QFile::remove(Output);
+    const int source = open(QFile::encodeName(Source).constData(), O_RDONLY | O_CLOEXEC);
+    const int target =
+        open(QFile::encodeName(Output).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::atomic<bool> abort{false};
+    const TSeekableFailure failure =
+        source < 0 || target < 0
+            ? TSeekableFailure::Unreadable
+            : WriteSeekable(source, target, TClosing({}, Scale), {}, abort, Summary, {}, Copy);
+    close(source);
+    close(target);
+    return failure;
+}
+
+// The new file's frames are read back against the source's: every block of
+// every track counts, and a frame's byte spoilt by the copy fails the copy,
+// in the whole recording and in one cut off at 60 % of its bytes.
+TEST_P(ClosingInPlace, TheStreamedCopysFramesAreReadBackAgainstTheSources) {
+    const QString file = MakeRecording(GetParam(), root.filePath("made"));
+    ASSERT_FALSE(file.isEmpty());
+    TFileWorkflow work(file, {.TempFolder = root.filePath("temp"), .Precise = true});
+    ASSERT_TRUE(work.Open() && work.Analyse());
+    const int64_t scale = work.Analyser()->TimecodeScale;
+    const QByteArray whole = ReadAll(file);
+    const QString suffix = QFileInfo(file).suffix();
+    const QString cut =
+        WriteFile(root.filePath("made"), "cut." + suffix, whole.left(whole.size() * 6 / 10));
+    ASSERT_FALSE(cut.isEmpty());
+    for (const QString& source : {file, cut}) {
+        SCOPED_TRACE(QFileInfo(source).fileName().toStdString());
+        TBlocks blocks;
+        CountBlocks(ReadAll(source), 0, QFileInfo(source).size(), false, blocks);
+        ASSERT_GE(blocks.frameByte, 0);
+        const QString output = root.filePath("streamed." + suffix);
+        TSeekableSummary summary;
+        ASSERT_EQ(StreamedCopy(source, output, scale, summary), TSeekableFailure::None);
+        // Cut off, the last block may be one the file does not hold whole.
+        for (const auto& [track, count] : blocks.perTrack) {
+            const int64_t digested = summary.Frames[track].Blocks;
+            if (source == file)
+                EXPECT_EQ(digested, count) << "track " << track;
+            else
+                EXPECT_TRUE(digested == count || digested == count - 1) << "track " << track;
+        }
+        EXPECT_EQ(StreamedCopy(source, output, scale, summary, SpoilingCopy(blocks.frameByte)),
+                  TSeekableFailure::FramesDiffer);
+    }
+}
+
+// A big recording's Clusters are moved behind a Void to where they lie alike
+// in the cache's 64 KB pieces to the source's; the file stays whole and
+// plays. mkvmerge's room for its SeekHead makes its layout unlike ours.
+TEST_F(ClosingInPlace, ABigRecordingsClustersAreCopiedWhereTheyLieAlike) {
+    const QString noise = root.filePath("made/noise.mkv"), file = root.filePath("made/merged.mkv");
+    ASSERT_TRUE(
+        RunProgram("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                              "testsrc=size=480x360:rate=25:duration=2,noise=alls=60:allf=t",
+                              "-c:v", "mpeg4", "-q:v", "2", "-g", "25", noise}));
+    ASSERT_TRUE(RunProgram("mkvmerge", {"-q", "-o", file, noise}));
+    const QByteArray source = ReadAll(file);
+    ASSERT_GT(source.size(), 4 << 20) << "too small to be moved";
+    const QString output = root.filePath("merged_fixed.mkv");
+    TSeekableSummary summary;
+    ASSERT_EQ(StreamedCopy(file, output, 1'000'000, summary), TSeekableFailure::None);
+    const QByteArray cluster("\x1F\x43\xB6\x75");
+    const QByteArray written = ReadAll(output);
+    EXPECT_EQ((written.indexOf(cluster) - source.indexOf(cluster)) % (64 << 10), 0);
+    EXPECT_EQ(PacketCounts(output), PacketCounts(file));
+    EXPECT_EQ(DecodeErrors(output), QStringList());
+    EXPECT_FALSE(Cues(output).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(MadeNow, ClosingInPlace, ::testing::ValuesIn(Recordings()),

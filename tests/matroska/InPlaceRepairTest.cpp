@@ -54,8 +54,9 @@ protected:
     void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome); }
 
     QString Out() const { return root.filePath("out"); }
-    bool Repair(const QString& Destination) {
+    bool Repair(const QString& Destination, const TRangeCopy& StreamedCopy = CopyRange) {
         run = std::make_unique<TRepairRun>(observer);
+        run->StreamedCopy = StreamedCopy;
         return work->Repair(Destination, {}, *run);
     }
     // What a folder holds, hidden names included.
@@ -176,6 +177,22 @@ TEST_F(InPlaceRepair, AStreamedRepairFailsWholeOrNotAtAll) {
         ExpectFailure(c.why, Out(), {});
         observer.OnProgress = {};
     }
+    // A copy that spoils 64 bytes in the middle of every run of Clusters it
+    // copies, more than the headers between two frames: the frames do not
+    // read back as the source's.
+    analyse();
+    EXPECT_FALSE(Repair(Out() + "/fixed.webm", [](int From, int64_t FromAt, int To, int64_t ToAt,
+                                                  int64_t Length, const std::atomic<bool>& Abort,
+                                                  const std::function<void(int64_t)>& Progress) {
+        const TCopyMethod method = CopyRange(From, FromAt, To, ToAt, Length, Abort, Progress);
+        const QByteArray spoilt(64, '\x55');
+        return method != TCopyMethod::None && Length >= 1000 &&
+                       pwrite(To, spoilt.constData(), spoilt.size(), ToAt + Length / 2) !=
+                           spoilt.size()
+                   ? TCopyMethod::None
+                   : method;
+    }));
+    ExpectFailure(TRepairFailure::FramesDiffer, Out(), {});
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     const QString full = root.filePath("full");
     ASSERT_TRUE(QDir().mkpath(full));
