@@ -9,33 +9,38 @@
 #include "ClusterScan.h"
 #include "SystemReads.h"
 
-TClusterReaders::TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk, TAnalysisRun& Run)
+struct TClusterReaders::TWorkerFile {
+    BufferedFile File;
+    TElementReader Reader{File};
+};
+
+TClusterReaders::TClusterReaders(int FileHandle, bool FromDisk, TAnalysisRun& Run)
     : FFromDisk(FromDisk), FRun(Run), FOptions(Run.Options), FAbort(Run.AbortAnalysis) {
     const int count = std::max(Run.Options.ThreadCount, 0);
     // Room taken first: a thread started must never be dropped unjoined.
-    FReaders.reserve(static_cast<size_t>(count));
+    FFiles.reserve(static_cast<size_t>(count));
     FThreads.reserve(static_cast<size_t>(count));
     FHandles.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         // A handle of each worker's own: threads reading through one shared
         // handle contend for it in the kernel.
-        const int handle = SystemReads::Reopen(File.FileHandle(), false);
+        const int handle = SystemReads::Reopen(FileHandle, false);
         if (handle < 0) break;
         FHandles.push_back(handle);
-        auto reader = std::make_unique<TAnalyseFichierMKV>(File.FileName, handle);
-        if (reader->OpenFailed) break;
+        auto file = std::make_unique<TWorkerFile>();
+        if (!file->File.open(handle)) break;
         {
             std::lock_guard lock(FMutex);
             ++FWorkersLeft;
         }
         std::thread thread = StartThread(FOptions, TAnalysisFault::WorkerStart, i,
-                                         [this, i, r = reader.get()] { Work(i, *r); });
+                                         [this, i, f = file.get()] { Work(i, *f); });
         if (!thread.joinable()) {
             std::lock_guard lock(FMutex);
             --FWorkersLeft;
             break;
         }
-        FReaders.push_back(std::move(reader));
+        FFiles.push_back(std::move(file));
         FThreads.push_back(std::move(thread));
     }
 }
@@ -47,7 +52,7 @@ TClusterReaders::~TClusterReaders() {
     }
     FJobAdded.notify_all();
     for (std::thread& thread : FThreads) thread.join();
-    FReaders.clear();
+    FFiles.clear();
     for (int handle : FHandles) SystemReads::Close(handle);
 }
 
@@ -154,9 +159,9 @@ struct TFreeAligned {
 };
 }  // namespace
 
-void TClusterReaders::Work(int Index, TAnalyseFichierMKV& Reader) {
+void TClusterReaders::Work(int Index, TWorkerFile& File) {
     try {
-        Read(Index, Reader);
+        Read(Index, File);
     } catch (const std::bad_alloc&) {
         // What it held is given back below.
     }
@@ -172,11 +177,12 @@ void TClusterReaders::Work(int Index, TAnalyseFichierMKV& Reader) {
     FJobDone.notify_all();
 }
 
-void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
+void TClusterReaders::Read(int Index, TWorkerFile& File) {
+    const int fileHandle = File.File.handle();
     // Reads past the cache must start and end on the device's blocks: each
     // then takes the block of the window's start, and the next one too
     // when little of the window lies in the first.
-    const TDirectHandle direct(Reader.FileHandle(), FFromDisk);
+    const TDirectHandle direct(fileHandle, FFromDisk);
     const bool aligned = direct.Handle >= 0;
     // Each scan's room takes a dense Cluster's window; the pages a small
     // window leaves untouched cost no memory.
@@ -191,7 +197,7 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     std::vector<TBatchRead> windowReads(ScansPerWorker);  // scan i's in place i
     // Declared after the windows, so gone first: it waits for what is in flight.
     // Storage made slow reads one window at a time, as a batch cannot be held up.
-    TBatchReads reads(aligned ? direct.Handle : Reader.FileHandle(), ScansPerWorker,
+    TBatchReads reads(aligned ? direct.Handle : fileHandle, ScansPerWorker,
                       !FOptions.BeforeWorkerRead);
     reads.StopWhen(FAbort);
     reads.BeforeEachRead = FOptions.BeforeWorkerRead;
@@ -238,9 +244,8 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
             const bool cached = scan.Job->Dense || start == scan.Job->Start;
             uint8_t* const room = windows.get() + i * readSize;
             const uint32_t length = scan.Job->Dense ? DenseWindowSize : WindowSize;
-            windowReads[i] = cached || !aligned
-                                 ? TBatchRead{start, room, length, 0, Reader.FileHandle()}
-                                 : DirectWindow(start, room);
+            windowReads[i] = cached || !aligned ? TBatchRead{start, room, length, 0, fileHandle}
+                                                : DirectWindow(start, room);
             scan.Reading = true;
             toRead.push_back(&windowReads[i]);
         }
@@ -251,7 +256,7 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
         for (TBatchRead* window : done) {
             TScan& scan = scans[static_cast<size_t>(window - windowReads.data())];
             scan.Reading = false;
-            if (!TakeWindow(Reader, scan, *window)) continue;
+            if (!TakeWindow(File, scan, *window)) continue;
             read.push_back(scan.Job);
             scan.Job = nullptr;
         }
@@ -262,8 +267,7 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     }
 }
 
-bool TClusterReaders::TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan,
-                                 const TBatchRead& Window) {
+bool TClusterReaders::TakeWindow(TWorkerFile& File, TScan& Scan, const TBatchRead& Window) {
     TJob& job = *Scan.Job;
     // The window proper starts where the scan asked, inside what was read.
     const qint64 skipped = Scan.Scan->WindowStart() - Window.Offset;
@@ -278,7 +282,7 @@ bool TClusterReaders::TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan,
                 // The element reader tells what is wrong, and where, as it would alone.
                 ++FReadAgain;
                 job.Content = {};
-                Reader.ReadClusterContent(job.Start, job.Size, job.Content, FAbort);
+                ReadClusterContent(File.Reader, job.Start, job.Size, job.Content, FAbort);
                 break;
         }
     } catch (const std::bad_alloc&) {

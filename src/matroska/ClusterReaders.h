@@ -32,7 +32,8 @@ public:
     // not in memory; the workers then read past the system's cache, only the
     // pages around the headers. The run's abort stops them before their next
     // read; it is asked for while a Cluster handed over is waited for.
-    TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk, TAnalysisRun& Run);
+    // FileHandle is the analysis' own, on the file it opened.
+    TClusterReaders(int FileHandle, bool FromDisk, TAnalysisRun& Run);
     ~TClusterReaders();
     TClusterReaders(const TClusterReaders&) = delete;
     TClusterReaders& operator=(const TClusterReaders&) = delete;
@@ -87,11 +88,13 @@ private:
     static constexpr size_t DenseScansPerWorker = 8;
 
     struct TScan;
+    // A worker's own handle on the file, and its element reader over it.
+    struct TWorkerFile;
     // A worker's thread: reads until stopped, then gives back what it holds unread.
-    void Work(int Index, TAnalyseFichierMKV& Reader);
-    void Read(int Index, TAnalyseFichierMKV& Reader);
+    void Work(int Index, TWorkerFile& File);
+    void Read(int Index, TWorkerFile& File);
     // Takes the window read for the scan; answers whether its Cluster is read.
-    bool TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan, const TBatchRead& Window);
+    bool TakeWindow(TWorkerFile& File, TScan& Scan, const TBatchRead& Window);
 
     std::mutex FMutex;
     std::condition_variable FJobAdded;
@@ -110,6 +113,6 @@ private:
     std::atomic<int> FReadAgain{0};
     bool FStopping = false;
     std::vector<int> FHandles;  // the workers' own, on the analysed file
-    std::vector<std::unique_ptr<TAnalyseFichierMKV>> FReaders;
+    std::vector<std::unique_ptr<TWorkerFile>> FFiles;
     std::vector<std::thread> FThreads;
 };

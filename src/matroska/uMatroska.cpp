@@ -88,16 +88,6 @@ void TFichierMKV::ClearTracksAndGaps() {
 // ---------------------------------------------------------------------------
 // Element reading
 
-uint32_t BlockElementSize(qint64 Start, qint64 End) {
-    return static_cast<uint32_t>(
-        std::clamp<qint64>(End - Start, 0, std::numeric_limits<uint32_t>::max()));
-}
-
-qint64 EndOf(qint64 Start, uint64_t Size) {
-    constexpr auto limit = std::numeric_limits<qint64>::max();
-    return Size > static_cast<uint64_t>(limit - Start) ? limit : Start + static_cast<qint64>(Size);
-}
-
 int TAnalyseFichierMKV::ExtraLengthBytes(uint8_t FirstByte) {
     return FirstByte == 0 ? 0 : std::countl_zero(FirstByte);
 }
@@ -114,18 +104,14 @@ double TAnalyseFichierMKV::BigEndianDouble(const uint8_t Bytes[8]) {
     return std::bit_cast<double>(bits);
 }
 
-bool TAnalyseFichierMKV::ReadByte(uint8_t& B) {
-    if (FStream.readByte(B)) return true;
-    FReadPastEnd = true;
-    return false;
-}
+bool TAnalyseFichierMKV::ReadByte(uint8_t& B) { return FReader.ReadByte(B); }
 
 bool TAnalyseFichierMKV::ReadElementId(TElementId& Id) {
-    return Ebml::DecodeId(NextByte(), Id) == Ebml::TDecoded::Ok;
+    return FReader.ReadId(Id) == Ebml::TDecoded::Ok;
 }
 
 bool TAnalyseFichierMKV::ReadElementSize(uint64_t& Size) {
-    return Ebml::DecodeNumber(NextByte(), Size, FLastSizeUnknown) == Ebml::TDecoded::Ok;
+    return FReader.ReadNumber(Size, FLastSizeUnknown) == Ebml::TDecoded::Ok;
 }
 
 bool TAnalyseFichierMKV::ReadElementHeader(TElementId& Id, uint64_t& Size) {
@@ -133,33 +119,16 @@ bool TAnalyseFichierMKV::ReadElementHeader(TElementId& Id, uint64_t& Size) {
 }
 
 bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
-    Value = 0;
-    const qint64 end = EndOf(Position(), Count);
-    uint64_t toRead = Count;
-    if (toRead > MaxNumberSize) {
-        // Only the last 8 bytes stay in the value: go straight to them, but
-        // fail as reading every byte would when the file ends before.
-        if (end > FStream.size()) {
-            SetPosition(std::max(Position(), FStream.size()));
-            FReadPastEnd = true;
-            return false;
-        }
-        SetPosition(end - static_cast<qint64>(MaxNumberSize));
-        toRead = MaxNumberSize;
-    }
-    uint64_t value = 0;
-    if (Ebml::DecodeUnsigned(NextByte(), toRead, value) != Ebml::TDecoded::Ok) return false;
-    Value = static_cast<int64_t>(value);
-    return Position() <= end;
+    return FReader.ReadValue(Value, Count);
 }
 
 bool TAnalyseFichierMKV::ReadFloatValue(uint64_t Size) {
     uint8_t bytes[8] = {};
     if (Size == 4) {
-        FStream.read(bytes, 4);
+        FReader.Read(bytes, 4);
         Duration = BigEndianSingle(bytes);
     } else if (Size == 8) {
-        FStream.read(bytes, 8);
+        FReader.Read(bytes, 8);
         Duration = static_cast<float>(BigEndianDouble(bytes));
     } else {
         return SkipElement(Size);
@@ -238,59 +207,43 @@ bool TAnalyseFichierMKV::Fail(TAnalyseFailure Why, qint64 At) {
 }
 
 bool TAnalyseFichierMKV::ReadFailed(qint64 ElementStart) {
-    if (FReadPastEnd) return Fail(TAnalyseFailure::CutOff, FStream.size());
+    if (FReader.ReadPastEnd()) return Fail(TAnalyseFailure::CutOff, FStream.size());
     return Fail(TAnalyseFailure::Damaged, ElementStart);
 }
 
-// The shape every master element shares: children read one by one up to the
-// element's end or the loop's own stop condition, and the position left at the
-// element's end whatever happened inside. An element of unknown size ends at
-// the first child its handler declares outside it. A child never reaches past
-// its parent's end: a larger size is cut to it.
+// The shape every master element shares (the reader's walk of children),
+// with the walk's own failures: a header that cannot be read, a handler that
+// fails, a block the file stops inside. An element of unknown size ends at
+// the first child its handler declares outside it, at the latest at the
+// Segment's end. A child never reaches past its parent's end: a larger size is
+// cut to it, and counted.
 template <typename Handler, typename Done>
 bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild,
                                       Done StopCondition) {
-    qint64 end = SizeUnknown ? FSegmentEnd : EndOf(Position(), Size);
-    bool ok = true;
-    while (Position() < end && !StopCondition()) {
-        const qint64 headerStart = Position();
-        TElementId id;
-        uint64_t size = 0;
-        if (!ElementStep()) {
-            ok = false;
-            break;
-        }
-        if (!ReadElementHeader(id, size)) {
-            ok = ReadFailed(headerStart);
-            break;
-        }
-        // A block that the file stops inside, in a parent that the file stops
-        // inside too, is no frame: the file is cut off there. Elsewhere a size
-        // too large is damage, and is cut to the parent's end.
-        // Only the walk's own reader says so: the last Cluster is always its.
-        if (FRecordedEvents == nullptr && (id == IdSimpleBlock || id == IdBlockGroup) &&
-            !LastSizeUnknown() && EndOf(Position(), size) > FStream.size() &&
-            end >= FStream.size()) {
-            FReadPastEnd = true;
-            ok = ReadFailed(headerStart);
-            break;
-        }
-        size = std::min(size, static_cast<uint64_t>(std::max<qint64>(end - Position(), 0)));
-        FElementStart = headerStart;
-        const TChild child = HandleChild(id, size);
-        if (child == TChild::Failed) {
-            // Handlers name what they know; any other failure is a read that failed.
-            if (!*FAbort) ReadFailed(headerStart);
-            ok = false;
-            break;
-        }
-        if (child == TChild::OutsideParent) {
-            end = headerStart;
-            break;
-        }
-    }
-    SetPosition(end);
-    return ok;
+    const qint64 end = SizeUnknown ? FSegmentEnd : EndOf(Position(), Size);
+    const auto children = FReader.ForEachChild(
+        end, [this] { return ElementStep(); },
+        [&](const TElementHeader& child) {
+            // A block that the file stops inside, in a parent that the file stops
+            // inside too, is no frame: the file is cut off there. Elsewhere a size
+            // too large is damage, and is cut to the parent's end.
+            if ((child.Id == IdSimpleBlock || child.Id == IdBlockGroup) && !child.SizeUnknown &&
+                child.DeclaredEnd() > FStream.size() && end >= FStream.size()) {
+                FReader.SetReadPastEnd(true);
+                ReadFailed(child.Start);
+                return TChild::Failed;
+            }
+            if (child.Clipped()) ++ClippedChildren;
+            FLastSizeUnknown = child.SizeUnknown;
+            FElementStart = child.Start;
+            return HandleChild(child.Id, child.Size);
+        },
+        StopCondition);
+    using TEnd = TElementReader::TChildren::TEnd;
+    // Handlers name what they know; any other failure is a read that failed.
+    if (children.End == TEnd::BadHeader || (children.End == TEnd::Failed && !*FAbort))
+        ReadFailed(children.At);
+    return children.Ok();
 }
 
 bool TAnalyseFichierMKV::Analyse(const TAnalysisOptions& Options) {
@@ -314,9 +267,10 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
     OverlapCount = 0;
     Failure = TAnalyseFailure::None;
     FailurePosition = 0;
-    FReadPastEnd = false;
+    FReader.SetReadPastEnd(false);
     FTimeline.Start({});
     ClustersReadAgain = 0;
+    ClippedChildren = 0;
     SegmentCount = 0;
     CutOffAt = 0;
     bool scanned = ScanFile();
@@ -353,7 +307,7 @@ int TAnalyseFichierMKV::SegmentsAfter() {
     // Recordings joined end to end are a handful; a longer walk is junk after
     // the end, not worth the reads.
     constexpr int MaxTopLevelElements = 256;
-    const bool readPastEnd = FReadPastEnd;
+    const bool readPastEnd = FReader.ReadPastEnd();
     int segments = 0;
     for (int i = 0; i < MaxTopLevelElements && Position() < FStream.size() && ElementStep(); ++i) {
         TElementId id;
@@ -365,7 +319,7 @@ int TAnalyseFichierMKV::SegmentsAfter() {
         SkipElement(size);
     }
     // Whatever stands after the first Segment is no failure of its analysis.
-    FReadPastEnd = readPastEnd;
+    FReader.SetReadPastEnd(readPastEnd);
     return segments;
 }
 
@@ -397,8 +351,8 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     // the walk's next Clusters are read ahead where the index tells. In
     // memory, they start only once a Cluster is worth handing over.
     if (fromDisk) {
-        hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
-        readers = std::make_unique<TClusterReaders>(*this, fromDisk, *FRun);
+        hints = std::make_unique<TClusterHints>(FileHandle(), start, FSegmentEnd, *FRun);
+        readers = std::make_unique<TClusterReaders>(FileHandle(), fromDisk, *FRun);
     }
     TReadPlan plan(options.Dense);
     // In memory, there is nothing to stream.
@@ -456,7 +410,7 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
 
 TClusterReaders* TAnalyseFichierMKV::StartedReaders() {
     if (FClusterReaders != nullptr || FLateReaders == nullptr) return FClusterReaders;
-    *FLateReaders = std::make_unique<TClusterReaders>(*this, false, *FRun);
+    *FLateReaders = std::make_unique<TClusterReaders>(FileHandle(), false, *FRun);
     if ((*FLateReaders)->Usable()) FClusterReaders = FLateReaders->get();
     // Tried once: workers the system refused now would be refused again.
     FLateReaders = nullptr;
@@ -493,20 +447,6 @@ int TAnalysisOptions::DefaultThreadCount() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 }
 
-void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content,
-                                            const std::atomic<bool>& Abort) {
-    FAbort = &Abort;
-    Failure = TAnalyseFailure::None;
-    FailurePosition = 0;
-    FReadPastEnd = false;
-    FRecordedEvents = &Content.Events;
-    SetPosition(Start);
-    Content.Read = ReadCluster(Size, false);
-    Content.Failure = Failure;
-    Content.FailurePosition = FailurePosition;
-    FRecordedEvents = nullptr;
-}
-
 bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
     ++ClustersReadAgain;
     const qint64 resume = Position();
@@ -519,6 +459,7 @@ bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
 bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content) {
     if (Content.Unread) return ReadClusterHere(Start, Size);
     ++ClusterCount;
+    ClippedChildren += Content.ClippedChildren;
     for (const TClusterEvent& event : Content.Events) {
         FElementStart = event.ElementStart;
         // An abort asked for while the timestamp was taken stops here, as the
@@ -542,21 +483,48 @@ void TAnalyseFichierMKV::KeepTimelineFindings() {
     ClusterTimecode = FTimeline.ClusterTimecode();
 }
 
+// The walk's own Cluster: its events taken at once, or, measured, recorded
+// as a worker records them and taken after.
+class TAnalyseFichierMKV::TWalkSink : public TClusterEventSink {
+public:
+    explicit TWalkSink(TAnalyseFichierMKV& Walk) : FWalk(Walk) {}
+    bool Step() override { return FWalk.ElementStep(); }
+    bool Take(const TClusterEvent& Event) override { return FWalk.TakeEvent(Event); }
+    bool Fail(TAnalyseFailure Why, qint64 At) override { return FWalk.Fail(Why, At); }
+    bool Aborted() const override { return *FWalk.FAbort; }
+    void Clipped() override { ++FWalk.ClippedChildren; }
+
+private:
+    TAnalyseFichierMKV& FWalk;
+};
+
+namespace {
+// A Cluster the walk records as a worker would, asking the run about an abort as the walk does.
+class TMeasuredSink final : public TContentSink {
+public:
+    TMeasuredSink(TClusterContent& Content, const std::atomic<bool>& Abort,
+                  const std::function<bool()>& Step)
+        : TContentSink(Content, Abort), FStep(Step) {}
+    bool Step() override { return FStep(); }
+
+private:
+    const std::function<bool()>& FStep;
+};
+}  // namespace
+
 bool TAnalyseFichierMKV::ReadClusterMeasured(uint64_t Size) {
     const qint64 start = Position();
     TClusterContent& content = FWalkContent;
-    content.Events.clear();
+    // Its events' room kept for the next.
+    std::vector<TClusterEvent> events = std::move(content.Events);
+    events.clear();
+    content = {};
+    content.Events = std::move(events);
     // Recorded first and taken after, as a worker's Cluster is: a failure met
     // in the reading comes after whatever the events before it meet.
-    const TAnalyseFailure failure = Failure;
-    const qint64 failurePosition = FailurePosition;
-    FRecordedEvents = &content.Events;
-    content.Read = ReadCluster(Size, false);
-    FRecordedEvents = nullptr;
-    content.Failure = Failure;
-    content.FailurePosition = FailurePosition;
-    Failure = failure;
-    FailurePosition = failurePosition;
+    const std::function<bool()> step = [this] { return ElementStep(); };
+    TMeasuredSink sink(content, *FAbort, step);
+    content.Read = ReadClusterEvents(FReader, {.Size = Size}, sink);
     // Whether the next Clusters are dense still.
     FReadPlan->Measure(start, Size, content.Events);
     const qint64 end = Position();
@@ -659,75 +627,12 @@ bool TAnalyseFichierMKV::ReadTrackEntry(uint64_t Size) {
 }
 
 bool TAnalyseFichierMKV::ReadCluster(uint64_t Size, bool SizeUnknown) {
-    if (FRecordedEvents == nullptr) ++ClusterCount;
-    return ReadChildren(
-        Size, SizeUnknown,
-        [&](const TElementId& id, uint64_t size) {
-            bool ok = true;
-            if (id == IdTimecode) {
-                const qint64 end = EndOf(Position(), size);
-                ok = ReadClusterTimecode(size);
-                SetPosition(end);
-            } else if (id == IdSimpleBlock) {
-                ok = ReadBlock(size);
-            } else if (id == IdBlockGroup) {
-                ok = ReadBlockGroup(size);
-            } else if (SizeUnknown && StandsAtSegmentLevel(id)) {
-                return TChild::OutsideParent;
-            } else {
-                ok = SkipElement(size);
-            }
-            return ok ? TChild::Handled : TChild::Failed;
-        },
-        [] { return false; });
-}
-
-bool TAnalyseFichierMKV::ReadBlockGroup(uint64_t Size) {
-    return ReadChildren(
-        Size, false,
-        [&](const TElementId& id, uint64_t size) {
-            const bool ok = id == IdBlock ? ReadBlock(size) : SkipElement(size);
-            return ok ? TChild::Handled : TChild::Failed;
-        },
-        [] { return false; });
-}
-
-bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
-    int64_t raw = 0;
-    if (!ReadUnsigned(raw, Size)) return false;
-    const TClusterEvent event{TClusterEvent::TKind::Timecode, 0, 0, 0, FElementStart,
-                              static_cast<uint64_t>(raw)};
-    if (FRecordedEvents == nullptr) return TakeEvent(event);
-    FRecordedEvents->push_back(event);
-    return true;
-}
-
-bool TAnalyseFichierMKV::ReadBlock(uint64_t Size) {
-    const qint64 end = EndOf(Position(), Size);
-    const bool ok = ReadBlockHeader(end);
-    SetPosition(end);
-    return ok;
-}
-
-bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
-    uint64_t trackNumber = 0;
-    uint8_t timeHigh = 0, timeLow = 0, flags = 0, laceCount = 0;
-    if (!ReadElementSize(trackNumber) || !ReadByte(timeHigh) || !ReadByte(timeLow) ||
-        !ReadByte(flags)) {
-        return false;
-    }
-    if ((flags & 0x06) != 0 && !ReadByte(laceCount)) return false;
-    // Every laced frame takes at least one byte of the block: a count beyond
-    // that is damage, and would cost memory out of proportion to the file.
-    if (laceCount > End - Position()) return Fail(TAnalyseFailure::Damaged, FElementStart);
-
-    const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
-    const uint32_t size = BlockElementSize(FElementStart, End);
-    const TClusterEvent event{
-        TClusterEvent::TKind::Block, laceCount, relative, size, FElementStart, trackNumber};
-    if (FRecordedEvents == nullptr) return TakeEvent(event);
-    FRecordedEvents->push_back(event);
-    return true;
+    ++ClusterCount;
+    TWalkSink sink(*this);
+    return ReadClusterEvents(
+        FReader,
+        {.Size = Size, .SizeUnknown = SizeUnknown, .UnknownEnd = FSegmentEnd, .CutAtEnd = true},
+        sink);
 }
 
 void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode,

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "BufferedFile.h"
+#include "ClusterScan.h"
 #include "Ebml.h"
+#include "ElementReader.h"
 #include "Elements.h"
 #include "Timeline.h"
 
@@ -28,20 +30,6 @@ inline constexpr const char* WebmDocType = "webm";
 // Disc remuxes with every language and commentary hold a few hundred tracks at
 // most; a table far beyond that is damage, and each entry costs memory and time.
 inline constexpr size_t MaxTrackCount = 10'000;
-
-// The end of Size bytes from Start; the largest position where it lies beyond.
-qint64 EndOf(qint64 Start, uint64_t Size);
-// The size of the block element from Start to End, as a Cluster event keeps it.
-uint32_t BlockElementSize(qint64 Start, qint64 End);
-struct TClusterContent {
-    std::vector<TClusterEvent> Events;
-    bool Read = false;  // to its end, without a failure
-    // The worker could not read it (memory ran out, or no worker was left):
-    // the analysis reads it itself.
-    bool Unread = false;
-    TAnalyseFailure Failure = TAnalyseFailure::None;
-    qint64 FailurePosition = 0;
-};
 
 class TClusterReaders;
 class TReadPlan;
@@ -189,9 +177,6 @@ bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName);
 // is longer than the tolerance.
 void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode, int32_t GapTolerance);
 
-// The abort flag of a reader that no run stops.
-inline constinit const std::atomic<bool> NeverAborted{false};
-
 class TAnalyseFichierMKV : public TFichierMKV {
 public:
     using TFichierMKV::TFichierMKV;
@@ -253,14 +238,13 @@ public:
     int32_t OverlapCount = 0;
     // Clusters that the workers left to the element reader, out of the ordinary.
     int ClustersReadAgain = 0;
+    // Elements of the Segment whose size ran past their parent's end, cut to
+    // it and read through: damage. Counted by an analysis that succeeded.
+    int ClippedChildren = 0;
     // The Segments of the file, one after another: more than one when
     // recordings were joined end to end (as `cat` joins them). Only the first
     // is analysed. Set by a scan that read the first whole.
     int SegmentCount = 0;
-    // A worker's side: reads the Cluster content of Size bytes at Start into
-    // Content, taking nothing into the analysis; Abort stops it.
-    void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content,
-                            const std::atomic<bool>& Abort = NeverAborted);
     // The analysed file's open handle, for reads of the worker's own.
     int FileHandle() const { return FStream.handle(); }
     // Where the file stops when it ends inside its Segment (its size), and it
@@ -281,22 +265,17 @@ protected:
     bool ReadInfo(uint64_t Size);
     bool ReadTracks(uint64_t Size);
     bool ReadTrackEntry(uint64_t Size);
+    // Reads the Cluster here, its events taken at once.
     bool ReadCluster(uint64_t Size, bool SizeUnknown);
-    bool ReadBlockGroup(uint64_t Size);
-    bool ReadClusterTimecode(uint64_t Size);
-    bool ReadBlock(uint64_t Size);
 
 private:
-    enum class TChild { Handled, Failed, OutsideParent };
-    // The file's bytes from the position on, for the EBML decoder.
-    auto NextByte() {
-        return [this](uint8_t& Byte) { return ReadByte(Byte); };
-    }
+    using TChild = TElementReader::TChild;
+    // Where the Clusters the walk reads itself send their events.
+    class TWalkSink;
     template <typename Handler, typename Done>
     bool ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild, Done StopCondition);
     bool ElementStep();
     bool ReadValueChild(int64_t& Value, uint64_t Size);
-    bool ReadBlockHeader(qint64 End);
     bool HandleCluster(uint64_t Size, bool SizeUnknown);
     bool TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content);
     // Reads the Cluster of Size bytes at Start on this thread, and comes back.
@@ -316,9 +295,8 @@ private:
     // before it, or its bytes are wrong.
     bool ReadFailed(qint64 ElementStart);
 
+    TElementReader FReader{FStream};
     bool FLastSizeUnknown = false;
-    // A read wanted bytes beyond the end of the file.
-    bool FReadPastEnd = false;
     // Where the element being handled begins, for the failure it may report.
     qint64 FElementStart = 0;
     qint64 FTimecodeScaleStart = 0;
@@ -330,8 +308,6 @@ private:
     // The timeline's findings into the analysis' own fields.
     void KeepTimelineFindings();
     uint32_t FElementSteps = 0;
-    // Set on a worker: what is read goes here instead of into the analysis.
-    std::vector<TClusterEvent>* FRecordedEvents = nullptr;
     TClusterReaders* FClusterReaders = nullptr;
     bool FClusterTakeFailed = false;
     // How the Clusters handed over are read, and the streaming ahead of the walk.

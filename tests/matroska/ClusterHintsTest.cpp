@@ -75,7 +75,9 @@ IndexedFile MakeIndexedFile(uint32_t target = id::Cues, int64_t position = -1,
 
 std::vector<qint64> Positions(const QString& folder, const QByteArray& bytes, qint64 segmentStart) {
     const QString path = WriteFile(folder, "indexed.mkv", bytes);
-    TAnalyseFichierMKV reader(path);
+    BufferedFile file;
+    EXPECT_TRUE(file.open(path));
+    TElementReader reader(file);
     return CueClusterPositions(reader, segmentStart, bytes.size());
 }
 
@@ -119,7 +121,9 @@ TEST(ClusterHints, EveryPositionOfARealFileHoldsACluster) {
     const QByteArray bytes = file.readAll();
     // The Segment's data starts after its ID and an 8-byte size, as mkvmerge writes it.
     const qint64 segmentStart = bytes.indexOf(QByteArray::fromHex("18538067")) + 4 + 8;
-    TAnalyseFichierMKV reader(path);
+    BufferedFile opened;
+    ASSERT_TRUE(opened.open(path));
+    TElementReader reader(opened);
     const std::vector<qint64> positions = CueClusterPositions(reader, segmentStart, bytes.size());
     ASSERT_FALSE(positions.empty());
     for (qint64 position : positions)

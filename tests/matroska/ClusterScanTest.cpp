@@ -45,9 +45,11 @@ protected:
     TClusterContent ReadWhole(const QByteArray& content, uint64_t size) {
         const QString path =
             WriteFile(dir.path(), "cluster.mkv", QByteArray(ContentStart, 'x') + content);
-        TAnalyseFichierMKV reader(path);
+        BufferedFile file;
+        EXPECT_TRUE(file.open(path));
+        TElementReader reader(file);
         TClusterContent read;
-        reader.ReadClusterContent(ContentStart, size, read);
+        ReadClusterContent(reader, ContentStart, size, read);
         return read;
     }
 
