@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "uMatroska.h"
+#include "AnalysisRun.h"
+#include "ElementReader.h"
 
 // The Cluster positions the Cues give, ascending, for the Segment whose data
 // runs from SegmentStart to SegmentEnd, read with Reader; empty when there is

@@ -23,8 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "AnalysisRun.h"
+#include "ClusterScan.h"
 #include "SystemReads.h"
-#include "uMatroska.h"
 
 class TClusterReaders {
 public:

@@ -66,18 +66,6 @@ TFichierMKV::TFichierMKV(const QString& FileName, int Handle) : FileName(FileNam
     OpenFailed = !FStream.open(Handle);
 }
 
-std::thread StartThread(const TAnalysisOptions& Options, TAnalysisFault Kind, int Index,
-                        std::function<void()> Work) {
-    if (Options.Fails(Kind, Index)) return {};
-    try {
-        return std::thread(std::move(Work));
-    } catch (const std::system_error&) {  // process limits, TasksMax, address space
-        return {};
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-}
-
 TFichierMKV::~TFichierMKV() { ClearTracksAndGaps(); }
 
 void TFichierMKV::ClearTracksAndGaps() {
@@ -441,10 +429,6 @@ bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
     Failure = walkFailure;
     FailurePosition = walkFailurePosition;
     return WalkedOk;
-}
-
-int TAnalysisOptions::DefaultThreadCount() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 }
 
 bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {

@@ -79,6 +79,7 @@ protected:
             EXPECT_TRUE(whole.Read) << "window " << windowSize;
             EXPECT_TRUE(scanned.Read);
             EXPECT_TRUE(scanned.Events == whole.Events) << "window " << windowSize;
+            EXPECT_EQ(scanned.ClippedChildren, whole.ClippedChildren) << "window " << windowSize;
         }
     }
 

@@ -28,6 +28,7 @@ struct Outcome {
     qint64 failurePosition = 0;
     int clusters = 0;
     int gapCount = 0;
+    int clipped = 0;  // children cut to their parent's end, in an analysis that succeeded
     std::vector<std::pair<int64_t, int64_t>> gaps;
     std::vector<float> progress;
     std::vector<std::vector<QByteArray>> lines;
@@ -75,6 +76,7 @@ Outcome Analyse(TAnalyseFichierMKV& analyser, const QString& tempFolder, int thr
     outcome.failurePosition = analyser.FailurePosition;
     outcome.clusters = analyser.ClusterCount;
     outcome.gapCount = analyser.GapCount;
+    if (outcome.ok) outcome.clipped = analyser.ClippedChildren;
     for (const auto& track : analyser.Tracks) {
         std::vector<QByteArray>& lines = outcome.lines.emplace_back();
         for (int i = 0; i < track->Timecodes.Count(); ++i)
@@ -227,6 +229,29 @@ TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {
 TEST_F(Threads, TheSameOutcomeOnMangledFiles) {
     for (const QByteArray& bytes : MangledCopies(ManyClusters(), 150, 777))
         ExpectSameOutcome(bytes);
+}
+
+TEST_F(Threads, AChildCutToItsParentIsCountedAlikeInEveryMode) {
+    // Two blocks that declare more than their Cluster holds, one in a
+    // BlockGroup, in Clusters before the last: each is cut and read through.
+    const QByteArray overrun = Id(id::SimpleBlock) + Size(5000) + BlockData(1, 80);
+    const QByteArray inGroup = Id(id::Block) + Size(5000) + BlockData(1, 80);
+    std::vector<QByteArray> children = {Info(1000000, 60000),
+                                        Tracks({Track(1, Video, 40'000'000)})};
+    for (int cluster = 0; cluster < 6; ++cluster) {
+        std::vector<QByteArray> blocks = {Unsigned(id::Timecode, cluster * 400u), SimpleBlock(1, 0),
+                                          SimpleBlock(1, 40)};
+        if (cluster == 2) blocks.push_back(overrun);
+        if (cluster == 4) blocks.push_back(Id(id::BlockGroup) + Size(inGroup.size()) + inGroup);
+        children.push_back(Master(id::Cluster, blocks));
+    }
+    const QString path = WriteFile(dir.path(), "overrun.mkv", File(children));
+    const Outcome alone = Analyse(path, dir.path(), 0);
+    ASSERT_TRUE(alone.ok);
+    // The SimpleBlock, and the Block inside its group.
+    EXPECT_EQ(alone.clipped, 2);
+    EXPECT_EQ(alone.lines[0].size(), 1u + 6 * 2 + 2);
+    ExpectSameOutcome(path);
 }
 
 TEST_F(Threads, TheSameOutcomeOnFilesOfOtherTools) {
