@@ -10,8 +10,12 @@
 #include "SystemReads.h"
 
 struct TClusterReaders::TWorkerFile {
+    // For the Clusters the window scan leaves: reads of a few pages.
     BufferedFile File;
     TElementReader Reader{File};
+    // For a share of dense Clusters, read front to back in large requests.
+    BufferedFile Sequential{ShareReadSize, ShareReadSize};
+    TElementReader SequentialReader{Sequential};
 };
 
 TClusterReaders::TClusterReaders(int FileHandle, bool FromDisk, TAnalysisRun& Run)
@@ -28,7 +32,7 @@ TClusterReaders::TClusterReaders(int FileHandle, bool FromDisk, TAnalysisRun& Ru
         if (handle < 0) break;
         FHandles.push_back(handle);
         auto file = std::make_unique<TWorkerFile>();
-        if (!file->File.open(handle)) break;
+        if (!file->File.open(handle) || !file->Sequential.open(handle)) break;
         {
             std::lock_guard lock(FMutex);
             ++FWorkersLeft;
@@ -83,14 +87,30 @@ void TClusterReaders::Submit(qint64 Start, uint64_t Size, bool Dense) {
     {
         std::lock_guard lock(FMutex);
         FJobs.push_back({Start, Size, Dense, {}, false});
-        if (FJobs.size() - FReleased >= RunLength) released = ReleaseAll();
+        FHeldBackBytes += Size;
+        const size_t heldBack = FJobs.size() - FReleased;
+        // Dense Clusters go out once every worker has a share worth a run of
+        // large reads; sparse ones a worker's batch at a time.
+        const bool due =
+            Dense ? FHeldBackBytes >= ShareBytes * FThreads.size() || heldBack >= Capacity() / 2
+                  : heldBack >= RunLength;
+        if (due) released = ReleaseAll();
     }
-    if (released) FJobAdded.notify_one();
+    if (released) {
+        if (Dense)
+            FJobAdded.notify_all();
+        else
+            FJobAdded.notify_one();
+    }
 }
 
 bool TClusterReaders::ReleaseAll() {
     const bool heldBack = FReleased < FJobs.size();
     FReleased = FJobs.size();
+    FHeldBackBytes = 0;
+    // What is out and not taken, in as many shares as there are workers.
+    const size_t workers = std::max<size_t>(FThreads.size(), 1);
+    FShareLength = std::max<size_t>(1, (FReleased - FStarted + workers - 1) / workers);
     return heldBack;
 }
 
@@ -184,9 +204,8 @@ void TClusterReaders::Read(int Index, TWorkerFile& File) {
     // when little of the window lies in the first.
     const TDirectHandle direct(fileHandle, FFromDisk);
     const bool aligned = direct.Handle >= 0;
-    // Each scan's room takes a dense Cluster's window; the pages a small
-    // window leaves untouched cost no memory.
-    constexpr uint32_t readSize = DenseWindowSize;
+    // Each scan's room takes a window read past the cache: two blocks.
+    constexpr uint32_t readSize = 2 * WindowSize;
     const std::unique_ptr<uint8_t, TFreeAligned> windows(
         FOptions.Fails(TAnalysisFault::WorkerBuffers, Index)
             ? nullptr
@@ -205,6 +224,7 @@ void TClusterReaders::Read(int Index, TWorkerFile& File) {
     std::vector<TBatchRead*> toRead;
     std::vector<TBatchRead*> done;
     std::vector<TJob*> read;
+    std::vector<TJob*> share;
     toRead.reserve(ScansPerWorker);
     done.reserve(ScansPerWorker);
     read.reserve(ScansPerWorker);
@@ -217,12 +237,18 @@ void TClusterReaders::Read(int Index, TWorkerFile& File) {
         if (FStopping || FAbort) return;
         // Jobs stay in place while others are added and taken: a deque keeps
         // references to its elements across both.
+        if (!reading && FJobs[FStarted].Dense) {
+            TakeShare(Index, share);
+            lock.unlock();
+            ReadShare(File, share);
+            lock.lock();
+            continue;
+        }
         for (size_t i = 0; i < scans.size() && FStarted < FReleased; ++i) {
             TScan& scan = scans[i];
             if (scan.Job != nullptr) continue;
-            // A dense Cluster's large window goes only into the first rooms:
-            // the pages of the others stay untouched, and cost no memory.
-            if (FJobs[FStarted].Dense && i >= DenseScansPerWorker) break;
+            // Dense Clusters are read by shares, once the windows in flight are in.
+            if (FJobs[FStarted].Dense) break;
             TJob& job = FJobs[FStarted++];
             job.Worker = Index;
             if (!FSpareEvents.empty()) {
@@ -241,10 +267,9 @@ void TClusterReaders::Read(int Index, TWorkerFile& File) {
             const qint64 start = scan.Scan->WindowStart();
             // The walk read the Cluster's first page to find it: that is in
             // the cache, and read from the disk once only.
-            const bool cached = scan.Job->Dense || start == scan.Job->Start;
+            const bool cached = start == scan.Job->Start;
             uint8_t* const room = windows.get() + i * readSize;
-            const uint32_t length = scan.Job->Dense ? DenseWindowSize : WindowSize;
-            windowReads[i] = cached || !aligned ? TBatchRead{start, room, length, 0, fileHandle}
+            windowReads[i] = cached || !aligned ? TBatchRead{start, room, WindowSize, 0, fileHandle}
                                                 : DirectWindow(start, room);
             scan.Reading = true;
             toRead.push_back(&windowReads[i]);
@@ -264,6 +289,32 @@ void TClusterReaders::Read(int Index, TWorkerFile& File) {
         lock.lock();
         for (TJob* job : read) job->Done = true;
         if (!read.empty()) FJobDone.notify_all();
+    }
+}
+
+void TClusterReaders::TakeShare(int Index, std::vector<TJob*>& Share) {
+    Share.clear();
+    while (Share.size() < FShareLength && FStarted < FReleased && FJobs[FStarted].Dense) {
+        TJob& job = FJobs[FStarted++];
+        job.Worker = Index;
+        if (!FSpareEvents.empty()) {
+            job.Content.Events = std::move(FSpareEvents.back());
+            FSpareEvents.pop_back();
+        }
+        Share.push_back(&job);
+    }
+}
+
+void TClusterReaders::ReadShare(TWorkerFile& File, const std::vector<TJob*>& Share) {
+    // Each Cluster goes back as soon as it is read: the walk takes them in
+    // order while the rest of the share is read.
+    for (TJob* job : Share) {
+        if (FAbort) return;
+        if (FOptions.BeforeWorkerRead) FOptions.BeforeWorkerRead();
+        ReadClusterContent(File.SequentialReader, job->Start, job->Size, job->Content, FAbort);
+        std::lock_guard lock(FMutex);
+        job->Done = true;
+        FJobDone.notify_all();
     }
 }
 

@@ -84,9 +84,11 @@ private:
     // A window holds an element header and the small elements after it; the
     // frames between two windows are skipped.
     static constexpr uint32_t WindowSize = 4 * 1024;
-    // Where every page is read anyway, fewer and larger reads, this many at once.
-    static constexpr uint32_t DenseWindowSize = 64 * 1024;
-    static constexpr size_t DenseScansPerWorker = 8;
+    // Where every page is read anyway, each worker reads a share of the
+    // Clusters handed over, one after another, in requests this large; the
+    // dense Clusters go out once each worker has a share of ShareBytes.
+    static constexpr qint64 ShareReadSize = 256 * 1024;
+    static constexpr uint64_t ShareBytes = 2 << 20;
 
     struct TScan;
     // A worker's own handle on the file, and its element reader over it.
@@ -96,13 +98,19 @@ private:
     void Read(int Index, TWorkerFile& File);
     // Takes the window read for the scan; answers whether its Cluster is read.
     bool TakeWindow(TWorkerFile& File, TScan& Scan, const TBatchRead& Window);
+    // Takes the next dense Clusters out, up to a share, for the worker of that Index.
+    void TakeShare(int Index, std::vector<TJob*>& Share);
+    // Reads the share front to back, each Cluster exactly; stops at an abort.
+    void ReadShare(TWorkerFile& File, const std::vector<TJob*>& Share);
 
     std::mutex FMutex;
     std::condition_variable FJobAdded;
     std::condition_variable FJobDone;
     std::deque<TJob> FJobs;
-    size_t FStarted = 0;   // jobs at the front of FJobs that a worker took
-    size_t FReleased = 0;  // jobs at the front of FJobs that a worker may take
+    size_t FStarted = 0;          // jobs at the front of FJobs that a worker took
+    size_t FReleased = 0;         // jobs at the front of FJobs that a worker may take
+    uint64_t FHeldBackBytes = 0;  // of the jobs not yet released
+    size_t FShareLength = 1;      // dense jobs a worker takes at once
     // Lets the workers take every job handed over; answers whether any was held back.
     bool ReleaseAll();
     std::vector<std::vector<TClusterEvent>> FSpareEvents;
