@@ -13,9 +13,20 @@ struct TClusterReaders::TWorkerFile {
     // For the Clusters the window scan leaves: reads of a few pages.
     BufferedFile File;
     TElementReader Reader{File};
-    // For a share of dense Clusters, read front to back in large requests.
-    BufferedFile Sequential{ShareReadSize, ShareReadSize};
-    TElementReader SequentialReader{Sequential};
+    // For a share of dense Clusters, read front to back in large requests;
+    // made at the first share, as a file of sparse Clusters needs none.
+    std::optional<BufferedFile> Sequential;
+    std::optional<TElementReader> SequentialReader;
+
+    // Null when the handle cannot be taken again.
+    TElementReader* ShareReader() {
+        if (!SequentialReader) {
+            Sequential.emplace(ShareReadSize, ShareReadSize);
+            if (!Sequential->open(File.handle())) return nullptr;
+            SequentialReader.emplace(*Sequential);
+        }
+        return &*SequentialReader;
+    }
 };
 
 TClusterReaders::TClusterReaders(int FileHandle, bool FromDisk, TAnalysisRun& Run)
@@ -32,7 +43,7 @@ TClusterReaders::TClusterReaders(int FileHandle, bool FromDisk, TAnalysisRun& Ru
         if (handle < 0) break;
         FHandles.push_back(handle);
         auto file = std::make_unique<TWorkerFile>();
-        if (!file->File.open(handle) || !file->Sequential.open(handle)) break;
+        if (!file->File.open(handle)) break;
         {
             std::lock_guard lock(FMutex);
             ++FWorkersLeft;
@@ -308,10 +319,15 @@ void TClusterReaders::TakeShare(int Index, std::vector<TJob*>& Share) {
 void TClusterReaders::ReadShare(TWorkerFile& File, const std::vector<TJob*>& Share) {
     // Each Cluster goes back as soon as it is read: the walk takes them in
     // order while the rest of the share is read.
+    TElementReader* const reader = File.ShareReader();
     for (TJob* job : Share) {
         if (FAbort) return;
         if (FOptions.BeforeWorkerRead) FOptions.BeforeWorkerRead();
-        ReadClusterContent(File.SequentialReader, job->Start, job->Size, job->Content, FAbort);
+        // Unread, the walk reads it itself.
+        if (reader != nullptr)
+            ReadClusterContent(*reader, job->Start, job->Size, job->Content, FAbort);
+        else
+            job->Content.Unread = true;
         std::lock_guard lock(FMutex);
         job->Done = true;
         FJobDone.notify_all();
