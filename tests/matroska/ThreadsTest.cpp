@@ -414,43 +414,48 @@ TEST_F(Threads, AnAbortStopsTheWorkersToo) {
 namespace {
 
 TEST_F(Threads, CtrlCOnSlowStorageEndsWithinASecond) {
-    // Every read of a window takes 300 ms; Ctrl+C comes as the observer's
-    // answer while the workers are at their first batch.
+    // Every read of a window, or of a Cluster of a dense share, takes 300 ms;
+    // Ctrl+C comes as the observer's answer while the workers are at their
+    // first batch or share.
     QFile file(dir.filePath("slow.mkv"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ManyClusters(1000000, 400));
     file.close();
     static constexpr auto readTime = std::chrono::milliseconds(300);
-    std::atomic<int> reads{0};
-    std::atomic<bool> interrupted{false};
-    TAnalyseFichierMKV analyser(file.fileName());
-    TAnalysisRun run({.TempFolder = dir.path(),
-                      .ThreadCount = 2,
-                      .InMemory = true,
-                      .Dense = false,
-                      .BeforeWorkerRead = [&reads] {
-                          ++reads;
-                          std::this_thread::sleep_for(readTime);
-                      }});
-    run.Observer.AbortAsked = [&interrupted] { return interrupted.load(); };
-    using Clock = std::chrono::steady_clock;
-    std::atomic<Clock::time_point> interruptedAt{};
-    std::atomic<bool> ended{false};
-    std::thread user([&] {
-        while (reads < 3 && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        interruptedAt = Clock::now();
-        interrupted = true;
-    });
-    EXPECT_FALSE(analyser.Analyse(run));
-    const auto stop = Clock::now() - interruptedAt.load();
-    ended = true;
-    user.join();
-    EXPECT_GE(reads, 3);
-    EXPECT_TRUE(run.AbortAnalysis);
-    // A worker used to read its whole batch first: 6 to 10 s. A second, and
-    // room for a loaded machine.
-    EXPECT_LT(stop, std::chrono::seconds(3));
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+    // A small file's dense Clusters in memory are read by the walk alone:
+    // dense shares are read from the disk here.
+    for (bool dense : {false, true}) {
+        std::atomic<int> reads{0};
+        std::atomic<bool> interrupted{false};
+        TAnalyseFichierMKV analyser(file.fileName());
+        TAnalysisRun run({.TempFolder = dir.path(),
+                          .ThreadCount = 2,
+                          .InMemory = !dense,
+                          .Dense = dense,
+                          .BeforeWorkerRead = [&reads] {
+                              ++reads;
+                              std::this_thread::sleep_for(readTime);
+                          }});
+        run.Observer.AbortAsked = [&interrupted] { return interrupted.load(); };
+        using Clock = std::chrono::steady_clock;
+        std::atomic<Clock::time_point> interruptedAt{};
+        std::atomic<bool> ended{false};
+        std::thread user([&] {
+            while (reads < 3 && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            interruptedAt = Clock::now();
+            interrupted = true;
+        });
+        EXPECT_FALSE(analyser.Analyse(run)) << "dense " << dense;
+        const auto stop = Clock::now() - interruptedAt.load();
+        ended = true;
+        user.join();
+        EXPECT_GE(reads, 3) << "dense " << dense;
+        EXPECT_TRUE(run.AbortAnalysis) << "dense " << dense;
+        // A worker used to read its whole batch first: 6 to 10 s. A second, and
+        // room for a loaded machine.
+        EXPECT_LT(stop, std::chrono::seconds(3)) << "dense " << dense;
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+    }
 }
 
 }  // namespace
