@@ -20,6 +20,7 @@ enum class TAnalysisFault {
     CuesStart,      // the start of the thread that reads the Cues ahead
     WriterStart,    // the start of a thread that writes timestamp files
     WorkerBuffers,  // a worker's allocation of its read buffers
+    RunStart,       // the start of a worker thread that reads runs ahead of the walk
 };
 
 // What one analysis is asked to do.

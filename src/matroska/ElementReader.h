@@ -121,6 +121,13 @@ public:
     // handler declares outside it. The position is left at the element's end.
     template <typename TStep, typename THandle, typename TDone>
     TChildren ForEachChild(qint64 End, TStep&& Step, THandle&& Handle, TDone&& Done) {
+        return ForEachChild(End, Step, Handle, Done, [](TElementHeader&) { return false; });
+    }
+    // The same, where Known(header) may give the header at the position
+    // instead, as read elsewhere before; the position is then at its content.
+    template <typename TStep, typename THandle, typename TDone, typename TKnown>
+    TChildren ForEachChild(qint64 End, TStep&& Step, THandle&& Handle, TDone&& Done,
+                           TKnown&& Known) {
         TChildren result;
         while (Position() < End && !Done()) {
             const qint64 headerStart = Position();
@@ -129,7 +136,9 @@ public:
                 break;
             }
             TElementHeader header;
-            if (ReadHeader(header, End) != Ebml::TDecoded::Ok) {
+            if (Known(header)) {
+                SetPosition(header.DataStart);
+            } else if (ReadHeader(header, End) != Ebml::TDecoded::Ok) {
                 result = {TChildren::TEnd::BadHeader, headerStart};
                 break;
             }

@@ -14,6 +14,7 @@
 
 #include "ClusterHints.h"
 #include "ClusterReaders.h"
+#include "ClusterRuns.h"
 #include "ReadPlan.h"
 #include "SystemWrites.h"
 #include "VxSnippets.h"
@@ -208,6 +209,26 @@ bool TAnalyseFichierMKV::ReadFailed(qint64 ElementStart) {
 template <typename Handler, typename Done>
 bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild,
                                       Done StopCondition) {
+    return ReadChildrenKnown(Size, SizeUnknown, HandleChild, StopCondition,
+                             [](TElementHeader&) { return false; });
+}
+
+template <typename Handler, typename Done>
+bool TAnalyseFichierMKV::ReadChildrenWithRuns(uint64_t Size, bool SizeUnknown, Handler HandleChild,
+                                              Done StopCondition) {
+    return ReadChildrenKnown(
+        Size, SizeUnknown, HandleChild, StopCondition, [this](TElementHeader& Header) {
+            const TRunElement* element =
+                FRuns != nullptr && *FRuns ? (*FRuns)->At(Position()) : nullptr;
+            FRunElement = element;
+            if (element != nullptr) Header = element->Header;
+            return element != nullptr;
+        });
+}
+
+template <typename Handler, typename Done, typename Known>
+bool TAnalyseFichierMKV::ReadChildrenKnown(uint64_t Size, bool SizeUnknown, Handler HandleChild,
+                                           Done StopCondition, Known KnownHeader) {
     const qint64 end = SizeUnknown ? FSegmentEnd : EndOf(Position(), Size);
     const auto children = FReader.ForEachChild(
         end, [this] { return ElementStep(); },
@@ -226,7 +247,7 @@ bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler H
             FElementStart = child.Start;
             return HandleChild(child.Id, child.Size);
         },
-        StopCondition);
+        StopCondition, KnownHeader);
     using TEnd = TElementReader::TChildren::TEnd;
     // Handlers name what they know; any other failure is a read that failed.
     if (children.End == TEnd::BadHeader || (children.End == TEnd::Failed && !*FAbort))
@@ -355,7 +376,12 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     FLateReaders = FInMemory ? &readers : nullptr;
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
-    const bool walked = ReadChildren(
+    std::unique_ptr<TClusterRuns> runs;
+    FRuns = &runs;
+    FRunsTried = false;
+    FRunElement = nullptr;
+    FSegmentStart = start;
+    const bool walked = ReadChildrenWithRuns(
         range, false,
         [&](const TElementId& id, uint64_t size) {
             if (id == IdCluster) {
@@ -367,6 +393,9 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
         [] { return false; });
     const bool taken = TakeRemainingClusters(walked);
     if (readers) ClustersReadAgain += readers->ReadAgain();
+    runs.reset();
+    FRuns = nullptr;
+    FRunElement = nullptr;
     FClusterReaders = nullptr;
     FLateReaders = nullptr;
     FInMemory = false;
@@ -377,6 +406,13 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
 }
 
 bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
+    // Read ahead by a run: those handed over before go first.
+    if (const TRunElement* element = std::exchange(FRunElement, nullptr)) {
+        const qint64 start = Position();
+        FReadPlan->Measure(start, Size, element->Content.Events);
+        SkipElement(Size);
+        return TakeReadClusters(0) && TakeCluster(start, Size, element->Content);
+    }
     if (FClusterReaders == nullptr && !FInMemory) return ReadCluster(Size, SizeUnknown);
     // Where such a Cluster ends is only found by reading it: those before go
     // first. So too for the last, which the file may stop inside.
@@ -387,6 +423,12 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     // next are; in a small file, it reads small Clusters side by side too.
     if (FInMemory && (!FReadPlan->Known() || (dense && FWalkReadsDense)))
         return TakeReadClusters(0) && ReadClusterMeasured(Size);
+    // A big file of small frames: the runs read on from the next Cluster,
+    // this one the walk reads.
+    if (FInMemory && dense && !FRunsTried) {
+        StartRuns(Size);
+        if (*FRuns) return TakeReadClusters(0) && ReadClusterMeasured(Size);
+    }
     if (StartedReaders() == nullptr) return ReadCluster(Size, false);
     if (dense && FStreamAhead) FStreamAhead->Reach(Position());
     FClusterReaders->Submit(Position(), Size, dense);
@@ -394,6 +436,23 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     // Until a Cluster has shown how dense its headers are, each is taken
     // before the next is handed over: one wait, at the start.
     return TakeReadClusters(FReadPlan->Known() ? FClusterReaders->Capacity() : 0);
+}
+
+void TAnalyseFichierMKV::StartRuns(uint64_t Size) {
+    FRunsTried = true;
+    const qint64 resume = Position();
+    const bool readPastEnd = FReader.ReadPastEnd();
+    const std::vector<qint64> positions = CueClusterPositions(FReader, FSegmentStart, FSegmentEnd);
+    FReader.SetReadPastEnd(readPastEnd);
+    SetPosition(resume);
+    std::vector<qint64> starts{EndOf(resume, Size)};
+    for (qint64 position : positions) {
+        if (position >= starts.back() + TClusterRuns::RunBytes) starts.push_back(position);
+    }
+    // One run is one worker reading while the walk waits: the walk alone does as well.
+    if (starts.size() < 2) return;
+    *FRuns = std::make_unique<TClusterRuns>(FileHandle(), std::move(starts), FSegmentEnd, *FRun);
+    if (!(*FRuns)->Usable()) FRuns->reset();
 }
 
 TClusterReaders* TAnalyseFichierMKV::StartedReaders() {

@@ -33,6 +33,8 @@ inline constexpr const char* WebmDocType = "webm";
 inline constexpr size_t MaxTrackCount = 10'000;
 
 class TClusterReaders;
+class TClusterRuns;
+struct TRunElement;
 class TReadPlan;
 class TStreamAhead;
 
@@ -170,6 +172,16 @@ private:
     class TWalkSink;
     template <typename Handler, typename Done>
     bool ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild, Done StopCondition);
+    // The same, taking the headers the runs read ahead where they hold one.
+    template <typename Handler, typename Done>
+    bool ReadChildrenWithRuns(uint64_t Size, bool SizeUnknown, Handler HandleChild,
+                              Done StopCondition);
+    template <typename Handler, typename Done, typename Known>
+    bool ReadChildrenKnown(uint64_t Size, bool SizeUnknown, Handler HandleChild, Done StopCondition,
+                           Known KnownHeader);
+    // Starts the runs ahead of the walk from the Cluster of Size bytes at the
+    // position on, where the file's index tells where to start them.
+    void StartRuns(uint64_t Size);
     bool ElementStep();
     bool ReadValueChild(int64_t& Value, uint64_t Size);
     bool HandleCluster(uint64_t Size, bool SizeUnknown);
@@ -206,6 +218,13 @@ private:
     uint32_t FElementSteps = 0;
     TClusterReaders* FClusterReaders = nullptr;
     bool FClusterTakeFailed = false;
+    // In memory, a dense file's Clusters beyond the first ones are read ahead
+    // in runs, once, where the index tells; FRunElement is the element they
+    // read at the walk's position.
+    std::unique_ptr<TClusterRuns>* FRuns = nullptr;
+    bool FRunsTried = false;
+    const TRunElement* FRunElement = nullptr;
+    qint64 FSegmentStart = 0;
     // How the Clusters handed over are read, and the streaming ahead of the walk.
     TReadPlan* FReadPlan = nullptr;
     TStreamAhead* FStreamAhead = nullptr;

@@ -17,28 +17,6 @@ namespace {
 using namespace ebml;
 using namespace ebml::mkv;
 
-constexpr uint32_t SeekHeadId = 0x114D9B74, SeekId = 0x4DBB, SeekIdId = 0x53AB,
-                   SeekPositionId = 0x53AC, CuePointId = 0xBB, CueTimeId = 0xB3,
-                   CueTrackPositionsId = 0xB7, CueTrackId = 0xF7, CueClusterPositionId = 0xF1;
-
-QByteArray SeekHead(uint32_t target, uint64_t position) {
-    return Master(
-        SeekHeadId,
-        {Master(SeekId, {Element(SeekIdId, Id(target)), Unsigned(SeekPositionId, position, 8)})});
-}
-
-QByteArray Cues(const std::vector<uint64_t>& positions) {
-    std::vector<QByteArray> points;
-    for (uint64_t position : positions) {
-        points.push_back(Master(
-            CuePointId,
-            {Unsigned(CueTimeId, 0),
-             Master(CueTrackPositionsId,
-                    {Unsigned(CueTrackId, 1), Unsigned(CueClusterPositionId, position, 8)})}));
-    }
-    return Master(id::Cues, points);
-}
-
 // A file whose SeekHead points at Target (given at Position, or at the Cues)
 // and whose Cues list its three Clusters, plus the Extra positions.
 struct IndexedFile {

@@ -117,8 +117,8 @@ protected:
 
 // Many Clusters, a gap, an overlap, laced audio, a block before its Cluster's
 // timestamp and a second timestamp: every event whose order matters.
-QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
-                        int16_t frameStep = 40) {
+std::vector<QByteArray> ManyClusterChildren(uint64_t timecodeScale = 1000000, int clusters = 40,
+                                            int16_t frameStep = 40) {
     std::vector<QByteArray> children = {
         Info(timecodeScale, 60000),
         Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333),
@@ -143,6 +143,29 @@ QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
         children.push_back(Master(id::Cluster, blocks));
         time += 400;
     }
+    return children;
+}
+
+QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
+                        int16_t frameStep = 40) {
+    return File(ManyClusterChildren(timecodeScale, clusters, frameStep));
+}
+
+// The same Clusters with a SeekHead and Cues that name every tenth of them,
+// and, as a damaged index would, a few places inside a Cluster.
+QByteArray IndexedManyClusters(int clusters) {
+    std::vector<QByteArray> children = ManyClusterChildren(1000000, clusters);
+    const qint64 seekHeadSize = SeekHead(id::Cues, 0).size();
+    std::vector<uint64_t> cues;
+    qint64 offset = seekHeadSize;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const bool cluster = i >= 2;
+        if (cluster && i % 10 == 0) cues.push_back(static_cast<uint64_t>(offset));
+        if (cluster && i % 1000 == 5) cues.push_back(static_cast<uint64_t>(offset + 7));
+        offset += children[i].size();
+    }
+    children.insert(children.begin(), SeekHead(id::Cues, static_cast<uint64_t>(offset)));
+    children.push_back(Cues(cues));
     return File(children);
 }
 
@@ -215,6 +238,44 @@ TEST_F(Threads, TheSameOutcomeOnABigFileOfSmallFrames) {
             << threads << " threads";
         EXPECT_GT(started, 0) << threads << " threads";
     }
+}
+
+TEST_F(Threads, RunsReadAheadWhereTheIndexSaysGiveTheSameOutcome) {
+    // A big indexed file of small frames in memory is read ahead in runs that
+    // start where its Cues say, some of them inside a Cluster.
+    const QByteArray big = IndexedManyClusters(30000);
+    ASSERT_GT(big.size(), 8 << 20);
+    const QString path = WriteFile(dir.path(), "indexed.mkv", big);
+    const Outcome alone = Analyse(path, dir.path(), 0);
+    ASSERT_TRUE(alone.ok);
+    for (int threads : {1, 3}) {
+        std::atomic<int> started{0};
+        const TFaults count = [&started](TAnalysisFault fault, int) {
+            if (fault == TAnalysisFault::RunStart) ++started;
+            return false;
+        };
+        EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, count) == alone)
+            << threads << " threads";
+        EXPECT_GT(started, 0) << threads << " threads";
+        // Refused, the walk does without them.
+        const TFaults refuse = [](TAnalysisFault fault, int index) {
+            return fault == TAnalysisFault::RunStart && index == 0;
+        };
+        EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, refuse) == alone)
+            << threads << " threads, the first run reader refused";
+    }
+    // Cut short, and damaged: the runs stop where the walk must see for itself.
+    const ReadingMode inMemoryDense{"in memory as dense", true, true};
+    const auto expectSameInMemory = [&](const QByteArray& bytes, const char* what) {
+        const QString copy = WriteFile(dir.path(), "copy.mkv", bytes);
+        const Outcome walkAlone = Analyse(copy, dir.path(), 0);
+        EXPECT_TRUE(Analyse(copy, dir.path(), 3, InMemory) == walkAlone) << what;
+        EXPECT_TRUE(Analyse(copy, dir.path(), 3, inMemoryDense) == walkAlone) << what;
+    };
+    for (qsizetype cut = big.size() - 1; cut > big.size() / 2; cut -= big.size() / 9)
+        expectSameInMemory(big.left(cut), "cut");
+    for (const QByteArray& bytes : MangledCopies(big, 8, 4711, 40))
+        expectSameInMemory(bytes, "mangled");
 }
 
 TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {

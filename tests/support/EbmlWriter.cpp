@@ -132,6 +132,26 @@ QByteArray File(const std::vector<QByteArray>& segmentChildren, const char* docT
     return Header(docType) + Segment(segmentChildren);
 }
 
+QByteArray SeekHead(uint32_t target, uint64_t position) {
+    constexpr uint32_t seek = 0x4DBB, seekId = 0x53AB, seekPosition = 0x53AC;
+    return Master(
+        id::SeekHead,
+        {Master(seek, {Element(seekId, Id(target)), Unsigned(seekPosition, position, 8)})});
+}
+
+QByteArray Cues(const std::vector<uint64_t>& positions) {
+    constexpr uint32_t cuePoint = 0xBB, cueTime = 0xB3, cueTrackPositions = 0xB7, cueTrack = 0xF7,
+                       cueClusterPosition = 0xF1;
+    std::vector<QByteArray> points;
+    for (uint64_t position : positions) {
+        points.push_back(Master(
+            cuePoint, {Unsigned(cueTime, 0),
+                       Master(cueTrackPositions, {Unsigned(cueTrack, 1),
+                                                  Unsigned(cueClusterPosition, position, 8)})}));
+    }
+    return Master(id::Cues, points);
+}
+
 QByteArray LiveFile(const std::vector<QByteArray>& segmentChildren, const char* docType) {
     QByteArray bytes = Header(docType) + Id(id::Segment) + UnknownSize(8);
     for (const QByteArray& child : segmentChildren) bytes += child;
