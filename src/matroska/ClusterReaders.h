@@ -4,8 +4,10 @@
 // back in the order they were given, for the analysis to take as if it had read
 // them itself. They are given out to the workers in runs of neighbours, not
 // one by one: waking a worker for each small Cluster costs more than reading
-// it. Each worker reads the file the analysis opened, many Clusters at once:
-// one batch of reads takes the next window of each.
+// it. Each worker reads the file the analysis opened: sparse Clusters many at
+// once, one batch of reads taking the next window of each; dense ones a share
+// at a time, front to back. What a worker reads it gives back as events
+// (TClusterContent), never into an analyser.
 //
 // Failing safely: a worker thread the system refuses is done without (none at
 // all leaves the reading to the analysis); a worker that cannot set itself up,
@@ -55,7 +57,7 @@ public:
     // wait or the oldest is read (0: every one, waiting for each). False once
     // Take answered false, or once the run was aborted while it waited.
     bool Deliver(size_t MaxPending, const TTake& Take);
-    // Clusters the element reader read again, out of the ordinary.
+    // Clusters the window scan left to the exact reading, out of the ordinary.
     int ReadAgain() const { return FReadAgain; }
 
 private:

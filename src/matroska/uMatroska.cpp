@@ -1,4 +1,4 @@
-// The element reader and the walk of the file: the EBML header, the Segment,
+// The walk of the file, on the element reader: the EBML header, the Segment,
 // its Info and Tracks, and its Clusters, read here or handed to the workers;
 // the timestamp files. The timeline they feed is in Timeline.h.
 
@@ -75,7 +75,7 @@ void TFichierMKV::ClearTracksAndGaps() {
 }
 
 // ---------------------------------------------------------------------------
-// Element reading
+// Element reading: the analyser's own methods, done by its element reader
 
 int TAnalyseFichierMKV::ExtraLengthBytes(uint8_t FirstByte) {
     return FirstByte == 0 ? 0 : std::countl_zero(FirstByte);

@@ -134,7 +134,7 @@ public:
     int64_t LastTimecode = 0;
     int64_t ClusterTimecode = 0;
     int32_t OverlapCount = 0;
-    // Clusters that the workers left to the element reader, out of the ordinary.
+    // Clusters that the workers' window scan left to the exact reading, out of the ordinary.
     int ClustersReadAgain = 0;
     // Elements of the Segment whose size ran past their parent's end, cut to
     // it and read through: damage. Counted by an analysis that succeeded.
