@@ -1,13 +1,13 @@
 // Reads arbitrary bytes as a Cluster's content twice: by windows, as the
-// workers do, and by the element reader. Where the window reading says it read
-// the Cluster, both must have recorded the same; a difference stops the run.
+// workers do, and exactly, by the element reader over the same bytes. Where
+// the window reading says it read the Cluster, both must have recorded the
+// same events and cut the same children; a difference stops the run.
 // The first byte chooses the window size.
 
 #include <cstdint>
 #include <cstdlib>
 
 #include "ClusterScan.h"
-#include "FuzzInput.h"
 
 namespace {
 
@@ -35,12 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TClusterScan::TStep::Done) {
         return 0;
     }
-    static const TFuzzFolder folder;
-    const QString input = folder.Write("cluster.bin", data, size);
-    if (input.isEmpty()) return 0;
-    TAnalyseFichierMKV reader(input);
+    TElementReader reader(data, static_cast<qint64>(size));
     TClusterContent read;
-    reader.ReadClusterContent(0, size, read);
-    if (!read.Read || read.Events != scanned.Events) std::abort();
+    ReadClusterContent(reader, 0, size, read);
+    if (!read.Read || read.Events != scanned.Events ||
+        read.ClippedChildren != scanned.ClippedChildren)
+        std::abort();
     return 0;
 }

@@ -15,38 +15,37 @@ constexpr int MaxSegmentChildren = 16;
 // each; beyond, the index is damage or padding, and walking it costs time.
 constexpr int64_t MaxCuesElements = 8'000'000;
 
-// Calls Handle(id, size) for each child of the element whose content ends at
-// End, the reader at the child's content; a child never reaches past End.
-// Stops, failing, when Stop answers true or the Budget of elements is spent.
+// The reader of the walk, the Stop asked before each element, and a Budget
+// of elements: spent, the walk fails.
 struct TWalk {
-    TAnalyseFichierMKV& Reader;
+    TElementReader& Reader;
     const std::function<bool()>& Stop;
     int64_t Budget = MaxCuesElements;
 };
 
+// Calls Handle(id, size) for each child of the element whose content ends at
+// End, the reader at the child's content; a child never reaches past End.
+// False when a header cannot be read, Handle answers false, or the walk stops.
 bool ForEachChild(TWalk& Walk, qint64 End,
                   const std::function<bool(const TElementId&, uint64_t)>& Handle) {
-    TAnalyseFichierMKV& Reader = Walk.Reader;
-    while (Reader.Position() < End) {
-        if (--Walk.Budget < 0 || Walk.Stop()) return false;
-        TElementId id;
-        uint64_t size = 0;
-        if (!Reader.ReadElementHeader(id, size)) return false;
-        const qint64 childEnd =
-            EndOf(Reader.Position(), std::min<uint64_t>(size, End - Reader.Position()));
-        if (!Handle(id, size)) return false;
-        Reader.SetPosition(childEnd);
-    }
-    return true;
+    using TChild = TElementReader::TChild;
+    return Walk.Reader
+        .ForEachChild(
+            End, [&] { return --Walk.Budget >= 0 && !Walk.Stop(); },
+            [&](const TElementHeader& child) {
+                return Handle(child.Id, child.Size) ? TChild::Handled : TChild::Failed;
+            },
+            [] { return false; })
+        .Ok();
 }
 
-bool ReadValue(TAnalyseFichierMKV& Reader, uint64_t Size, int64_t& Value) {
-    return Size <= 8 && Reader.ReadUnsigned(Value, Size);
+bool ReadValue(TElementReader& Reader, uint64_t Size, int64_t& Value) {
+    return Size <= MaxNumberSize && Reader.ReadValue(Value, Size);
 }
 
 // The Cues' position from the SeekHead at the Segment's start; -1 when not given.
 qint64 CuesPosition(TWalk& Walk, qint64 SegmentStart, qint64 SegmentEnd) {
-    TAnalyseFichierMKV& Reader = Walk.Reader;
+    TElementReader& Reader = Walk.Reader;
     Reader.SetPosition(SegmentStart);
     qint64 cues = -1;
     int looked = 0;
@@ -80,16 +79,17 @@ qint64 CuesPosition(TWalk& Walk, qint64 SegmentStart, qint64 SegmentEnd) {
 
 }  // namespace
 
-std::vector<qint64> CueClusterPositions(TAnalyseFichierMKV& Reader, qint64 SegmentStart,
+std::vector<qint64> CueClusterPositions(TElementReader& Reader, qint64 SegmentStart,
                                         qint64 SegmentEnd, const std::function<bool()>& Stop) {
     std::vector<qint64> positions;
     TWalk walk{Reader, Stop};
     const qint64 cues = CuesPosition(walk, SegmentStart, SegmentEnd);
     if (cues < SegmentStart || cues >= SegmentEnd) return positions;
     Reader.SetPosition(cues);
-    TElementId id;
-    uint64_t size = 0;
-    if (!Reader.ReadElementHeader(id, size) || id != IdCues) return positions;
+    TElementHeader cuesHeader;
+    if (Reader.ReadHeader(cuesHeader, SegmentEnd) != Ebml::TDecoded::Ok || cuesHeader.Id != IdCues)
+        return positions;
+    const uint64_t size = cuesHeader.DeclaredSize;
     walk.Budget = MaxCuesElements;
     const auto takePosition = [&](const TElementId& field, uint64_t fieldSize) {
         int64_t relative = 0;
@@ -116,15 +116,15 @@ std::vector<qint64> CueClusterPositions(TAnalyseFichierMKV& Reader, qint64 Segme
     return positions;
 }
 
-TClusterHints::TClusterHints(const TAnalyseFichierMKV& File, qint64 SegmentStart, qint64 SegmentEnd,
+TClusterHints::TClusterHints(int FileHandle, qint64 SegmentStart, qint64 SegmentEnd,
                              const TAnalysisRun& Run) {
-    const QString fileName = File.FileName;
-    const int handle = File.FileHandle();
+    const int handle = FileHandle;
     const std::atomic<bool>& abort = Run.AbortAnalysis;
     FThread = StartThread(Run.Options, TAnalysisFault::CuesStart, 0, [=, this, &abort] {
         const std::function<bool()> stop = [&] { return FStopping || abort; };
-        TAnalyseFichierMKV reader(fileName, handle);
-        if (reader.OpenFailed) return;
+        BufferedFile file;
+        if (!file.open(handle)) return;
+        TElementReader reader(file);
         const std::vector<qint64> positions =
             CueClusterPositions(reader, SegmentStart, SegmentEnd, stop);
         // The page of the Cluster's header and the next: the walk reads a window from there.

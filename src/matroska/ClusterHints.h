@@ -12,21 +12,22 @@
 #include <thread>
 #include <vector>
 
-#include "uMatroska.h"
+#include "AnalysisRun.h"
+#include "ElementReader.h"
 
 // The Cluster positions the Cues give, ascending, for the Segment whose data
 // runs from SegmentStart to SegmentEnd, read with Reader; empty when there is
 // no usable index, or when Stop answered true (asked between elements).
 std::vector<qint64> CueClusterPositions(
-    TAnalyseFichierMKV& Reader, qint64 SegmentStart, qint64 SegmentEnd,
+    TElementReader& Reader, qint64 SegmentStart, qint64 SegmentEnd,
     const std::function<bool()>& Stop = [] { return false; });
 
 // The thread is optional: when the system refuses it, nothing is read ahead.
 // It reads the file the analysis opened, and stops at the run's abort.
 class TClusterHints {
 public:
-    TClusterHints(const TAnalyseFichierMKV& File, qint64 SegmentStart, qint64 SegmentEnd,
-                  const TAnalysisRun& Run);
+    // FileHandle is the analysis' own, on the file it opened.
+    TClusterHints(int FileHandle, qint64 SegmentStart, qint64 SegmentEnd, const TAnalysisRun& Run);
     ~TClusterHints();
     TClusterHints(const TClusterHints&) = delete;
     TClusterHints& operator=(const TClusterHints&) = delete;

@@ -9,33 +9,53 @@
 #include "ClusterScan.h"
 #include "SystemReads.h"
 
-TClusterReaders::TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk, TAnalysisRun& Run)
+struct TClusterReaders::TWorkerFile {
+    // For the Clusters the window scan leaves: reads of a few pages.
+    BufferedFile File;
+    TElementReader Reader{File};
+    // For a share of dense Clusters, read front to back in large requests;
+    // made at the first share, as a file of sparse Clusters needs none.
+    std::optional<BufferedFile> Sequential;
+    std::optional<TElementReader> SequentialReader;
+
+    // Null when the handle cannot be taken again.
+    TElementReader* ShareReader() {
+        if (!SequentialReader) {
+            Sequential.emplace(ShareReadSize, ShareReadSize);
+            if (!Sequential->open(File.handle())) return nullptr;
+            SequentialReader.emplace(*Sequential);
+        }
+        return &*SequentialReader;
+    }
+};
+
+TClusterReaders::TClusterReaders(int FileHandle, bool FromDisk, TAnalysisRun& Run)
     : FFromDisk(FromDisk), FRun(Run), FOptions(Run.Options), FAbort(Run.AbortAnalysis) {
     const int count = std::max(Run.Options.ThreadCount, 0);
     // Room taken first: a thread started must never be dropped unjoined.
-    FReaders.reserve(static_cast<size_t>(count));
+    FFiles.reserve(static_cast<size_t>(count));
     FThreads.reserve(static_cast<size_t>(count));
     FHandles.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         // A handle of each worker's own: threads reading through one shared
         // handle contend for it in the kernel.
-        const int handle = SystemReads::Reopen(File.FileHandle(), false);
+        const int handle = SystemReads::Reopen(FileHandle, false);
         if (handle < 0) break;
         FHandles.push_back(handle);
-        auto reader = std::make_unique<TAnalyseFichierMKV>(File.FileName, handle);
-        if (reader->OpenFailed) break;
+        auto file = std::make_unique<TWorkerFile>();
+        if (!file->File.open(handle)) break;
         {
             std::lock_guard lock(FMutex);
             ++FWorkersLeft;
         }
         std::thread thread = StartThread(FOptions, TAnalysisFault::WorkerStart, i,
-                                         [this, i, r = reader.get()] { Work(i, *r); });
+                                         [this, i, f = file.get()] { Work(i, *f); });
         if (!thread.joinable()) {
             std::lock_guard lock(FMutex);
             --FWorkersLeft;
             break;
         }
-        FReaders.push_back(std::move(reader));
+        FFiles.push_back(std::move(file));
         FThreads.push_back(std::move(thread));
     }
 }
@@ -47,7 +67,7 @@ TClusterReaders::~TClusterReaders() {
     }
     FJobAdded.notify_all();
     for (std::thread& thread : FThreads) thread.join();
-    FReaders.clear();
+    FFiles.clear();
     for (int handle : FHandles) SystemReads::Close(handle);
 }
 
@@ -78,14 +98,30 @@ void TClusterReaders::Submit(qint64 Start, uint64_t Size, bool Dense) {
     {
         std::lock_guard lock(FMutex);
         FJobs.push_back({Start, Size, Dense, {}, false});
-        if (FJobs.size() - FReleased >= RunLength) released = ReleaseAll();
+        FHeldBackBytes += Size;
+        const size_t heldBack = FJobs.size() - FReleased;
+        // Dense Clusters go out once every worker has a share worth a run of
+        // large reads; sparse ones a worker's batch at a time.
+        const bool due =
+            Dense ? FHeldBackBytes >= ShareBytes * FThreads.size() || heldBack >= Capacity() / 2
+                  : heldBack >= RunLength;
+        if (due) released = ReleaseAll();
     }
-    if (released) FJobAdded.notify_one();
+    if (released) {
+        if (Dense)
+            FJobAdded.notify_all();
+        else
+            FJobAdded.notify_one();
+    }
 }
 
 bool TClusterReaders::ReleaseAll() {
     const bool heldBack = FReleased < FJobs.size();
     FReleased = FJobs.size();
+    FHeldBackBytes = 0;
+    // What is out and not taken, in as many shares as there are workers.
+    const size_t workers = std::max<size_t>(FThreads.size(), 1);
+    FShareLength = std::max<size_t>(1, (FReleased - FStarted + workers - 1) / workers);
     return heldBack;
 }
 
@@ -154,9 +190,9 @@ struct TFreeAligned {
 };
 }  // namespace
 
-void TClusterReaders::Work(int Index, TAnalyseFichierMKV& Reader) {
+void TClusterReaders::Work(int Index, TWorkerFile& File) {
     try {
-        Read(Index, Reader);
+        Read(Index, File);
     } catch (const std::bad_alloc&) {
         // What it held is given back below.
     }
@@ -172,15 +208,15 @@ void TClusterReaders::Work(int Index, TAnalyseFichierMKV& Reader) {
     FJobDone.notify_all();
 }
 
-void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
+void TClusterReaders::Read(int Index, TWorkerFile& File) {
+    const int fileHandle = File.File.handle();
     // Reads past the cache must start and end on the device's blocks: each
     // then takes the block of the window's start, and the next one too
     // when little of the window lies in the first.
-    const TDirectHandle direct(Reader.FileHandle(), FFromDisk);
+    const TDirectHandle direct(fileHandle, FFromDisk);
     const bool aligned = direct.Handle >= 0;
-    // Each scan's room takes a dense Cluster's window; the pages a small
-    // window leaves untouched cost no memory.
-    constexpr uint32_t readSize = DenseWindowSize;
+    // Each scan's room takes a window read past the cache: two blocks.
+    constexpr uint32_t readSize = 2 * WindowSize;
     const std::unique_ptr<uint8_t, TFreeAligned> windows(
         FOptions.Fails(TAnalysisFault::WorkerBuffers, Index)
             ? nullptr
@@ -191,7 +227,7 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     std::vector<TBatchRead> windowReads(ScansPerWorker);  // scan i's in place i
     // Declared after the windows, so gone first: it waits for what is in flight.
     // Storage made slow reads one window at a time, as a batch cannot be held up.
-    TBatchReads reads(aligned ? direct.Handle : Reader.FileHandle(), ScansPerWorker,
+    TBatchReads reads(aligned ? direct.Handle : fileHandle, ScansPerWorker,
                       !FOptions.BeforeWorkerRead);
     reads.StopWhen(FAbort);
     reads.BeforeEachRead = FOptions.BeforeWorkerRead;
@@ -199,6 +235,7 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     std::vector<TBatchRead*> toRead;
     std::vector<TBatchRead*> done;
     std::vector<TJob*> read;
+    std::vector<TJob*> share;
     toRead.reserve(ScansPerWorker);
     done.reserve(ScansPerWorker);
     read.reserve(ScansPerWorker);
@@ -211,12 +248,18 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
         if (FStopping || FAbort) return;
         // Jobs stay in place while others are added and taken: a deque keeps
         // references to its elements across both.
+        if (!reading && FJobs[FStarted].Dense) {
+            TakeShare(Index, share);
+            lock.unlock();
+            ReadShare(File, share);
+            lock.lock();
+            continue;
+        }
         for (size_t i = 0; i < scans.size() && FStarted < FReleased; ++i) {
             TScan& scan = scans[i];
             if (scan.Job != nullptr) continue;
-            // A dense Cluster's large window goes only into the first rooms:
-            // the pages of the others stay untouched, and cost no memory.
-            if (FJobs[FStarted].Dense && i >= DenseScansPerWorker) break;
+            // Dense Clusters are read by shares, once the windows in flight are in.
+            if (FJobs[FStarted].Dense) break;
             TJob& job = FJobs[FStarted++];
             job.Worker = Index;
             if (!FSpareEvents.empty()) {
@@ -235,12 +278,10 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
             const qint64 start = scan.Scan->WindowStart();
             // The walk read the Cluster's first page to find it: that is in
             // the cache, and read from the disk once only.
-            const bool cached = scan.Job->Dense || start == scan.Job->Start;
+            const bool cached = start == scan.Job->Start;
             uint8_t* const room = windows.get() + i * readSize;
-            const uint32_t length = scan.Job->Dense ? DenseWindowSize : WindowSize;
-            windowReads[i] = cached || !aligned
-                                 ? TBatchRead{start, room, length, 0, Reader.FileHandle()}
-                                 : DirectWindow(start, room);
+            windowReads[i] = cached || !aligned ? TBatchRead{start, room, WindowSize, 0, fileHandle}
+                                                : DirectWindow(start, room);
             scan.Reading = true;
             toRead.push_back(&windowReads[i]);
         }
@@ -251,7 +292,7 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
         for (TBatchRead* window : done) {
             TScan& scan = scans[static_cast<size_t>(window - windowReads.data())];
             scan.Reading = false;
-            if (!TakeWindow(Reader, scan, *window)) continue;
+            if (!TakeWindow(File, scan, *window)) continue;
             read.push_back(scan.Job);
             scan.Job = nullptr;
         }
@@ -262,8 +303,38 @@ void TClusterReaders::Read(int Index, TAnalyseFichierMKV& Reader) {
     }
 }
 
-bool TClusterReaders::TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan,
-                                 const TBatchRead& Window) {
+void TClusterReaders::TakeShare(int Index, std::vector<TJob*>& Share) {
+    Share.clear();
+    while (Share.size() < FShareLength && FStarted < FReleased && FJobs[FStarted].Dense) {
+        TJob& job = FJobs[FStarted++];
+        job.Worker = Index;
+        if (!FSpareEvents.empty()) {
+            job.Content.Events = std::move(FSpareEvents.back());
+            FSpareEvents.pop_back();
+        }
+        Share.push_back(&job);
+    }
+}
+
+void TClusterReaders::ReadShare(TWorkerFile& File, const std::vector<TJob*>& Share) {
+    // Each Cluster goes back as soon as it is read: the walk takes them in
+    // order while the rest of the share is read.
+    TElementReader* const reader = File.ShareReader();
+    for (TJob* job : Share) {
+        if (FAbort) return;
+        if (FOptions.BeforeWorkerRead) FOptions.BeforeWorkerRead();
+        // Unread, the walk reads it itself.
+        if (reader != nullptr)
+            ReadClusterContent(*reader, job->Start, job->Size, job->Content, FAbort);
+        else
+            job->Content.Unread = true;
+        std::lock_guard lock(FMutex);
+        job->Done = true;
+        FJobDone.notify_all();
+    }
+}
+
+bool TClusterReaders::TakeWindow(TWorkerFile& File, TScan& Scan, const TBatchRead& Window) {
     TJob& job = *Scan.Job;
     // The window proper starts where the scan asked, inside what was read.
     const qint64 skipped = Scan.Scan->WindowStart() - Window.Offset;
@@ -278,7 +349,7 @@ bool TClusterReaders::TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan,
                 // The element reader tells what is wrong, and where, as it would alone.
                 ++FReadAgain;
                 job.Content = {};
-                Reader.ReadClusterContent(job.Start, job.Size, job.Content, FAbort);
+                ReadClusterContent(File.Reader, job.Start, job.Size, job.Content, FAbort);
                 break;
         }
     } catch (const std::bad_alloc&) {

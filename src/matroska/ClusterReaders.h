@@ -4,8 +4,10 @@
 // back in the order they were given, for the analysis to take as if it had read
 // them itself. They are given out to the workers in runs of neighbours, not
 // one by one: waking a worker for each small Cluster costs more than reading
-// it. Each worker reads the file the analysis opened, many Clusters at once:
-// one batch of reads takes the next window of each.
+// it. Each worker reads the file the analysis opened: sparse Clusters many at
+// once, one batch of reads taking the next window of each; dense ones a share
+// at a time, front to back. What a worker reads it gives back as events
+// (TClusterContent), never into an analyser.
 //
 // Failing safely: a worker thread the system refuses is done without (none at
 // all leaves the reading to the analysis); a worker that cannot set itself up,
@@ -23,8 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "AnalysisRun.h"
+#include "ClusterScan.h"
 #include "SystemReads.h"
-#include "uMatroska.h"
 
 class TClusterReaders {
 public:
@@ -32,7 +35,8 @@ public:
     // not in memory; the workers then read past the system's cache, only the
     // pages around the headers. The run's abort stops them before their next
     // read; it is asked for while a Cluster handed over is waited for.
-    TClusterReaders(const TAnalyseFichierMKV& File, bool FromDisk, TAnalysisRun& Run);
+    // FileHandle is the analysis' own, on the file it opened.
+    TClusterReaders(int FileHandle, bool FromDisk, TAnalysisRun& Run);
     ~TClusterReaders();
     TClusterReaders(const TClusterReaders&) = delete;
     TClusterReaders& operator=(const TClusterReaders&) = delete;
@@ -53,7 +57,7 @@ public:
     // wait or the oldest is read (0: every one, waiting for each). False once
     // Take answered false, or once the run was aborted while it waited.
     bool Deliver(size_t MaxPending, const TTake& Take);
-    // Clusters the element reader read again, out of the ordinary.
+    // Clusters the window scan left to the exact reading, out of the ordinary.
     int ReadAgain() const { return FReadAgain; }
 
 private:
@@ -82,23 +86,33 @@ private:
     // A window holds an element header and the small elements after it; the
     // frames between two windows are skipped.
     static constexpr uint32_t WindowSize = 4 * 1024;
-    // Where every page is read anyway, fewer and larger reads, this many at once.
-    static constexpr uint32_t DenseWindowSize = 64 * 1024;
-    static constexpr size_t DenseScansPerWorker = 8;
+    // Where every page is read anyway, each worker reads a share of the
+    // Clusters handed over, one after another, in requests this large; the
+    // dense Clusters go out once each worker has a share of ShareBytes.
+    static constexpr qint64 ShareReadSize = 256 * 1024;
+    static constexpr uint64_t ShareBytes = 2 << 20;
 
     struct TScan;
+    // A worker's own handle on the file, and its element reader over it.
+    struct TWorkerFile;
     // A worker's thread: reads until stopped, then gives back what it holds unread.
-    void Work(int Index, TAnalyseFichierMKV& Reader);
-    void Read(int Index, TAnalyseFichierMKV& Reader);
+    void Work(int Index, TWorkerFile& File);
+    void Read(int Index, TWorkerFile& File);
     // Takes the window read for the scan; answers whether its Cluster is read.
-    bool TakeWindow(TAnalyseFichierMKV& Reader, TScan& Scan, const TBatchRead& Window);
+    bool TakeWindow(TWorkerFile& File, TScan& Scan, const TBatchRead& Window);
+    // Takes the next dense Clusters out, up to a share, for the worker of that Index.
+    void TakeShare(int Index, std::vector<TJob*>& Share);
+    // Reads the share front to back, each Cluster exactly; stops at an abort.
+    void ReadShare(TWorkerFile& File, const std::vector<TJob*>& Share);
 
     std::mutex FMutex;
     std::condition_variable FJobAdded;
     std::condition_variable FJobDone;
     std::deque<TJob> FJobs;
-    size_t FStarted = 0;   // jobs at the front of FJobs that a worker took
-    size_t FReleased = 0;  // jobs at the front of FJobs that a worker may take
+    size_t FStarted = 0;          // jobs at the front of FJobs that a worker took
+    size_t FReleased = 0;         // jobs at the front of FJobs that a worker may take
+    uint64_t FHeldBackBytes = 0;  // of the jobs not yet released
+    size_t FShareLength = 1;      // dense jobs a worker takes at once
     // Lets the workers take every job handed over; answers whether any was held back.
     bool ReleaseAll();
     std::vector<std::vector<TClusterEvent>> FSpareEvents;
@@ -110,6 +124,6 @@ private:
     std::atomic<int> FReadAgain{0};
     bool FStopping = false;
     std::vector<int> FHandles;  // the workers' own, on the analysed file
-    std::vector<std::unique_ptr<TAnalyseFichierMKV>> FReaders;
+    std::vector<std::unique_ptr<TWorkerFile>> FFiles;
     std::vector<std::thread> FThreads;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ElementReader.h"
 #include "SystemReads.h"
 
 double TReadPlan::HeaderPageShare(qint64 Start, uint64_t Size,

@@ -12,7 +12,7 @@
 #include <optional>
 #include <span>
 
-#include "uMatroska.h"
+#include "Timeline.h"
 
 class TReadPlan {
 public:

@@ -1,4 +1,4 @@
-// The element reader and the walk of the file: the EBML header, the Segment,
+// The walk of the file, on the element reader: the EBML header, the Segment,
 // its Info and Tracks, and its Clusters, read here or handed to the workers;
 // the timestamp files. The timeline they feed is in Timeline.h.
 
@@ -14,6 +14,7 @@
 
 #include "ClusterHints.h"
 #include "ClusterReaders.h"
+#include "ClusterRuns.h"
 #include "ReadPlan.h"
 #include "SystemWrites.h"
 #include "VxSnippets.h"
@@ -66,18 +67,6 @@ TFichierMKV::TFichierMKV(const QString& FileName, int Handle) : FileName(FileNam
     OpenFailed = !FStream.open(Handle);
 }
 
-std::thread StartThread(const TAnalysisOptions& Options, TAnalysisFault Kind, int Index,
-                        std::function<void()> Work) {
-    if (Options.Fails(Kind, Index)) return {};
-    try {
-        return std::thread(std::move(Work));
-    } catch (const std::system_error&) {  // process limits, TasksMax, address space
-        return {};
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-}
-
 TFichierMKV::~TFichierMKV() { ClearTracksAndGaps(); }
 
 void TFichierMKV::ClearTracksAndGaps() {
@@ -86,17 +75,7 @@ void TFichierMKV::ClearTracksAndGaps() {
 }
 
 // ---------------------------------------------------------------------------
-// Element reading
-
-uint32_t BlockElementSize(qint64 Start, qint64 End) {
-    return static_cast<uint32_t>(
-        std::clamp<qint64>(End - Start, 0, std::numeric_limits<uint32_t>::max()));
-}
-
-qint64 EndOf(qint64 Start, uint64_t Size) {
-    constexpr auto limit = std::numeric_limits<qint64>::max();
-    return Size > static_cast<uint64_t>(limit - Start) ? limit : Start + static_cast<qint64>(Size);
-}
+// Element reading: the analyser's own methods, done by its element reader
 
 int TAnalyseFichierMKV::ExtraLengthBytes(uint8_t FirstByte) {
     return FirstByte == 0 ? 0 : std::countl_zero(FirstByte);
@@ -114,18 +93,14 @@ double TAnalyseFichierMKV::BigEndianDouble(const uint8_t Bytes[8]) {
     return std::bit_cast<double>(bits);
 }
 
-bool TAnalyseFichierMKV::ReadByte(uint8_t& B) {
-    if (FStream.readByte(B)) return true;
-    FReadPastEnd = true;
-    return false;
-}
+bool TAnalyseFichierMKV::ReadByte(uint8_t& B) { return FReader.ReadByte(B); }
 
 bool TAnalyseFichierMKV::ReadElementId(TElementId& Id) {
-    return Ebml::DecodeId(NextByte(), Id) == Ebml::TDecoded::Ok;
+    return FReader.ReadId(Id) == Ebml::TDecoded::Ok;
 }
 
 bool TAnalyseFichierMKV::ReadElementSize(uint64_t& Size) {
-    return Ebml::DecodeNumber(NextByte(), Size, FLastSizeUnknown) == Ebml::TDecoded::Ok;
+    return FReader.ReadNumber(Size, FLastSizeUnknown) == Ebml::TDecoded::Ok;
 }
 
 bool TAnalyseFichierMKV::ReadElementHeader(TElementId& Id, uint64_t& Size) {
@@ -133,33 +108,16 @@ bool TAnalyseFichierMKV::ReadElementHeader(TElementId& Id, uint64_t& Size) {
 }
 
 bool TAnalyseFichierMKV::ReadUnsigned(int64_t& Value, uint64_t Count) {
-    Value = 0;
-    const qint64 end = EndOf(Position(), Count);
-    uint64_t toRead = Count;
-    if (toRead > MaxNumberSize) {
-        // Only the last 8 bytes stay in the value: go straight to them, but
-        // fail as reading every byte would when the file ends before.
-        if (end > FStream.size()) {
-            SetPosition(std::max(Position(), FStream.size()));
-            FReadPastEnd = true;
-            return false;
-        }
-        SetPosition(end - static_cast<qint64>(MaxNumberSize));
-        toRead = MaxNumberSize;
-    }
-    uint64_t value = 0;
-    if (Ebml::DecodeUnsigned(NextByte(), toRead, value) != Ebml::TDecoded::Ok) return false;
-    Value = static_cast<int64_t>(value);
-    return Position() <= end;
+    return FReader.ReadValue(Value, Count);
 }
 
 bool TAnalyseFichierMKV::ReadFloatValue(uint64_t Size) {
     uint8_t bytes[8] = {};
     if (Size == 4) {
-        FStream.read(bytes, 4);
+        FReader.Read(bytes, 4);
         Duration = BigEndianSingle(bytes);
     } else if (Size == 8) {
-        FStream.read(bytes, 8);
+        FReader.Read(bytes, 8);
         Duration = static_cast<float>(BigEndianDouble(bytes));
     } else {
         return SkipElement(Size);
@@ -238,59 +196,63 @@ bool TAnalyseFichierMKV::Fail(TAnalyseFailure Why, qint64 At) {
 }
 
 bool TAnalyseFichierMKV::ReadFailed(qint64 ElementStart) {
-    if (FReadPastEnd) return Fail(TAnalyseFailure::CutOff, FStream.size());
+    if (FReader.ReadPastEnd()) return Fail(TAnalyseFailure::CutOff, FStream.size());
     return Fail(TAnalyseFailure::Damaged, ElementStart);
 }
 
-// The shape every master element shares: children read one by one up to the
-// element's end or the loop's own stop condition, and the position left at the
-// element's end whatever happened inside. An element of unknown size ends at
-// the first child its handler declares outside it. A child never reaches past
-// its parent's end: a larger size is cut to it.
+// The shape every master element shares (the reader's walk of children),
+// with the walk's own failures: a header that cannot be read, a handler that
+// fails, a block the file stops inside. An element of unknown size ends at
+// the first child its handler declares outside it, at the latest at the
+// Segment's end. A child never reaches past its parent's end: a larger size is
+// cut to it, and counted.
 template <typename Handler, typename Done>
 bool TAnalyseFichierMKV::ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild,
                                       Done StopCondition) {
-    qint64 end = SizeUnknown ? FSegmentEnd : EndOf(Position(), Size);
-    bool ok = true;
-    while (Position() < end && !StopCondition()) {
-        const qint64 headerStart = Position();
-        TElementId id;
-        uint64_t size = 0;
-        if (!ElementStep()) {
-            ok = false;
-            break;
-        }
-        if (!ReadElementHeader(id, size)) {
-            ok = ReadFailed(headerStart);
-            break;
-        }
-        // A block that the file stops inside, in a parent that the file stops
-        // inside too, is no frame: the file is cut off there. Elsewhere a size
-        // too large is damage, and is cut to the parent's end.
-        // Only the walk's own reader says so: the last Cluster is always its.
-        if (FRecordedEvents == nullptr && (id == IdSimpleBlock || id == IdBlockGroup) &&
-            !LastSizeUnknown() && EndOf(Position(), size) > FStream.size() &&
-            end >= FStream.size()) {
-            FReadPastEnd = true;
-            ok = ReadFailed(headerStart);
-            break;
-        }
-        size = std::min(size, static_cast<uint64_t>(std::max<qint64>(end - Position(), 0)));
-        FElementStart = headerStart;
-        const TChild child = HandleChild(id, size);
-        if (child == TChild::Failed) {
-            // Handlers name what they know; any other failure is a read that failed.
-            if (!*FAbort) ReadFailed(headerStart);
-            ok = false;
-            break;
-        }
-        if (child == TChild::OutsideParent) {
-            end = headerStart;
-            break;
-        }
-    }
-    SetPosition(end);
-    return ok;
+    return ReadChildrenKnown(Size, SizeUnknown, HandleChild, StopCondition,
+                             [](TElementHeader&) { return false; });
+}
+
+template <typename Handler, typename Done>
+bool TAnalyseFichierMKV::ReadChildrenWithRuns(uint64_t Size, bool SizeUnknown, Handler HandleChild,
+                                              Done StopCondition) {
+    return ReadChildrenKnown(
+        Size, SizeUnknown, HandleChild, StopCondition, [this](TElementHeader& Header) {
+            const TRunElement* element =
+                FRuns != nullptr && *FRuns ? (*FRuns)->At(Position()) : nullptr;
+            FRunElement = element;
+            if (element != nullptr) Header = element->Header;
+            return element != nullptr;
+        });
+}
+
+template <typename Handler, typename Done, typename Known>
+bool TAnalyseFichierMKV::ReadChildrenKnown(uint64_t Size, bool SizeUnknown, Handler HandleChild,
+                                           Done StopCondition, Known KnownHeader) {
+    const qint64 end = SizeUnknown ? FSegmentEnd : EndOf(Position(), Size);
+    const auto children = FReader.ForEachChild(
+        end, [this] { return ElementStep(); },
+        [&](const TElementHeader& child) {
+            // A block that the file stops inside, in a parent that the file stops
+            // inside too, is no frame: the file is cut off there. Elsewhere a size
+            // too large is damage, and is cut to the parent's end.
+            if ((child.Id == IdSimpleBlock || child.Id == IdBlockGroup) && !child.SizeUnknown &&
+                child.DeclaredEnd() > FStream.size() && end >= FStream.size()) {
+                FReader.SetReadPastEnd(true);
+                ReadFailed(child.Start);
+                return TChild::Failed;
+            }
+            if (child.Clipped()) ++ClippedChildren;
+            FLastSizeUnknown = child.SizeUnknown;
+            FElementStart = child.Start;
+            return HandleChild(child.Id, child.Size);
+        },
+        StopCondition, KnownHeader);
+    using TEnd = TElementReader::TChildren::TEnd;
+    // Handlers name what they know; any other failure is a read that failed.
+    if (children.End == TEnd::BadHeader || (children.End == TEnd::Failed && !*FAbort))
+        ReadFailed(children.At);
+    return children.Ok();
 }
 
 bool TAnalyseFichierMKV::Analyse(const TAnalysisOptions& Options) {
@@ -314,9 +276,10 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
     OverlapCount = 0;
     Failure = TAnalyseFailure::None;
     FailurePosition = 0;
-    FReadPastEnd = false;
+    FReader.SetReadPastEnd(false);
     FTimeline.Start({});
     ClustersReadAgain = 0;
+    ClippedChildren = 0;
     SegmentCount = 0;
     CutOffAt = 0;
     bool scanned = ScanFile();
@@ -353,7 +316,7 @@ int TAnalyseFichierMKV::SegmentsAfter() {
     // Recordings joined end to end are a handful; a longer walk is junk after
     // the end, not worth the reads.
     constexpr int MaxTopLevelElements = 256;
-    const bool readPastEnd = FReadPastEnd;
+    const bool readPastEnd = FReader.ReadPastEnd();
     int segments = 0;
     for (int i = 0; i < MaxTopLevelElements && Position() < FStream.size() && ElementStep(); ++i) {
         TElementId id;
@@ -365,7 +328,7 @@ int TAnalyseFichierMKV::SegmentsAfter() {
         SkipElement(size);
     }
     // Whatever stands after the first Segment is no failure of its analysis.
-    FReadPastEnd = readPastEnd;
+    FReader.SetReadPastEnd(readPastEnd);
     return segments;
 }
 
@@ -397,8 +360,8 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     // the walk's next Clusters are read ahead where the index tells. In
     // memory, they start only once a Cluster is worth handing over.
     if (fromDisk) {
-        hints = std::make_unique<TClusterHints>(*this, start, FSegmentEnd, *FRun);
-        readers = std::make_unique<TClusterReaders>(*this, fromDisk, *FRun);
+        hints = std::make_unique<TClusterHints>(FileHandle(), start, FSegmentEnd, *FRun);
+        readers = std::make_unique<TClusterReaders>(FileHandle(), fromDisk, *FRun);
     }
     TReadPlan plan(options.Dense);
     // In memory, there is nothing to stream.
@@ -413,7 +376,12 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     FLateReaders = FInMemory ? &readers : nullptr;
     FClusterReaders = readers && readers->Usable() ? readers.get() : nullptr;
     FClusterTakeFailed = false;
-    const bool walked = ReadChildren(
+    std::unique_ptr<TClusterRuns> runs;
+    FRuns = &runs;
+    FRunsTried = false;
+    FRunElement = nullptr;
+    FSegmentStart = start;
+    const bool walked = ReadChildrenWithRuns(
         range, false,
         [&](const TElementId& id, uint64_t size) {
             if (id == IdCluster) {
@@ -425,6 +393,9 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
         [] { return false; });
     const bool taken = TakeRemainingClusters(walked);
     if (readers) ClustersReadAgain += readers->ReadAgain();
+    runs.reset();
+    FRuns = nullptr;
+    FRunElement = nullptr;
     FClusterReaders = nullptr;
     FLateReaders = nullptr;
     FInMemory = false;
@@ -435,6 +406,13 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
 }
 
 bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
+    // Read ahead by a run: those handed over before go first.
+    if (const TRunElement* element = std::exchange(FRunElement, nullptr)) {
+        const qint64 start = Position();
+        FReadPlan->Measure(start, Size, element->Content.Events);
+        SkipElement(Size);
+        return TakeReadClusters(0) && TakeCluster(start, Size, element->Content);
+    }
     if (FClusterReaders == nullptr && !FInMemory) return ReadCluster(Size, SizeUnknown);
     // Where such a Cluster ends is only found by reading it: those before go
     // first. So too for the last, which the file may stop inside.
@@ -445,6 +423,12 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     // next are; in a small file, it reads small Clusters side by side too.
     if (FInMemory && (!FReadPlan->Known() || (dense && FWalkReadsDense)))
         return TakeReadClusters(0) && ReadClusterMeasured(Size);
+    // A big file of small frames: the runs read on from the next Cluster,
+    // this one the walk reads.
+    if (FInMemory && dense && !FRunsTried) {
+        StartRuns(Size);
+        if (*FRuns) return TakeReadClusters(0) && ReadClusterMeasured(Size);
+    }
     if (StartedReaders() == nullptr) return ReadCluster(Size, false);
     if (dense && FStreamAhead) FStreamAhead->Reach(Position());
     FClusterReaders->Submit(Position(), Size, dense);
@@ -454,9 +438,26 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
     return TakeReadClusters(FReadPlan->Known() ? FClusterReaders->Capacity() : 0);
 }
 
+void TAnalyseFichierMKV::StartRuns(uint64_t Size) {
+    FRunsTried = true;
+    const qint64 resume = Position();
+    const bool readPastEnd = FReader.ReadPastEnd();
+    const std::vector<qint64> positions = CueClusterPositions(FReader, FSegmentStart, FSegmentEnd);
+    FReader.SetReadPastEnd(readPastEnd);
+    SetPosition(resume);
+    std::vector<qint64> starts{EndOf(resume, Size)};
+    for (qint64 position : positions) {
+        if (position >= starts.back() + TClusterRuns::RunBytes) starts.push_back(position);
+    }
+    // One run is one worker reading while the walk waits: the walk alone does as well.
+    if (starts.size() < 2) return;
+    *FRuns = std::make_unique<TClusterRuns>(FileHandle(), std::move(starts), FSegmentEnd, *FRun);
+    if (!(*FRuns)->Usable()) FRuns->reset();
+}
+
 TClusterReaders* TAnalyseFichierMKV::StartedReaders() {
     if (FClusterReaders != nullptr || FLateReaders == nullptr) return FClusterReaders;
-    *FLateReaders = std::make_unique<TClusterReaders>(*this, false, *FRun);
+    *FLateReaders = std::make_unique<TClusterReaders>(FileHandle(), false, *FRun);
     if ((*FLateReaders)->Usable()) FClusterReaders = FLateReaders->get();
     // Tried once: workers the system refused now would be refused again.
     FLateReaders = nullptr;
@@ -489,24 +490,6 @@ bool TAnalyseFichierMKV::TakeRemainingClusters(bool WalkedOk) {
     return WalkedOk;
 }
 
-int TAnalysisOptions::DefaultThreadCount() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
-}
-
-void TAnalyseFichierMKV::ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content,
-                                            const std::atomic<bool>& Abort) {
-    FAbort = &Abort;
-    Failure = TAnalyseFailure::None;
-    FailurePosition = 0;
-    FReadPastEnd = false;
-    FRecordedEvents = &Content.Events;
-    SetPosition(Start);
-    Content.Read = ReadCluster(Size, false);
-    Content.Failure = Failure;
-    Content.FailurePosition = FailurePosition;
-    FRecordedEvents = nullptr;
-}
-
 bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
     ++ClustersReadAgain;
     const qint64 resume = Position();
@@ -519,6 +502,7 @@ bool TAnalyseFichierMKV::ReadClusterHere(qint64 Start, uint64_t Size) {
 bool TAnalyseFichierMKV::TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content) {
     if (Content.Unread) return ReadClusterHere(Start, Size);
     ++ClusterCount;
+    ClippedChildren += Content.ClippedChildren;
     for (const TClusterEvent& event : Content.Events) {
         FElementStart = event.ElementStart;
         // An abort asked for while the timestamp was taken stops here, as the
@@ -542,21 +526,48 @@ void TAnalyseFichierMKV::KeepTimelineFindings() {
     ClusterTimecode = FTimeline.ClusterTimecode();
 }
 
+// The walk's own Cluster: its events taken at once, or, measured, recorded
+// as a worker records them and taken after.
+class TAnalyseFichierMKV::TWalkSink : public TClusterEventSink {
+public:
+    explicit TWalkSink(TAnalyseFichierMKV& Walk) : FWalk(Walk) {}
+    bool Step() override { return FWalk.ElementStep(); }
+    bool Take(const TClusterEvent& Event) override { return FWalk.TakeEvent(Event); }
+    bool Fail(TAnalyseFailure Why, qint64 At) override { return FWalk.Fail(Why, At); }
+    bool Aborted() const override { return *FWalk.FAbort; }
+    void Clipped() override { ++FWalk.ClippedChildren; }
+
+private:
+    TAnalyseFichierMKV& FWalk;
+};
+
+namespace {
+// A Cluster the walk records as a worker would, asking the run about an abort as the walk does.
+class TMeasuredSink final : public TContentSink {
+public:
+    TMeasuredSink(TClusterContent& Content, const std::atomic<bool>& Abort,
+                  const std::function<bool()>& Step)
+        : TContentSink(Content, Abort), FStep(Step) {}
+    bool Step() override { return FStep(); }
+
+private:
+    const std::function<bool()>& FStep;
+};
+}  // namespace
+
 bool TAnalyseFichierMKV::ReadClusterMeasured(uint64_t Size) {
     const qint64 start = Position();
     TClusterContent& content = FWalkContent;
-    content.Events.clear();
+    // Its events' room kept for the next.
+    std::vector<TClusterEvent> events = std::move(content.Events);
+    events.clear();
+    content = {};
+    content.Events = std::move(events);
     // Recorded first and taken after, as a worker's Cluster is: a failure met
     // in the reading comes after whatever the events before it meet.
-    const TAnalyseFailure failure = Failure;
-    const qint64 failurePosition = FailurePosition;
-    FRecordedEvents = &content.Events;
-    content.Read = ReadCluster(Size, false);
-    FRecordedEvents = nullptr;
-    content.Failure = Failure;
-    content.FailurePosition = FailurePosition;
-    Failure = failure;
-    FailurePosition = failurePosition;
+    const std::function<bool()> step = [this] { return ElementStep(); };
+    TMeasuredSink sink(content, *FAbort, step);
+    content.Read = ReadClusterEvents(FReader, {.Size = Size}, sink);
     // Whether the next Clusters are dense still.
     FReadPlan->Measure(start, Size, content.Events);
     const qint64 end = Position();
@@ -659,75 +670,12 @@ bool TAnalyseFichierMKV::ReadTrackEntry(uint64_t Size) {
 }
 
 bool TAnalyseFichierMKV::ReadCluster(uint64_t Size, bool SizeUnknown) {
-    if (FRecordedEvents == nullptr) ++ClusterCount;
-    return ReadChildren(
-        Size, SizeUnknown,
-        [&](const TElementId& id, uint64_t size) {
-            bool ok = true;
-            if (id == IdTimecode) {
-                const qint64 end = EndOf(Position(), size);
-                ok = ReadClusterTimecode(size);
-                SetPosition(end);
-            } else if (id == IdSimpleBlock) {
-                ok = ReadBlock(size);
-            } else if (id == IdBlockGroup) {
-                ok = ReadBlockGroup(size);
-            } else if (SizeUnknown && StandsAtSegmentLevel(id)) {
-                return TChild::OutsideParent;
-            } else {
-                ok = SkipElement(size);
-            }
-            return ok ? TChild::Handled : TChild::Failed;
-        },
-        [] { return false; });
-}
-
-bool TAnalyseFichierMKV::ReadBlockGroup(uint64_t Size) {
-    return ReadChildren(
-        Size, false,
-        [&](const TElementId& id, uint64_t size) {
-            const bool ok = id == IdBlock ? ReadBlock(size) : SkipElement(size);
-            return ok ? TChild::Handled : TChild::Failed;
-        },
-        [] { return false; });
-}
-
-bool TAnalyseFichierMKV::ReadClusterTimecode(uint64_t Size) {
-    int64_t raw = 0;
-    if (!ReadUnsigned(raw, Size)) return false;
-    const TClusterEvent event{TClusterEvent::TKind::Timecode, 0, 0, 0, FElementStart,
-                              static_cast<uint64_t>(raw)};
-    if (FRecordedEvents == nullptr) return TakeEvent(event);
-    FRecordedEvents->push_back(event);
-    return true;
-}
-
-bool TAnalyseFichierMKV::ReadBlock(uint64_t Size) {
-    const qint64 end = EndOf(Position(), Size);
-    const bool ok = ReadBlockHeader(end);
-    SetPosition(end);
-    return ok;
-}
-
-bool TAnalyseFichierMKV::ReadBlockHeader(qint64 End) {
-    uint64_t trackNumber = 0;
-    uint8_t timeHigh = 0, timeLow = 0, flags = 0, laceCount = 0;
-    if (!ReadElementSize(trackNumber) || !ReadByte(timeHigh) || !ReadByte(timeLow) ||
-        !ReadByte(flags)) {
-        return false;
-    }
-    if ((flags & 0x06) != 0 && !ReadByte(laceCount)) return false;
-    // Every laced frame takes at least one byte of the block: a count beyond
-    // that is damage, and would cost memory out of proportion to the file.
-    if (laceCount > End - Position()) return Fail(TAnalyseFailure::Damaged, FElementStart);
-
-    const auto relative = static_cast<int16_t>((timeHigh << 8) | timeLow);
-    const uint32_t size = BlockElementSize(FElementStart, End);
-    const TClusterEvent event{
-        TClusterEvent::TKind::Block, laceCount, relative, size, FElementStart, trackNumber};
-    if (FRecordedEvents == nullptr) return TakeEvent(event);
-    FRecordedEvents->push_back(event);
-    return true;
+    ++ClusterCount;
+    TWalkSink sink(*this);
+    return ReadClusterEvents(
+        FReader,
+        {.Size = Size, .SizeUnknown = SizeUnknown, .UnknownEnd = FSegmentEnd, .CutAtEnd = true},
+        sink);
 }
 
 void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode,

@@ -18,8 +18,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "AnalysisRun.h"
 #include "BufferedFile.h"
+#include "ClusterScan.h"
 #include "Ebml.h"
+#include "ElementReader.h"
 #include "Elements.h"
 #include "Timeline.h"
 
@@ -29,128 +32,11 @@ inline constexpr const char* WebmDocType = "webm";
 // most; a table far beyond that is damage, and each entry costs memory and time.
 inline constexpr size_t MaxTrackCount = 10'000;
 
-// The end of Size bytes from Start; the largest position where it lies beyond.
-qint64 EndOf(qint64 Start, uint64_t Size);
-// The size of the block element from Start to End, as a Cluster event keeps it.
-uint32_t BlockElementSize(qint64 Start, qint64 End);
-struct TClusterContent {
-    std::vector<TClusterEvent> Events;
-    bool Read = false;  // to its end, without a failure
-    // The worker could not read it (memory ran out, or no worker was left):
-    // the analysis reads it itself.
-    bool Unread = false;
-    TAnalyseFailure Failure = TAnalyseFailure::None;
-    qint64 FailurePosition = 0;
-};
-
 class TClusterReaders;
+class TClusterRuns;
+struct TRunElement;
 class TReadPlan;
 class TStreamAhead;
-
-using TAnalyseProgressEvent = std::function<void(float Percent)>;
-using TGapFoundEvent = std::function<void(int64_t StartTimecode, int64_t EndTimecode)>;
-
-// Steps of an analysis that the system may refuse, for tests that make them fail.
-enum class TAnalysisFault {
-    WorkerStart,    // the start of a Cluster-reading worker thread
-    CuesStart,      // the start of the thread that reads the Cues ahead
-    WriterStart,    // the start of a thread that writes timestamp files
-    WorkerBuffers,  // a worker's allocation of its read buffers
-};
-
-// What one analysis is asked to do.
-struct TAnalysisOptions {
-    // Where the timestamp files are written; it must exist.
-    QString TempFolder{};
-    // A jump of at least this many milliseconds between Clusters is a gap; a
-    // gap longer than it is marked.
-    int32_t GapTolerance = 500;
-    // The caller checks the timeline frame by frame afterwards: sound alone is
-    // then accepted, as with AcceptAudioOnly.
-    bool Precise = false;
-    // A file without a video track is read whole (its Clusters are not
-    // compared) instead of failing.
-    bool AcceptAudioOnly = false;
-    // What the timestamp files are named after; the analysed file's base name
-    // when empty (a caller analysing two files of the same name sets it).
-    QString TimecodeBaseName{};
-    // Threads beside the calling one: they read Clusters ahead while the
-    // Segment is walked (a big file's time goes into one read per frame it
-    // skips, and theirs overlap) and write the timestamp files. 0 does all on
-    // the calling thread. One per core, and two at least: reads that wait for
-    // the disk overlap even on one core.
-    int ThreadCount = DefaultThreadCount();
-    // Whether the file is in the system's memory, which decides how the
-    // workers read; asked of the system when not set.
-    std::optional<bool> InMemory{};
-    // Whether the workers take every Cluster as dense, nearly every page
-    // holding a header (read in large windows through the system's cache, and
-    // streamed into it from the disk), or none (small windows around the
-    // headers); decided from what the Clusters hold when not set.
-    std::optional<bool> Dense{};
-    // Tests only: answers whether the Index-th step (0-based, per kind) fails,
-    // as when the system refuses a thread or memory.
-    std::function<bool(TAnalysisFault Fault, int Index)> InjectFault{};
-    // Tests only: runs before each read of a Cluster's window by a worker, as
-    // slow storage makes it wait; the workers then read one window at a time.
-    std::function<void()> BeforeWorkerRead{};
-
-    bool AcceptsAudioOnly() const { return AcceptAudioOnly || Precise; }
-    bool Fails(TAnalysisFault Fault, int Index) const {
-        return InjectFault && InjectFault(Fault, Index);
-    }
-    static int DefaultThreadCount();
-};
-
-// Whom an analysis tells what it finds. Every event is raised on the thread
-// that called Analyse, synchronously, and only when set.
-struct TAnalysisObserver {
-    // Once per Cluster timestamp: ClusterTimecode x 100 / Duration (may pass 100).
-    TAnalyseProgressEvent OnAnalyseProgress;
-    // Once per gap, after the analyser recorded it in its Gaps.
-    TGapFoundEvent OnGapFound;
-    // Polled every few hundred elements and at every progress event; true
-    // stops the analysis. A window lets its pending events run here.
-    std::function<bool()> AbortAsked;
-};
-
-// One analysis: its options, its observer and its abort flag. The caller makes
-// one for each Analyse and keeps it alive until Analyse returns; nothing in it
-// is shared with another analysis, so analyses of different files may run at
-// once on different threads, each with its own analyser and run.
-//
-//     TAnalysisRun run({.TempFolder = folder, .GapTolerance = 500});
-//     run.Observer.OnAnalyseProgress = [&](float percent) { gauge.Show(percent); };
-//     TAnalyseFichierMKV analyser(fileName);
-//     if (analyser.OpenFailed) ...;
-//     const bool analysed = analyser.Analyse(run);
-//     if (run.AbortAnalysis) ... else if (!analysed) ... analyser.Failure ...
-class TAnalysisRun {
-public:
-    explicit TAnalysisRun(TAnalysisOptions Options = {}, TAnalysisObserver Observer = {})
-        : Options(std::move(Options)), Observer(std::move(Observer)) {}
-    TAnalysisRun(const TAnalysisRun&) = delete;
-    TAnalysisRun& operator=(const TAnalysisRun&) = delete;
-
-    TAnalysisOptions Options;
-    TAnalysisObserver Observer;
-    // Set to stop the analysis at its next element, from any thread or from a
-    // signal handler (lock-free); also set when the observer asked. Never
-    // cleared by the analysis: an abort asked before it starts counts.
-    std::atomic<bool> AbortAnalysis{false};
-
-    // Asks the observer; answers whether the analysis must stop.
-    bool PollAbort() {
-        if (Observer.AbortAsked && Observer.AbortAsked()) AbortAnalysis = true;
-        return AbortAnalysis;
-    }
-};
-
-// Starts Work on a thread of its own. A start that the system refuses (or that
-// Options make fail) gives a thread that is not joinable: the caller goes on
-// with the threads it has, or none.
-std::thread StartThread(const TAnalysisOptions& Options, TAnalysisFault Kind, int Index,
-                        std::function<void()> Work);
 
 class TFichierMKV {
 public:
@@ -188,9 +74,6 @@ bool WriteTimecodeFile(const TTimecodeList& Timecodes, const QString& FileName);
 // Appends a gap to the file's Gaps: the ends as time texts, marked when the gap
 // is longer than the tolerance.
 void RecordGap(TFichierMKV& File, int64_t StartTimecode, int64_t EndTimecode, int32_t GapTolerance);
-
-// The abort flag of a reader that no run stops.
-inline constinit const std::atomic<bool> NeverAborted{false};
 
 class TAnalyseFichierMKV : public TFichierMKV {
 public:
@@ -251,16 +134,15 @@ public:
     int64_t LastTimecode = 0;
     int64_t ClusterTimecode = 0;
     int32_t OverlapCount = 0;
-    // Clusters that the workers left to the element reader, out of the ordinary.
+    // Clusters that the workers' window scan left to the exact reading, out of the ordinary.
     int ClustersReadAgain = 0;
+    // Elements of the Segment whose size ran past their parent's end, cut to
+    // it and read through: damage. Counted by an analysis that succeeded.
+    int ClippedChildren = 0;
     // The Segments of the file, one after another: more than one when
     // recordings were joined end to end (as `cat` joins them). Only the first
     // is analysed. Set by a scan that read the first whole.
     int SegmentCount = 0;
-    // A worker's side: reads the Cluster content of Size bytes at Start into
-    // Content, taking nothing into the analysis; Abort stops it.
-    void ReadClusterContent(qint64 Start, uint64_t Size, TClusterContent& Content,
-                            const std::atomic<bool>& Abort = NeverAborted);
     // The analysed file's open handle, for reads of the worker's own.
     int FileHandle() const { return FStream.handle(); }
     // Where the file stops when it ends inside its Segment (its size), and it
@@ -281,22 +163,27 @@ protected:
     bool ReadInfo(uint64_t Size);
     bool ReadTracks(uint64_t Size);
     bool ReadTrackEntry(uint64_t Size);
+    // Reads the Cluster here, its events taken at once.
     bool ReadCluster(uint64_t Size, bool SizeUnknown);
-    bool ReadBlockGroup(uint64_t Size);
-    bool ReadClusterTimecode(uint64_t Size);
-    bool ReadBlock(uint64_t Size);
 
 private:
-    enum class TChild { Handled, Failed, OutsideParent };
-    // The file's bytes from the position on, for the EBML decoder.
-    auto NextByte() {
-        return [this](uint8_t& Byte) { return ReadByte(Byte); };
-    }
+    using TChild = TElementReader::TChild;
+    // Where the Clusters the walk reads itself send their events.
+    class TWalkSink;
     template <typename Handler, typename Done>
     bool ReadChildren(uint64_t Size, bool SizeUnknown, Handler HandleChild, Done StopCondition);
+    // The same, taking the headers the runs read ahead where they hold one.
+    template <typename Handler, typename Done>
+    bool ReadChildrenWithRuns(uint64_t Size, bool SizeUnknown, Handler HandleChild,
+                              Done StopCondition);
+    template <typename Handler, typename Done, typename Known>
+    bool ReadChildrenKnown(uint64_t Size, bool SizeUnknown, Handler HandleChild, Done StopCondition,
+                           Known KnownHeader);
+    // Starts the runs ahead of the walk from the Cluster of Size bytes at the
+    // position on, where the file's index tells where to start them.
+    void StartRuns(uint64_t Size);
     bool ElementStep();
     bool ReadValueChild(int64_t& Value, uint64_t Size);
-    bool ReadBlockHeader(qint64 End);
     bool HandleCluster(uint64_t Size, bool SizeUnknown);
     bool TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content);
     // Reads the Cluster of Size bytes at Start on this thread, and comes back.
@@ -316,9 +203,8 @@ private:
     // before it, or its bytes are wrong.
     bool ReadFailed(qint64 ElementStart);
 
+    TElementReader FReader{FStream};
     bool FLastSizeUnknown = false;
-    // A read wanted bytes beyond the end of the file.
-    bool FReadPastEnd = false;
     // Where the element being handled begins, for the failure it may report.
     qint64 FElementStart = 0;
     qint64 FTimecodeScaleStart = 0;
@@ -330,10 +216,15 @@ private:
     // The timeline's findings into the analysis' own fields.
     void KeepTimelineFindings();
     uint32_t FElementSteps = 0;
-    // Set on a worker: what is read goes here instead of into the analysis.
-    std::vector<TClusterEvent>* FRecordedEvents = nullptr;
     TClusterReaders* FClusterReaders = nullptr;
     bool FClusterTakeFailed = false;
+    // In memory, a dense file's Clusters beyond the first ones are read ahead
+    // in runs, once, where the index tells; FRunElement is the element they
+    // read at the walk's position.
+    std::unique_ptr<TClusterRuns>* FRuns = nullptr;
+    bool FRunsTried = false;
+    const TRunElement* FRunElement = nullptr;
+    qint64 FSegmentStart = 0;
     // How the Clusters handed over are read, and the streaming ahead of the walk.
     TReadPlan* FReadPlan = nullptr;
     TStreamAhead* FStreamAhead = nullptr;

@@ -17,26 +17,6 @@ namespace {
 using namespace ebml;
 using namespace ebml::mkv;
 
-// CueTrack, which the program does not read.
-constexpr uint32_t CueTrackId = 0xF7;
-
-QByteArray SeekHead(uint32_t target, uint64_t position) {
-    return Master(id::SeekHead, {Master(id::Seek, {Element(id::SeekId, Id(target)),
-                                                   Unsigned(id::SeekPosition, position, 8)})});
-}
-
-QByteArray Cues(const std::vector<uint64_t>& positions) {
-    std::vector<QByteArray> points;
-    for (uint64_t position : positions) {
-        points.push_back(Master(
-            id::CuePoint,
-            {Unsigned(id::CueTime, 0),
-             Master(id::CueTrackPositions,
-                    {Unsigned(CueTrackId, 1), Unsigned(id::CueClusterPosition, position, 8)})}));
-    }
-    return Master(id::Cues, points);
-}
-
 // A file whose SeekHead points at Target (given at Position, or at the Cues)
 // and whose Cues list its three Clusters, plus the Extra positions.
 struct IndexedFile {
@@ -73,7 +53,9 @@ IndexedFile MakeIndexedFile(uint32_t target = id::Cues, int64_t position = -1,
 
 std::vector<qint64> Positions(const QString& folder, const QByteArray& bytes, qint64 segmentStart) {
     const QString path = WriteFile(folder, "indexed.mkv", bytes);
-    TAnalyseFichierMKV reader(path);
+    BufferedFile file;
+    EXPECT_TRUE(file.open(path));
+    TElementReader reader(file);
     return CueClusterPositions(reader, segmentStart, bytes.size());
 }
 
@@ -117,7 +99,9 @@ TEST(ClusterHints, EveryPositionOfARealFileHoldsACluster) {
     const QByteArray bytes = file.readAll();
     // The Segment's data starts after its ID and an 8-byte size, as mkvmerge writes it.
     const qint64 segmentStart = bytes.indexOf(QByteArray::fromHex("18538067")) + 4 + 8;
-    TAnalyseFichierMKV reader(path);
+    BufferedFile opened;
+    ASSERT_TRUE(opened.open(path));
+    TElementReader reader(opened);
     const std::vector<qint64> positions = CueClusterPositions(reader, segmentStart, bytes.size());
     ASSERT_FALSE(positions.empty());
     for (qint64 position : positions)

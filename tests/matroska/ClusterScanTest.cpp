@@ -45,9 +45,11 @@ protected:
     TClusterContent ReadWhole(const QByteArray& content, uint64_t size) {
         const QString path =
             WriteFile(dir.path(), "cluster.mkv", QByteArray(ContentStart, 'x') + content);
-        TAnalyseFichierMKV reader(path);
+        BufferedFile file;
+        EXPECT_TRUE(file.open(path));
+        TElementReader reader(file);
         TClusterContent read;
-        reader.ReadClusterContent(ContentStart, size, read);
+        ReadClusterContent(reader, ContentStart, size, read);
         return read;
     }
 
@@ -77,6 +79,7 @@ protected:
             EXPECT_TRUE(whole.Read) << "window " << windowSize;
             EXPECT_TRUE(scanned.Read);
             EXPECT_TRUE(scanned.Events == whole.Events) << "window " << windowSize;
+            EXPECT_EQ(scanned.ClippedChildren, whole.ClippedChildren) << "window " << windowSize;
         }
     }
 

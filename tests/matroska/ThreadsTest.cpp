@@ -28,6 +28,7 @@ struct Outcome {
     qint64 failurePosition = 0;
     int clusters = 0;
     int gapCount = 0;
+    int clipped = 0;  // children cut to their parent's end, in an analysis that succeeded
     std::vector<std::pair<int64_t, int64_t>> gaps;
     std::vector<float> progress;
     std::vector<std::vector<QByteArray>> lines;
@@ -75,6 +76,7 @@ Outcome Analyse(TAnalyseFichierMKV& analyser, const QString& tempFolder, int thr
     outcome.failurePosition = analyser.FailurePosition;
     outcome.clusters = analyser.ClusterCount;
     outcome.gapCount = analyser.GapCount;
+    if (outcome.ok) outcome.clipped = analyser.ClippedChildren;
     for (const auto& track : analyser.Tracks) {
         std::vector<QByteArray>& lines = outcome.lines.emplace_back();
         for (int i = 0; i < track->Timecodes.Count(); ++i)
@@ -115,8 +117,8 @@ protected:
 
 // Many Clusters, a gap, an overlap, laced audio, a block before its Cluster's
 // timestamp and a second timestamp: every event whose order matters.
-QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
-                        int16_t frameStep = 40) {
+std::vector<QByteArray> ManyClusterChildren(uint64_t timecodeScale = 1000000, int clusters = 40,
+                                            int16_t frameStep = 40) {
     std::vector<QByteArray> children = {
         Info(timecodeScale, 60000),
         Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333),
@@ -141,6 +143,29 @@ QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
         children.push_back(Master(id::Cluster, blocks));
         time += 400;
     }
+    return children;
+}
+
+QByteArray ManyClusters(uint64_t timecodeScale = 1000000, int clusters = 40,
+                        int16_t frameStep = 40) {
+    return File(ManyClusterChildren(timecodeScale, clusters, frameStep));
+}
+
+// The same Clusters with a SeekHead and Cues that name every tenth of them,
+// and, as a damaged index would, a few places inside a Cluster.
+QByteArray IndexedManyClusters(int clusters) {
+    std::vector<QByteArray> children = ManyClusterChildren(1000000, clusters);
+    const qint64 seekHeadSize = SeekHead(id::Cues, 0).size();
+    std::vector<uint64_t> cues;
+    qint64 offset = seekHeadSize;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const bool cluster = i >= 2;
+        if (cluster && i % 10 == 0) cues.push_back(static_cast<uint64_t>(offset));
+        if (cluster && i % 1000 == 5) cues.push_back(static_cast<uint64_t>(offset + 7));
+        offset += children[i].size();
+    }
+    children.insert(children.begin(), SeekHead(id::Cues, static_cast<uint64_t>(offset)));
+    children.push_back(Cues(cues));
     return File(children);
 }
 
@@ -215,6 +240,44 @@ TEST_F(Threads, TheSameOutcomeOnABigFileOfSmallFrames) {
     }
 }
 
+TEST_F(Threads, RunsReadAheadWhereTheIndexSaysGiveTheSameOutcome) {
+    // A big indexed file of small frames in memory is read ahead in runs that
+    // start where its Cues say, some of them inside a Cluster.
+    const QByteArray big = IndexedManyClusters(30000);
+    ASSERT_GT(big.size(), 8 << 20);
+    const QString path = WriteFile(dir.path(), "indexed.mkv", big);
+    const Outcome alone = Analyse(path, dir.path(), 0);
+    ASSERT_TRUE(alone.ok);
+    for (int threads : {1, 3}) {
+        std::atomic<int> started{0};
+        const TFaults count = [&started](TAnalysisFault fault, int) {
+            if (fault == TAnalysisFault::RunStart) ++started;
+            return false;
+        };
+        EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, count) == alone)
+            << threads << " threads";
+        EXPECT_GT(started, 0) << threads << " threads";
+        // Refused, the walk does without them.
+        const TFaults refuse = [](TAnalysisFault fault, int index) {
+            return fault == TAnalysisFault::RunStart && index == 0;
+        };
+        EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, refuse) == alone)
+            << threads << " threads, the first run reader refused";
+    }
+    // Cut short, and damaged: the runs stop where the walk must see for itself.
+    const ReadingMode inMemoryDense{"in memory as dense", true, true};
+    const auto expectSameInMemory = [&](const QByteArray& bytes, const char* what) {
+        const QString copy = WriteFile(dir.path(), "copy.mkv", bytes);
+        const Outcome walkAlone = Analyse(copy, dir.path(), 0);
+        EXPECT_TRUE(Analyse(copy, dir.path(), 3, InMemory) == walkAlone) << what;
+        EXPECT_TRUE(Analyse(copy, dir.path(), 3, inMemoryDense) == walkAlone) << what;
+    };
+    for (qsizetype cut = big.size() - 1; cut > big.size() / 2; cut -= big.size() / 9)
+        expectSameInMemory(big.left(cut), "cut");
+    for (const QByteArray& bytes : MangledCopies(big, 8, 4711, 40))
+        expectSameInMemory(bytes, "mangled");
+}
+
 TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {
     // Each cut ends the file in a different element: the failure found first
     // in file order must win, whichever thread meets it.
@@ -227,6 +290,29 @@ TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {
 TEST_F(Threads, TheSameOutcomeOnMangledFiles) {
     for (const QByteArray& bytes : MangledCopies(ManyClusters(), 150, 777))
         ExpectSameOutcome(bytes);
+}
+
+TEST_F(Threads, AChildCutToItsParentIsCountedAlikeInEveryMode) {
+    // Two blocks that declare more than their Cluster holds, one in a
+    // BlockGroup, in Clusters before the last: each is cut and read through.
+    const QByteArray overrun = Id(id::SimpleBlock) + Size(5000) + BlockData(1, 80);
+    const QByteArray inGroup = Id(id::Block) + Size(5000) + BlockData(1, 80);
+    std::vector<QByteArray> children = {Info(1000000, 60000),
+                                        Tracks({Track(1, Video, 40'000'000)})};
+    for (int cluster = 0; cluster < 6; ++cluster) {
+        std::vector<QByteArray> blocks = {Unsigned(id::Timecode, cluster * 400u), SimpleBlock(1, 0),
+                                          SimpleBlock(1, 40)};
+        if (cluster == 2) blocks.push_back(overrun);
+        if (cluster == 4) blocks.push_back(Id(id::BlockGroup) + Size(inGroup.size()) + inGroup);
+        children.push_back(Master(id::Cluster, blocks));
+    }
+    const QString path = WriteFile(dir.path(), "overrun.mkv", File(children));
+    const Outcome alone = Analyse(path, dir.path(), 0);
+    ASSERT_TRUE(alone.ok);
+    // The SimpleBlock, and the Block inside its group.
+    EXPECT_EQ(alone.clipped, 2);
+    EXPECT_EQ(alone.lines[0].size(), 1u + 6 * 2 + 2);
+    ExpectSameOutcome(path);
 }
 
 TEST_F(Threads, TheSameOutcomeOnFilesOfOtherTools) {
@@ -388,43 +474,48 @@ TEST_F(Threads, AnAbortStopsTheWorkersToo) {
 namespace {
 
 TEST_F(Threads, CtrlCOnSlowStorageEndsWithinASecond) {
-    // Every read of a window takes 300 ms; Ctrl+C comes as the observer's
-    // answer while the workers are at their first batch.
+    // Every read of a window, or of a Cluster of a dense share, takes 300 ms;
+    // Ctrl+C comes as the observer's answer while the workers are at their
+    // first batch or share.
     QFile file(dir.filePath("slow.mkv"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ManyClusters(1000000, 400));
     file.close();
     static constexpr auto readTime = std::chrono::milliseconds(300);
-    std::atomic<int> reads{0};
-    std::atomic<bool> interrupted{false};
-    TAnalyseFichierMKV analyser(file.fileName());
-    TAnalysisRun run({.TempFolder = dir.path(),
-                      .ThreadCount = 2,
-                      .InMemory = true,
-                      .Dense = false,
-                      .BeforeWorkerRead = [&reads] {
-                          ++reads;
-                          std::this_thread::sleep_for(readTime);
-                      }});
-    run.Observer.AbortAsked = [&interrupted] { return interrupted.load(); };
-    using Clock = std::chrono::steady_clock;
-    std::atomic<Clock::time_point> interruptedAt{};
-    std::atomic<bool> ended{false};
-    std::thread user([&] {
-        while (reads < 3 && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        interruptedAt = Clock::now();
-        interrupted = true;
-    });
-    EXPECT_FALSE(analyser.Analyse(run));
-    const auto stop = Clock::now() - interruptedAt.load();
-    ended = true;
-    user.join();
-    EXPECT_GE(reads, 3);
-    EXPECT_TRUE(run.AbortAnalysis);
-    // A worker used to read its whole batch first: 6 to 10 s. A second, and
-    // room for a loaded machine.
-    EXPECT_LT(stop, std::chrono::seconds(3));
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+    // A small file's dense Clusters in memory are read by the walk alone:
+    // dense shares are read from the disk here.
+    for (bool dense : {false, true}) {
+        std::atomic<int> reads{0};
+        std::atomic<bool> interrupted{false};
+        TAnalyseFichierMKV analyser(file.fileName());
+        TAnalysisRun run({.TempFolder = dir.path(),
+                          .ThreadCount = 2,
+                          .InMemory = !dense,
+                          .Dense = dense,
+                          .BeforeWorkerRead = [&reads] {
+                              ++reads;
+                              std::this_thread::sleep_for(readTime);
+                          }});
+        run.Observer.AbortAsked = [&interrupted] { return interrupted.load(); };
+        using Clock = std::chrono::steady_clock;
+        std::atomic<Clock::time_point> interruptedAt{};
+        std::atomic<bool> ended{false};
+        std::thread user([&] {
+            while (reads < 3 && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            interruptedAt = Clock::now();
+            interrupted = true;
+        });
+        EXPECT_FALSE(analyser.Analyse(run)) << "dense " << dense;
+        const auto stop = Clock::now() - interruptedAt.load();
+        ended = true;
+        user.join();
+        EXPECT_GE(reads, 3) << "dense " << dense;
+        EXPECT_TRUE(run.AbortAnalysis) << "dense " << dense;
+        // A worker used to read its whole batch first: 6 to 10 s. A second, and
+        // room for a loaded machine.
+        EXPECT_LT(stop, std::chrono::seconds(3)) << "dense " << dense;
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+    }
 }
 
 }  // namespace

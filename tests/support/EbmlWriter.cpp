@@ -132,6 +132,25 @@ QByteArray File(const std::vector<QByteArray>& segmentChildren, const char* docT
     return Header(docType) + Segment(segmentChildren);
 }
 
+QByteArray SeekHead(uint32_t target, uint64_t position) {
+    return Master(id::SeekHead, {Master(id::Seek, {Element(id::SeekId, Id(target)),
+                                                   Unsigned(id::SeekPosition, position, 8)})});
+}
+
+QByteArray Cues(const std::vector<uint64_t>& positions) {
+    // CueTrack, which the program does not read.
+    constexpr uint32_t cueTrack = 0xF7;
+    std::vector<QByteArray> points;
+    for (uint64_t position : positions) {
+        points.push_back(Master(
+            id::CuePoint,
+            {Unsigned(id::CueTime, 0),
+             Master(id::CueTrackPositions,
+                    {Unsigned(cueTrack, 1), Unsigned(id::CueClusterPosition, position, 8)})}));
+    }
+    return Master(id::Cues, points);
+}
+
 QByteArray LiveFile(const std::vector<QByteArray>& segmentChildren, const char* docType) {
     QByteArray bytes = Header(docType) + Id(id::Segment) + UnknownSize(8);
     for (const QByteArray& child : segmentChildren) bytes += child;

@@ -76,6 +76,10 @@ struct Run {
 QByteArray RunsCluster(uint64_t timecode, std::initializer_list<Run> runs);
 QByteArray Segment(const std::vector<QByteArray>& children);
 QByteArray File(const std::vector<QByteArray>& segmentChildren, const char* docType = "matroska");
+// A SeekHead naming one element, at position (in 8 bytes) from the Segment's data.
+QByteArray SeekHead(uint32_t target, uint64_t position);
+// Cues with a point per Cluster position (in 8 bytes, from the Segment's data), on track 1.
+QByteArray Cues(const std::vector<uint64_t>& positions);
 // A file as a live writer leaves it: its Segment of unknown size.
 QByteArray LiveFile(const std::vector<QByteArray>& segmentChildren, const char* docType = "webm");
 
