@@ -210,10 +210,11 @@ bool SeeksCues(BufferedFile& In, const THeader& SeekHead) {
         at = seek.End;
         for (int64_t in = seek.DataStart; seek.Id == IdSeek && in < seek.End; in = child.End) {
             if (!ReadHeader(In, in, child) || child.UnknownSize) return false;
-            QByteArray id(static_cast<qsizetype>(child.End - child.DataStart), '\0');
+            // The size is checked before anything is read: a damaged one may be huge.
+            if (child.Id != IdSeekId || child.End - child.DataStart != IdCues.Length) continue;
+            QByteArray id(IdCues.Length, '\0');
             In.seek(child.DataStart);
-            if (child.Id == IdSeekId && id.size() == IdCues.Length &&
-                In.read(reinterpret_cast<uint8_t*>(id.data()), id.size()) == id.size() &&
+            if (In.read(reinterpret_cast<uint8_t*>(id.data()), id.size()) == id.size() &&
                 id == IdBytes(IdCues))
                 return true;
         }

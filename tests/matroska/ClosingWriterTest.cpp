@@ -1,7 +1,9 @@
 // The closing written in place: which bytes change, to what, and when the
 // file must go through mkvmerge instead.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include "ClosingWriter.h"
 #include "Ebml.h"
 #include "EbmlWriter.h"
+#include "SeekableWriter.h"
 #include "TestPrograms.h"
 #include "Workflow.h"
 
@@ -266,6 +269,22 @@ TEST_F(ClosingWriter, TheStreamedFormPointsAtWhatItWrote) {
 
 // A CRC-32 that is not its Cluster's first child covers a change: it cannot be
 // told what it covers, so mkvmerge writes the file, and the report says why.
+// A damaged SeekHead whose SeekID claims a terabyte: read as no index, not
+// as a terabyte to hold.
+TEST_F(ClosingWriter, AHugeSeekIdInTheSeekHeadIsNoIndex) {
+    const QByteArray hugeSeekId = Id(id::SeekId) + Size(uint64_t{1} << 40, 8) + Id(id::Cues);
+    const QByteArray seekHead = Element(id::SeekHead, Element(id::Seek, hugeSeekId));
+    const QString file =
+        WriteFile(root.path(), "damaged.mkv",
+                  File({seekHead, Info(1000000, 0, false), Tracks({Track(1, Video, 40'000'000)}),
+                        VideoCluster(0, 1, 40, 960)}));
+    const int handle = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    const TSeekingFacts facts = SeekingFacts(handle);
+    ::close(handle);
+    EXPECT_FALSE(facts.Cues);
+}
+
 TEST_F(ClosingWriter, AFileThatCannotBeClosedInPlaceGoesThroughMkvmerge) {
     const auto work = Analysed(JumpInsideACluster(true));
     EXPECT_TRUE(work->RepairNeedsMkvmerge());
