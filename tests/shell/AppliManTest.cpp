@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 
 #include "DesktopServices.h"
 #include "UrlOpener.h"
+#include "VarnockVersion.h"
 #include "uAbout.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
@@ -91,7 +93,11 @@ TEST_F(AppliMan, UnitValuesAndBuiltInActions) {
     EXPECT_EQ(VersionText, "2.4.4");
     EXPECT_EQ(uVxAppliMan::LanguageTag, "En");
     EXPECT_EQ(FullTitle, "Varnock 2.4.4 En");
-    EXPECT_EQ(VersionDate, "20/06/2018");
+    // The day of the build, not a fixed one.
+    const QDate Built = QDate::fromString(VersionDate, QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(Built,
+              QDate(VarnockBuild::BuildYear, VarnockBuild::BuildMonth, VarnockBuild::BuildDay));
+    EXPECT_LE(Built, QDate::currentDate().addDays(1));
     QStringList Ids;
     for (QAction* Action : am->Actions())
         Ids << static_cast<TCustomAbstractAction*>(Action)->InternalId;
@@ -192,7 +198,8 @@ TEST_F(AppliMan, CloseLinksCloseTheirPage) {
 
 TEST_F(AppliMan, AboutTextNamesTheToolsUsed) {
     const QString Tail =
-        " Its last update has been made on 20/06/2018. <br><br>To check for updates, or get help "
+        " Its last update has been made on " + VersionDate +
+        ". <br><br>To check for updates, or get help "
         "visit the <url " +
         HomePageUrl + ">homepage</url> or read the <url " + DocumentationUrl +
         ">documentation</url> of Varnock. To report bugs or make suggestions, contribute to the "
