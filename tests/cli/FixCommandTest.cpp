@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "CliJson.h"
 #include "EbmlWriter.h"
 #include "FixFile.h"
 #include "TestPrograms.h"
@@ -102,7 +103,7 @@ protected:
         if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
             result.status = process.exitCode();
         result.out = process.readAllStandardOutput();
-        result.reports = QJsonDocument::fromJson(result.out).array();
+        result.reports = CliJson(result.out).array();
         result.err = process.readAllStandardError();
         return result;
     }
@@ -354,7 +355,9 @@ TEST_F(FixCommand, InterruptKillsMkvmerge) {
 
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
     const Result result = Finish(cli);
-    EXPECT_EQ(result.status, 2);
+    // Ended by the signal, after the report.
+    EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(cli.exitCode(), SIGINT);
     const QJsonObject report = result.reports[0].toObject();
     EXPECT_FALSE(report["fixed"].toBool());
     EXPECT_TRUE(report["message"].toString().contains("interrupted")) << result.out.constData();
@@ -389,8 +392,9 @@ TEST_F(FixCommand, NoSignalLeavesMkvmergeRunning) {
         ASSERT_TRUE(cli.waitForFinished(30000)) << name.toStdString();
         EXPECT_TRUE(EndsWithin(child, 10000)) << "mkvmerge still runs after " << name.toStdString();
         if (!c.caught) continue;
-        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << name.toStdString();
-        EXPECT_EQ(cli.exitCode(), 2) << name.toStdString();
+        // The program ends by the same signal once it has cleaned up.
+        EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << name.toStdString();
+        EXPECT_EQ(cli.exitCode(), c.signal) << name.toStdString();
         const QByteArray said = cli.readAllStandardOutput();
         EXPECT_TRUE(said.contains("interrupted")) << said.constData();
         // mkvmerge's unfinished file is gone; the file repaired is alone.
