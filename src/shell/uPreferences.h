@@ -193,6 +193,10 @@ bool DeleteFileForced(const QString& FileName);
 // The user configuration file of the program Titre exists and cannot be read
 // or understood.
 bool RegPrefsUnreadable(const QString& Titre);
+// Why portable mode cannot keep the preferences beside a program in AppFolder:
+// a system folder (under /usr, where the package manager owns every file) or
+// one that cannot be written. Empty when it can.
+QString PortableRefusal(const QString& AppFolder);
 
 // The preferences component of a window: picks the place at the owner's show,
 // loads, asks at the owner's close where to keep the preferences when no place
