@@ -816,6 +816,7 @@ void TOrvanePreferences::SetMode(TSavePreferences NewMode) {
     if (NewMode == spPortable) {
         const QString Refusal = PortableRefusal(FAppFolder);
         if (!Refusal.isEmpty()) {
+            FPortableRefused = true;
             Tell(Refusal, false);
             // The choice shown (a radio button) goes back to the mode kept.
             if (OnChangeMode) OnChangeMode(FMode);

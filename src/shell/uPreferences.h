@@ -261,9 +261,9 @@ public:
     // write of the file; false when they did not reach it (its previous
     // content stays). Nothing to write in spNone.
     bool Save();
-    // An unattended quit could not save the preferences (and said so on
-    // standard error).
-    bool SaveFailed() const { return FSaveFailed; }
+    // An unattended quit could not save the preferences, or portable mode
+    // was asked for where it cannot be (and either was said on standard error).
+    bool SaveFailed() const { return FSaveFailed || FPortableRefused; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -296,6 +296,7 @@ private:
     QPointer<TSavePrefsForm> FSaveDialog;
     bool FPrefsNoneChosen = false;
     bool FSaveFailed = false;
+    bool FPortableRefused = false;
     // A place was chosen at the question: the others go after its save.
     bool FOtherPlacesToGo = false;
 };
