@@ -250,6 +250,63 @@ TEST_F(AnalyseCommand, HelpAndVersionGoToStandardOutput) {
         << version.out.constData();
 }
 
+TEST_F(AnalyseCommand, ShortOptionsAreTheLongOnes) {
+    const QString gap = Fixture("gap.mkv", GapFile());
+    const Result longForms = RunCli({"analyse", "--json", "--quiet", "--tolerance=800", gap});
+    EXPECT_EQ(longForms.status, 1);
+    for (const QStringList& shortForms : {QStringList{"analyse", "-j", "-q", "-t", "800", gap},
+                                          {"analyse", "-jqt800", gap},
+                                          {"analyse", gap, "-t800", "-jq"}}) {
+        const Result result = RunCli(shortForms);
+        EXPECT_EQ(result.status, longForms.status) << shortForms.join(' ').toStdString();
+        EXPECT_EQ(result.out, longForms.out) << shortForms.join(' ').toStdString();
+    }
+    // The tolerance reaches the analysis: the 8 s gap is none at 9 s.
+    EXPECT_EQ(RunCli({"analyse", "-qt", "9000", gap}).status, 0);
+}
+
+// The timestamp files stay only where asked for; a plain run leaves nothing
+// in the temporary folder.
+TEST_F(AnalyseCommand, TimestampFilesStayOnlyWhenAsked) {
+    const QString gap = Fixture("gap.mkv", GapFile());
+    const struct {
+        const char* name;
+        QStringList options;
+        bool kept;
+    } cases[] = {
+        {"plain", {}, false},
+        {"--keep-timestamps", {"--keep-timestamps"}, true},
+        {"--temp-folder", {"--temp-folder", temp.path()}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir system;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", system.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VARNOCK_CLI),
+                      QStringList{"analyse", "--json"} + c.options + QStringList{gap});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1);
+        const QJsonArray files = CliJson(process.readAllStandardOutput())
+                                     .array()[0]
+                                     .toObject()["timestamp_files"]
+                                     .toArray();
+        const QDir where(c.options.contains("--temp-folder") ? temp.path() : system.path());
+        const QStringList folders = where.entryList({"varnock-*"}, QDir::Dirs);
+        EXPECT_EQ(files.size(), c.kept ? 1 : 0);
+        EXPECT_EQ(folders.size(), c.kept ? 1 : 0);
+        for (const QJsonValue file : files) EXPECT_TRUE(QFile::exists(file.toString()));
+        if (!c.options.contains("--temp-folder")) {
+            EXPECT_EQ(
+                QDir(system.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                !c.kept);
+        }
+        for (const QString& folder : folders) QDir(where.filePath(folder)).removeRecursively();
+    }
+}
+
 TEST_F(AnalyseCommand, AfterTwoDashesEverythingIsAFile) {
     Fixture("--help", CleanFile());
     Fixture("--json", GapFile());

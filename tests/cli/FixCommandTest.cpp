@@ -346,7 +346,11 @@ TEST_F(FixCommand, InterruptKillsMkvmerge) {
     const QString mkvmerge = FakeMkvmerge("echo $$ > '" + QFile::encodeName(pidFile) +
                                           "'; printf 'Progress: 10%%\\r'; exec sleep 60");
     QProcess cli;
-    Start(cli, {"fix", "--json", "--temp-folder", Temp(), "--mkvmerge", mkvmerge, GapFixture()});
+    // The system's temporary folder, which the timestamp folder must leave.
+    QProcessEnvironment environment = Environment();
+    environment.insert("TMPDIR", Temp());
+    const QString video = GapFixture();
+    StartWith(environment, cli, {"fix", "--json", "--mkvmerge", mkvmerge, video});
     for (int i = 0; i < 200 && QFileInfo(pidFile).size() == 0; ++i) QThread::msleep(50);
     QFile file(pidFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -361,7 +365,16 @@ TEST_F(FixCommand, InterruptKillsMkvmerge) {
     const QJsonObject report = result.reports[0].toObject();
     EXPECT_FALSE(report["fixed"].toBool());
     EXPECT_TRUE(report["message"].toString().contains("interrupted")) << result.out.constData();
+    EXPECT_TRUE(result.err.contains("interrupted")) << result.err.constData();
     EXPECT_NE(::kill(child, 0), 0) << "mkvmerge still runs";
+    // Cleaned up before the end: no timestamp folder, no hidden unfinished output.
+    EXPECT_TRUE(QDir(Temp()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << QDir(Temp())
+               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+               .join(' ')
+               .toStdString();
+    EXPECT_EQ(QDir(QFileInfo(video).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(video).fileName()});
 }
 
 TEST_F(FixCommand, NoSignalLeavesMkvmergeRunning) {
