@@ -33,31 +33,34 @@ int Wrong(const QString& Error) {
     return WrongCommandLine;
 }
 
-// The script's file name, or why the command line is wrong; Exit is set when
-// the command line asked for --help or --version, which are answered here.
-std::optional<QString> ScriptName(const QStringList& Args, QString& Error, int& Exit) {
+// An answer that did not all reach standard output is no success.
+int Answer(const QByteArray& Text) {
+    const bool Written =
+        std::fwrite(Text.constData(), 1, size_t(Text.size()), stdout) == size_t(Text.size());
+    return std::fflush(stdout) == 0 && Written ? 0 : WrongCommandLine;
+}
+
+// The script's file name; none when the command line was --help or --version
+// (answered here) or wrong (said here), Exit then holding the exit status.
+std::optional<QString> ScriptName(const QStringList& Args, int& Exit) {
     const QStringList Rest = Args.mid(1);
     if (Rest == QStringList{QStringLiteral("--help")} ||
         Rest == QStringList{QStringLiteral("-h")}) {
-        Exit = std::fputs(Usage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
+        Exit = Answer(Usage);
         return std::nullopt;
     }
     if (Rest == QStringList{QStringLiteral("--version")}) {
-        Exit = std::printf("varnock-pascal %s\n", VarnockBuild::Version) > 0 &&
-                       std::fflush(stdout) == 0
-                   ? 0
-                   : 2;
+        Exit = Answer(QByteArray("varnock-pascal ") + VarnockBuild::Version + '\n');
         return std::nullopt;
     }
     if (Rest.size() == 2 && Rest[0] == QLatin1String("--")) return Rest[1];
     if (Rest.size() == 1 && !Rest[0].startsWith(QLatin1Char('-'))) return Rest[0];
     if (Rest.isEmpty())
-        Error = QStringLiteral("no script given.");
+        Exit = Wrong(QStringLiteral("no script given."));
     else if (Rest.size() == 1)
-        Error = QStringLiteral("unknown option '%1'.").arg(Rest[0]);
+        Exit = Wrong(QStringLiteral("unknown option '%1'.").arg(Rest[0]));
     else
-        Error = QStringLiteral("one script at a time.");
-    Exit = Wrong(Error);
+        Exit = Wrong(QStringLiteral("one script at a time."));
     return std::nullopt;
 }
 
@@ -65,9 +68,8 @@ std::optional<QString> ScriptName(const QStringList& Args, QString& Error, int& 
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString error;
     int exit = 0;
-    const std::optional<QString> name = ScriptName(QCoreApplication::arguments(), error, exit);
+    const std::optional<QString> name = ScriptName(QCoreApplication::arguments(), exit);
     if (!name) return exit;
     QFile file(*name);
     if (!file.open(QIODevice::ReadOnly)) {
