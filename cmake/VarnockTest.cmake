@@ -20,6 +20,7 @@ function(varnock_add_test name)
         varnock_discover_tests(${name} "${arg_CASES}" ${arg_CASES_LABEL})
     endif()
     varnock_discover_tests(${name} "${filter}" ${arg_LABEL})
+    varnock_guard_temp_folder_at_end()
 endfunction()
 
 function(varnock_discover_tests name filter label)
@@ -27,5 +28,46 @@ function(varnock_discover_tests name filter label)
         DISCOVERY_TIMEOUT 60
         TEST_FILTER "${filter}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${label}
+            ENVIRONMENT_MODIFICATION "TMPDIR=set:${VARNOCK_TEST_TMPDIR}"
+            FIXTURES_REQUIRED temp_folder
         TEST_PREFIX "${name}.")
+endfunction()
+
+# Every test runs with a temporary folder of the suite's own, emptied before
+# the first test and checked to be empty after the last one: a test, or the
+# program it runs, that leaves something there fails the suite.
+set(VARNOCK_TEST_TMPDIR ${PROJECT_BINARY_DIR}/test-tmp)
+add_test(NAME temp_folder_emptied
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${VARNOCK_TEST_TMPDIR} -DEMPTY=ON
+        -P ${CMAKE_CURRENT_LIST_DIR}/TempFolder.cmake)
+add_test(NAME temp_folder_left_empty
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${VARNOCK_TEST_TMPDIR}
+        -P ${CMAKE_CURRENT_LIST_DIR}/TempFolder.cmake)
+set_tests_properties(temp_folder_emptied PROPERTIES FIXTURES_SETUP temp_folder LABELS unit)
+set_tests_properties(temp_folder_left_empty PROPERTIES FIXTURES_CLEANUP temp_folder LABELS unit)
+
+# The tests that add_test made in this folder get the same temporary folder
+# (the discovered ones get it above); varnock_add_test has it run at the end
+# of its folder, a folder with add_test alone calls it last.
+function(varnock_guard_temp_folder)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    foreach(test IN LISTS tests)
+        # The fixture's own steps come before and after the tests.
+        get_property(setup TEST ${test} PROPERTY FIXTURES_SETUP)
+        get_property(cleanup TEST ${test} PROPERTY FIXTURES_CLEANUP)
+        if(setup OR cleanup)
+            continue()
+        endif()
+        set_property(TEST ${test} APPEND PROPERTY
+            ENVIRONMENT_MODIFICATION "TMPDIR=set:${VARNOCK_TEST_TMPDIR}")
+        set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED temp_folder)
+    endforeach()
+endfunction()
+
+function(varnock_guard_temp_folder_at_end)
+    get_property(guarded DIRECTORY PROPERTY VARNOCK_TEMP_FOLDER_GUARDED)
+    if(NOT guarded)
+        set_property(DIRECTORY PROPERTY VARNOCK_TEMP_FOLDER_GUARDED ON)
+        cmake_language(DEFER CALL varnock_guard_temp_folder)
+    endif()
 endfunction()

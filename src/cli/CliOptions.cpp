@@ -1,46 +1,60 @@
 #include "CliOptions.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <limits>
+#include <vector>
 
+#include "VarnockVersion.h"
 #include "VxSnippets.h"
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: varnock-cli analyse [--by-cluster] [--tolerance MS] [--temp-folder DIR]\n"
-        "                           [--picture DIR] [--json] FILE...\n"
-        "       varnock-cli fix [--by-cluster] [--tolerance MS] [--temp-folder DIR]\n"
-        "                       [--output-folder DIR] [--mkvmerge PATH] [--picture DIR]\n"
-        "                       [--json] FILE...\n"
+        "Usage: varnock-cli analyse [--by-cluster] [-t MS] [--temp-folder DIR]\n"
+        "                           [--keep-timestamps] [--picture DIR] [-j] [-q] FILE...\n"
+        "       varnock-cli fix [--by-cluster] [-t MS] [--temp-folder DIR] [-o DIR]\n"
+        "                       [--mkvmerge PATH] [--picture DIR] [-j] [-q] FILE...\n"
+        "       varnock-cli --help | --version\n"
         "\n"
         "Finds timestamp jumps in Matroska files (.mkv, .webm, .mka, .mk3d), frame by\n"
         "frame in every track: a jump is a stretch where no video or audio frame lies.\n"
-        "'analyse' reports them and writes one timestamp file per track; 'fix' also\n"
-        "writes a new file of the same extension and container in which the jumps are\n"
-        "closed, every frame kept: a copy of the file with its later times moved back\n"
-        "(through mkvmerge only where that cannot be done in place). The files given\n"
-        "are never changed.\n"
+        "'analyse' reports them; 'fix' also writes a new file of the same extension\n"
+        "and container in which the jumps are closed, every frame kept: a copy of the\n"
+        "file with its later times moved back (through mkvmerge only where that cannot\n"
+        "be done in place). The files given are never changed. The results go to\n"
+        "standard output; errors and progress to standard error.\n"
         "\n"
         "  --by-cluster         compare each Cluster's timestamp with the end of the video\n"
         "                       instead: it misses jumps inside a Cluster, and fix cuts\n"
         "                       the gaps out with mkvmerge, losing the frames around them\n"
         "  --precise            the frame-level check (the default)\n"
-        "  --tolerance MS       shortest jump counted as a gap, in ms, 1 or more\n"
+        "  -t, --tolerance MS   shortest jump counted as a gap, in ms, 1 or more\n"
         "                       (default 500)\n"
-        "  --temp-folder DIR    where the timestamp files go (default: the system's)\n"
-        "  --output-folder DIR  where repaired files go (default: beside each file)\n"
+        "  --temp-folder DIR    where the timestamp files (one per track) go and stay\n"
+        "                       (default: a folder of the run's own in the system's\n"
+        "                       temporary folder, removed at the end)\n"
+        "  --keep-timestamps    keep the timestamp files in the system's temporary folder\n"
+        "  -o, --output-folder DIR\n"
+        "                       where repaired files go (default: beside each file)\n"
         "  --mkvmerge PATH      the mkvmerge program to run\n"
         "  --picture DIR        draw each analysed file's timeline (its tracks, gaps,\n"
         "                       jumps and drop-outs) into DIR/NAME.svg\n"
-        "  --json               results as one JSON array on standard output\n"
-        "  --help               this text\n"
+        "  -j, --json           results as one JSON array on standard output\n"
+        "  -q, --quiet          no progress: only the results and the errors\n"
+        "  -h, --help           this text\n"
+        "  --version            the program's name and version\n"
         "\n"
         "Exit status: analyse gives 0 when no file has a gap and 1 when one has;\n"
         "fix gives 0 when every file with a gap was repaired. Both give 2 when a file\n"
         "could not be analysed or repaired, a repaired file still has a gap, a picture\n"
         "could not be written, or the arguments were wrong. The jumps count as the\n"
-        "gaps, or with --by-cluster the Cluster gaps.\n");
+        "gaps, or with --by-cluster the Cluster gaps. Stopped by a signal (Ctrl+C),\n"
+        "the program ends by that signal once its unfinished files are removed.\n");
+}
+
+QString VersionLine() {
+    return QStringLiteral("varnock-cli %1\n").arg(QLatin1String(VarnockBuild::Version));
 }
 
 namespace {
@@ -66,11 +80,79 @@ QString ProgramPath(const QString& path) {
     return found.isEmpty() ? path : found;
 }
 
-bool TakesValue(const QString& name, bool fix) {
-    return name == QLatin1String("--tolerance") || name == QLatin1String("--temp-folder") ||
-           name == QLatin1String("--picture") ||
-           (fix &&
-            (name == QLatin1String("--output-folder") || name == QLatin1String("--mkvmerge")));
+// Each option with the names it goes by; those with a value name take one.
+struct OptionSpec {
+    QStringList names;
+    QString valueName;
+    bool fixOnly = false;
+};
+
+const std::vector<OptionSpec>& OptionSpecs() {
+    static const std::vector<OptionSpec> specs = {
+        {{"by-cluster"}, {}},         {{"precise"}, {}},
+        {{"t", "tolerance"}, "MS"},   {{"temp-folder"}, "DIR"},
+        {{"keep-timestamps"}, {}},    {{"o", "output-folder"}, "DIR", true},
+        {{"mkvmerge"}, "PATH", true}, {{"picture"}, "DIR"},
+        {{"j", "json"}, {}},          {{"q", "quiet"}, {}},
+        {{"h", "help"}, {}},          {{"version"}, {}},
+    };
+    return specs;
+}
+
+QString Dashed(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+const OptionSpec* FindSpec(const QString& dashedName) {
+    for (const OptionSpec& spec : OptionSpecs()) {
+        for (const QString& name : spec.names)
+            if (Dashed(name) == dashedName) return &spec;
+    }
+    return nullptr;
+}
+
+// What the parser would take quietly: "--tolerance --json" (the value
+// forgotten, the next option taken for it) and "--json=1".
+QString ValueMistake(const QStringList& optionPart) {
+    for (qsizetype i = 0; i < optionPart.size(); ++i) {
+        const QString& argument = optionPart[i];
+        if (!argument.startsWith(QLatin1Char('-'))) continue;
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString name = equals > 0 ? argument.left(equals) : argument;
+        const OptionSpec* spec = FindSpec(name);
+        if (!spec) continue;
+        if (spec->valueName.isEmpty() && equals > 0)
+            return QStringLiteral("%1 takes no value.").arg(name);
+        // "--name=--value" gives such a value all the same.
+        if (!spec->valueName.isEmpty() && equals < 0 &&
+            (i + 1 == optionPart.size() || optionPart[i + 1].startsWith(QLatin1String("--"))))
+            return QStringLiteral("%1 needs a value.").arg(name);
+    }
+    return {};
+}
+
+void AddOptions(QCommandLineParser& parser) {
+    for (const OptionSpec& spec : OptionSpecs())
+        parser.addOption(QCommandLineOption(spec.names, QString(), spec.valueName));
+}
+
+QString ParserError(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) return QStringLiteral("unknown option '%1'.").arg(Dashed(unknown[0]));
+    QString text = parser.errorText();
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
+}
+
+// The long name of an option of the fix command given to another command.
+QString MisplacedOption(const QCommandLineParser& parser, bool fix) {
+    if (fix) return {};
+    for (const OptionSpec& spec : OptionSpecs()) {
+        if (spec.fixOnly && parser.isSet(spec.names.back()))
+            return QStringLiteral("%1 is an option of the fix command.")
+                .arg(Dashed(spec.names.back()));
+    }
+    return {};
 }
 
 }  // namespace
@@ -78,7 +160,7 @@ bool TakesValue(const QString& name, bool fix) {
 std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString& error) {
     CliOptions options;
     options.tempFolder = SystemTempFolder();
-    QStringList rest = arguments.mid(1);
+    const QStringList rest = arguments.mid(1);
     // After "--" everything is a file name, "--help" too.
     const QStringList optionPart = rest.mid(0, rest.indexOf(QStringLiteral("--")));
     if (optionPart.contains(QStringLiteral("--help")) ||
@@ -86,91 +168,78 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
         options.help = true;
         return options;
     }
+    if (optionPart.contains(QStringLiteral("--version"))) {
+        options.version = true;
+        return options;
+    }
     if (rest.isEmpty()) {
         error = QStringLiteral("no command given.");
         return std::nullopt;
     }
-    options.command = rest.takeFirst();
+    error = ValueMistake(optionPart);
+    if (!error.isEmpty()) return std::nullopt;
+    QCommandLineParser parser;
+    AddOptions(parser);
+    if (!parser.parse(arguments)) {
+        error = ParserError(parser);
+        return std::nullopt;
+    }
+    QStringList positional = parser.positionalArguments();
+    options.command = positional.isEmpty() ? QString() : positional.takeFirst();
     if (options.command != QLatin1String("analyse") && options.command != QLatin1String("fix")) {
-        error = QStringLiteral("unknown command '%1'.").arg(options.command);
+        error = options.command.isEmpty()
+                    ? QStringLiteral("no command given.")
+                    : QStringLiteral("unknown command '%1'.").arg(options.command);
         return std::nullopt;
     }
     const bool fix = options.command == QLatin1String("fix");
-    bool onlyFiles = false;
-    while (!rest.isEmpty()) {
-        const QString argument = rest.takeFirst();
-        if (onlyFiles || !argument.startsWith(QLatin1String("--"))) {
-            options.files << argument;
-            continue;
-        }
-        if (argument == QLatin1String("--")) {
-            onlyFiles = true;
-            continue;
-        }
-        // The options that take a value, as "--name value" or "--name=value".
-        QString name = argument;
-        QString value;
-        const qsizetype equals = argument.indexOf(QLatin1Char('='));
-        if (equals > 0) name = argument.left(equals);
-        if (name == QLatin1String("--json") || name == QLatin1String("--precise") ||
-            name == QLatin1String("--by-cluster")) {
-            if (equals > 0) {
-                error = QStringLiteral("%1 takes no value.").arg(name);
-                return std::nullopt;
-            }
-            if (name == QLatin1String("--json"))
-                options.json = true;
-            else
-                options.precise = name == QLatin1String("--precise");
-            continue;
-        }
-        if (!TakesValue(name, fix)) {
-            error = TakesValue(name, true)
-                        ? QStringLiteral("%1 is an option of the fix command.").arg(name)
-                        : QStringLiteral("unknown option '%1'.").arg(name);
+    error = MisplacedOption(parser, fix);
+    if (!error.isEmpty()) return std::nullopt;
+    options.json = parser.isSet(QStringLiteral("json"));
+    options.quiet = parser.isSet(QStringLiteral("quiet"));
+    // The last of --precise and --by-cluster counts.
+    const QStringList given = parser.optionNames();
+    for (const QString& name : given) {
+        if (name == QLatin1String("precise") || name == QLatin1String("by-cluster"))
+            options.precise = name == QLatin1String("precise");
+    }
+    if (parser.isSet(QStringLiteral("tolerance")) &&
+        !ParseTolerance(parser.value(QStringLiteral("tolerance")), options.tolerance)) {
+        error = QStringLiteral(
+                    "--tolerance takes a whole number of milliseconds from 1 to %1, not '%2'.")
+                    .arg(std::numeric_limits<int>::max())
+                    .arg(parser.value(QStringLiteral("tolerance")));
+        return std::nullopt;
+    }
+    options.keepTimestamps = parser.isSet(QStringLiteral("keep-timestamps"));
+    if (parser.isSet(QStringLiteral("temp-folder"))) {
+        const QString value = parser.value(QStringLiteral("temp-folder"));
+        if (!IsFolder(value)) {
+            error = QStringLiteral("the temporary folder '%1' does not exist.").arg(value);
             return std::nullopt;
         }
-        if (equals > 0) {
-            value = argument.mid(equals + 1);
-        } else if (!rest.isEmpty() && !rest.first().startsWith(QLatin1String("--"))) {
-            value = rest.takeFirst();
-        } else {
-            // An option in the value's place means the value was forgotten;
-            // "--name=--value" gives such a value all the same.
-            error = QStringLiteral("%1 needs a value.").arg(name);
+        options.tempFolder = QFileInfo(value).absoluteFilePath();
+        options.keepTimestamps = true;
+    }
+    if (parser.isSet(QStringLiteral("picture"))) {
+        options.pictureFolder = parser.value(QStringLiteral("picture"));
+        if (!IsFolder(options.pictureFolder)) {
+            error = QStringLiteral("the picture folder '%1' does not exist.")
+                        .arg(options.pictureFolder);
             return std::nullopt;
-        }
-        if (name == QLatin1String("--tolerance")) {
-            if (!ParseTolerance(value, options.tolerance)) {
-                error = QStringLiteral(
-                            "--tolerance takes a whole number of milliseconds from 1 to %1, not "
-                            "'%2'.")
-                            .arg(std::numeric_limits<int>::max())
-                            .arg(value);
-                return std::nullopt;
-            }
-        } else if (name == QLatin1String("--temp-folder")) {
-            if (!IsFolder(value)) {
-                error = QStringLiteral("the temporary folder '%1' does not exist.").arg(value);
-                return std::nullopt;
-            }
-            options.tempFolder = QFileInfo(value).absoluteFilePath();
-        } else if (name == QLatin1String("--picture")) {
-            if (!IsFolder(value)) {
-                error = QStringLiteral("the picture folder '%1' does not exist.").arg(value);
-                return std::nullopt;
-            }
-            options.pictureFolder = value;
-        } else if (fix && name == QLatin1String("--output-folder")) {
-            if (!IsFolder(value)) {
-                error = QStringLiteral("the output folder '%1' does not exist.").arg(value);
-                return std::nullopt;
-            }
-            options.outputFolder = value;
-        } else if (fix && name == QLatin1String("--mkvmerge")) {
-            options.mkvmergePath = ProgramPath(value);
         }
     }
+    if (parser.isSet(QStringLiteral("output-folder"))) {
+        options.outputFolder = parser.value(QStringLiteral("output-folder"));
+        if (!IsFolder(options.outputFolder)) {
+            error =
+                QStringLiteral("the output folder '%1' does not exist.").arg(options.outputFolder);
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(QStringLiteral("mkvmerge")))
+        options.mkvmergePath = ProgramPath(parser.value(QStringLiteral("mkvmerge")));
+    options.files = positional;
     if (options.files.isEmpty()) {
         error = QStringLiteral("no file given.");
         return std::nullopt;

@@ -262,7 +262,9 @@ QByteArray Counted(size_t count, const char* one, const char* many) {
 
 QByteArray ReportJson(const FileReport& report) {
     JsonObject object;
-    object.add("file", JsonString(report.file)).add("ok", JsonBool(report.ok()));
+    object.add("file", JsonString(report.file))
+        .add("format_version", QByteArray::number(JsonFormatVersion))
+        .add("ok", JsonBool(report.ok()));
     const QByteArray error = JsonString(QLatin1String(FailureName(report.failure)));
     if (!report.analysed()) {
         return object.add("error", error).add("message", JsonString(FailureMessage(report))).text();
@@ -317,8 +319,9 @@ QByteArray JsonReports(const std::vector<FileReport>& reports) {
 }
 
 QByteArray PlainReport(const FileReport& report) {
+    // A file not analysed has no results: its failure goes to standard error.
+    if (!report.analysed()) return {};
     QByteArray text = report.file.toUtf8() + "\n";
-    if (!report.analysed()) return text + "  error: " + FailureMessage(report).toUtf8() + "\n";
     text += "  " + CountText(report.clusters) + (report.clusters == 1 ? " cluster" : " clusters") +
             " analysed\n";
     if (report.recordings > 1)
@@ -366,9 +369,5 @@ QByteArray PlainReport(const FileReport& report) {
             for (const GapReport& gap : report.left) text += "    " + SpanText(gap) + "\n";
         }
     }
-    if (report.failure == FileReport::Failure::Repair)
-        text += "  repair failed: " + FailureMessage(report).toUtf8() + "\n";
-    if (report.failure == FileReport::Failure::Verification && report.left.empty())
-        text += "  not verified: " + FailureMessage(report).toUtf8() + "\n";
     return text;
 }

@@ -10,7 +10,7 @@ volatile std::sig_atomic_t Interrupted = 0;
 
 namespace {
 // The analysis asks for the flag between its elements.
-void OnInterrupt(int) { Interrupted = 1; }
+void OnInterrupt(int Signal) { Interrupted = Signal; }
 }  // namespace
 
 void InstallInterruptHandler() {
@@ -22,7 +22,23 @@ void InstallInterruptHandler() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-ProgressBar::ProgressBar() : FEnabled(isatty(STDERR_FILENO) == 1) {}
+void EndByInterruptingSignal() {
+    const int signal = Interrupted;
+    if (signal == 0) return;
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    // Not reached, the default action of these signals ending the process.
+    _exit(128 + signal);
+}
+
+ProgressBar::ProgressBar(bool Quiet) : FEnabled(!Quiet && isatty(STDERR_FILENO) == 1) {}
 
 void ProgressBar::Start(const QString& label) {
     FLabel = label;

@@ -8,7 +8,8 @@
 // redrawn only when the whole percentage changes.
 class ProgressBar {
 public:
-    ProgressBar();
+    // Quiet: never drawn.
+    explicit ProgressBar(bool Quiet = false);
     void Start(const QString& label);
     void Show(double percent);
     void Finish();
@@ -21,6 +22,11 @@ private:
     int FShown = -1;
 };
 
-// Set by Ctrl+C (SIGINT), SIGTERM or SIGHUP once InstallInterruptHandler has run.
+// The signal that asked the program to stop: Ctrl+C (SIGINT), SIGTERM or
+// SIGHUP once InstallInterruptHandler has run; 0 before.
 extern volatile std::sig_atomic_t Interrupted;
 void InstallInterruptHandler();
+// Ends the program by the signal that interrupted it, as a shell expects of a
+// program stopped by Ctrl+C (status 130 for SIGINT, 143 for SIGTERM), so that
+// a loop over files stops too. Returns only when no signal came.
+void EndByInterruptingSignal();

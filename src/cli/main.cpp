@@ -1,6 +1,8 @@
 // varnock-cli: finds (and repairs) timestamp gaps in Matroska files from the console.
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "AnalyseFile.h"
@@ -9,6 +11,7 @@
 #include "FixFile.h"
 #include "Picture.h"
 #include "Terminal.h"
+#include "uMatroska.h"
 
 namespace {
 
@@ -45,6 +48,67 @@ FileReport NotAnalysed(const QString& file) {
     return report;
 }
 
+// The one line of a wrong command line, with where to read more.
+int WrongArguments(const QString& error) {
+    Print(stderr, "varnock-cli: " + error.toUtf8() + " Try 'varnock-cli --help'.\n");
+    return 2;
+}
+
+// Each failure on standard error, in JSON mode too: the results alone go to
+// standard output.
+bool PrintFailure(const FileReport& report) {
+    if (report.ok()) return true;
+    return Print(stderr, "varnock-cli: " + report.file.toUtf8() + ": " +
+                             FailureMessage(report).toUtf8() + "\n");
+}
+
+// Unless asked to keep them, a file's timestamp files (and the folder of the
+// run's own that holds them) go once its work is done or stopped.
+void RemoveTimestamps(TFileWorkflow& work) {
+    TAnalyseFichierMKV* analyser = work.Analyser();
+    if (!analyser) return;
+    const QString folder = analyser->TimecodeFolder;
+    analyser->RemoveTimecodeFiles();
+    // The folder is private to this run: what else is left in it is ours.
+    if (!folder.isEmpty() && QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
+        QDir(folder).removeRecursively();
+    work.Report().timestampFiles.clear();
+}
+
+struct RunOutcome {
+    bool reported = true;
+    bool picturesFailed = false;
+};
+
+std::vector<FileReport> RunFiles(const CliOptions& options, RunOutcome& outcome) {
+    const bool fix = options.command == QLatin1String("fix");
+    ProgressBar progress(options.quiet);
+    std::vector<FileReport> reports;
+    const QStringList timestampNames = TimestampNames(options.files);
+    for (qsizetype i = 0; i < options.files.size(); ++i) {
+        const QString& file = options.files[i];
+        if (Interrupted) {
+            reports.push_back(NotAnalysed(file));
+            PrintFailure(reports.back());
+            continue;
+        }
+        const auto work = AnalyseFile(file, timestampNames[i], options, progress);
+        if (fix && work->Report().ok()) FixFile(*work, options, progress);
+        if (!options.keepTimestamps) RemoveTimestamps(*work);
+        reports.push_back(work->Report());
+        if (!options.json)
+            outcome.reported = Print(stdout, PlainReport(reports.back())) && outcome.reported;
+        PrintFailure(reports.back());
+        QString error;
+        if (!options.pictureFolder.isEmpty() && reports.back().analysed() &&
+            !WritePicture(reports.back(), options.pictureFolder, timestampNames[i], error)) {
+            Print(stderr, "varnock-cli: " + error.toUtf8() + "\n");
+            outcome.picturesFailed = true;
+        }
+    }
+    return reports;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -53,38 +117,16 @@ int main(int argc, char* argv[]) {
 
     QString error;
     const auto options = ParseCommandLine(QCoreApplication::arguments(), error);
-    if (!options) {
-        Print(stderr, "varnock-cli: " + error.toUtf8() + "\n\n" + UsageText().toUtf8());
-        return 2;
-    }
-    if (options->help) {
-        return Print(stdout, UsageText().toUtf8()) ? 0 : ReportNotWritten();
-    }
+    if (!options) return WrongArguments(error);
+    if (options->help) return Print(stdout, UsageText().toUtf8()) ? 0 : ReportNotWritten();
+    if (options->version) return Print(stdout, VersionLine().toUtf8()) ? 0 : ReportNotWritten();
     InstallInterruptHandler();
 
-    const bool fix = options->command == QLatin1String("fix");
-    ProgressBar progress;
-    std::vector<FileReport> reports;
-    bool reported = true;
-    bool picturesFailed = false;
-    const QStringList timestampNames = TimestampNames(options->files);
-    for (qsizetype i = 0; i < options->files.size(); ++i) {
-        const QString& file = options->files[i];
-        if (Interrupted) {
-            reports.push_back(NotAnalysed(file));
-            continue;
-        }
-        const auto work = AnalyseFile(file, timestampNames[i], *options, progress);
-        if (fix && work->Report().ok()) FixFile(*work, *options, progress);
-        reports.push_back(work->Report());
-        if (!options->json) reported = Print(stdout, PlainReport(reports.back())) && reported;
-        if (!options->pictureFolder.isEmpty() && reports.back().analysed() &&
-            !WritePicture(reports.back(), options->pictureFolder, timestampNames[i], error)) {
-            Print(stderr, "varnock-cli: " + error.toUtf8() + "\n");
-            picturesFailed = true;
-        }
-    }
-    if (options->json) reported = Print(stdout, JsonReports(reports));
-    if (!reported) return ReportNotWritten();
-    return Interrupted || picturesFailed ? 2 : ExitStatus(reports, fix);
+    RunOutcome outcome;
+    const std::vector<FileReport> reports = RunFiles(*options, outcome);
+    if (options->json) outcome.reported = Print(stdout, JsonReports(reports));
+    EndByInterruptingSignal();
+    if (!outcome.reported) return ReportNotWritten();
+    return outcome.picturesFailed ? 2
+                                  : ExitStatus(reports, options->command == QLatin1String("fix"));
 }

@@ -7,13 +7,53 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "QuitSignals.h"
+#include "VarnockVersion.h"
 #include "uAbout.h"
 #include "uMain.h"
 
+namespace {
+
+const char Usage[] =
+    "Usage: varnock [FILE] [SWITCH...]\n"
+    "       varnock --help | --version\n"
+    "\n"
+    "Opens the window, analyses FILE (a Matroska file: .mkv, .webm, .mka, .mk3d)\n"
+    "and shows its gaps. Each switch applies a command or a setting as the window\n"
+    "would, in order: /o=FILE opens a file, /x repairs it, /tol=MS sets the\n"
+    "tolerance, /run=SCRIPT runs a Pascal script, /quit closes the window at the\n"
+    "end (exit status 0 when every command succeeded, 1 a script failed, 2 an open,\n"
+    "an analysis or a repair failed). A setting given as /name +name -name\n"
+    "switches it on, off or over. The Help window (F1) and 'man varnock' list\n"
+    "every switch.\n"
+    "\n"
+    "  -h, --help  this text (as the only argument; else -h hides the Help window)\n"
+    "  --version   the program's name and version\n";
+
+// --help and --version, answered without a window; none for any other command
+// line. Alone on it only: among switches "-h" is the Help window's.
+std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
+    if (argc != 2) return std::nullopt;
+    const char* Argument = argv[1];
+    bool Written;
+    if (!std::strcmp(Argument, "--help") || !std::strcmp(Argument, "-h"))
+        Written = std::fputs(Usage, stdout) >= 0;
+    else if (!std::strcmp(Argument, "--version"))
+        Written = std::printf("varnock %s\n", VarnockBuild::Version) > 0;
+    else
+        return std::nullopt;
+    return Written && std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const auto Answered = AnswerWithoutWindow(argc, argv)) return *Answered;
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnock"));
     // Pictures from a common theme where the desktop names none.

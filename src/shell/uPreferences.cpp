@@ -1,5 +1,7 @@
 #include "uPreferences.h"
 
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -765,6 +767,28 @@ TOrvanePreferences::~TOrvanePreferences() {
     FStore.reset();  // an ini store writes its file now
 }
 
+QString PortableRefusal(const QString& AppFolder) {
+    const QString Folder = QDir::cleanPath(QFileInfo(AppFolder).absoluteFilePath());
+    const QString Shown = QDir::toNativeSeparators(Folder);
+    const QString Keep = QStringLiteral(
+        " Portable mode keeps the preferences in an ini file beside the program, so it cannot be "
+        "used here: the preferences stay where they are.");
+#if !defined(Q_OS_WIN)
+    if (Folder == QLatin1String("/usr") || Folder.startsWith(QLatin1String("/usr/")))
+        return QStringLiteral(
+                   "The program's folder %1 is a system folder, whose files belong "
+                   "to the installed packages.")
+                   .arg(Shown) +
+               Keep;
+    // access() also knows a file system mounted read-only, which rights do not show.
+    if (access(QFile::encodeName(Folder).constData(), W_OK | X_OK) != 0)
+#else
+    if (!QFileInfo(Folder).isWritable())
+#endif
+        return QStringLiteral("The program's folder %1 cannot be written.").arg(Shown) + Keep;
+    return {};
+}
+
 TSavePrefsForm* TOrvanePreferences::SaveDialog() {
     // Most runs never ask: the window appears without it.
     if (!FSaveDialog) FSaveDialog = new TSavePrefsForm(FOwner);
@@ -789,6 +813,16 @@ TSavePreferences TOrvanePreferences::DetectMode() const {
 
 void TOrvanePreferences::SetMode(TSavePreferences NewMode) {
     if (NewMode == FMode) return;
+    if (NewMode == spPortable) {
+        const QString Refusal = PortableRefusal(FAppFolder);
+        if (!Refusal.isEmpty()) {
+            FPortableRefused = true;
+            Tell(Refusal, false);
+            // The choice shown (a radio button) goes back to the mode kept.
+            if (OnChangeMode) OnChangeMode(FMode);
+            return;
+        }
+    }
     FMode = NewMode;
     ApplyMode();
 }
@@ -949,9 +983,16 @@ bool TOrvanePreferences::Save() {
 bool TOrvanePreferences::AskWhereToKeepThem() {
     TSavePrefsForm* Question = SaveDialog();
     Question->setWindowTitle(QStringLiteral("Saving the preferences of %1").arg(titre));
-    Question->Chosen = false;
-    Question->exec();
-    if (!Question->Chosen) return false;
+    for (;;) {
+        Question->Chosen = false;
+        Question->exec();
+        if (!Question->Chosen) return false;
+        const QString Refusal =
+            Question->Choice == spPortable ? PortableRefusal(FAppFolder) : QString();
+        if (Refusal.isEmpty()) break;
+        // Said, and asked again: the other places still work.
+        Tell(Refusal, true);
+    }
     FMode = Question->Choice;
     ReplaceStore();
     // Chosen knowing what the place holds: a file that could not be read

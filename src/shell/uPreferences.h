@@ -192,6 +192,10 @@ bool DeleteFileForced(const QString& FileName);
 // The user configuration file of the program Titre exists and cannot be read
 // or understood.
 bool RegPrefsUnreadable(const QString& Titre);
+// Why portable mode cannot keep the preferences beside a program in AppFolder:
+// a system folder (under /usr, where the package manager owns every file) or
+// one that cannot be written. Empty when it can.
+QString PortableRefusal(const QString& AppFolder);
 
 // The preferences component of a window: picks the place at the owner's show,
 // loads, asks at the owner's close where to keep the preferences when no place
@@ -256,9 +260,9 @@ public:
     // write of the file; false when they did not reach it (its previous
     // content stays). Nothing to write in spNone.
     bool Save();
-    // An unattended quit could not save the preferences (and said so on
-    // standard error).
-    bool SaveFailed() const { return FSaveFailed; }
+    // An unattended quit could not save the preferences, or portable mode
+    // was asked for where it cannot be (and either was said on standard error).
+    bool SaveFailed() const { return FSaveFailed || FPortableRefused; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -291,6 +295,7 @@ private:
     QPointer<TSavePrefsForm> FSaveDialog;
     bool FPrefsNoneChosen = false;
     bool FSaveFailed = false;
+    bool FPortableRefused = false;
     // A place was chosen at the question: the others go after its save.
     bool FOtherPlacesToGo = false;
 };

@@ -14,6 +14,7 @@
 
 #include "DesktopServices.h"
 #include "PaletteColours.h"
+#include "VarnockVersion.h"
 #include "uAbout.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
@@ -57,11 +58,13 @@ TVxAppliMan::TVxAppliMan(QObject* Owner) : TVxActionComponent(Owner) {
     auto* Window = qobject_cast<QWidget*>(Owner);
     if (!Window) return;
 
-    VersionText = QString::asprintf("%d.%d.%d", VARNOCK_VERSION_MAJOR, VARNOCK_VERSION_MINOR,
-                                    VARNOCK_VERSION_PATCH);
+    VersionText = QString::asprintf("%d.%d.%d", VarnockBuild::VersionMajor,
+                                    VarnockBuild::VersionMinor, VarnockBuild::VersionPatch);
     uVxAppliMan::LanguageTag = QStringLiteral("En");
     FullTitle = ProgramName + u' ' + VersionText + u' ' + uVxAppliMan::LanguageTag;
-    VersionDate = QString::asprintf("%.2d/%.2d/%.4d", 20, 6, 2018);
+    // The day this program was built: its last update.
+    VersionDate = QString::asprintf("%.2d/%.2d/%.4d", VarnockBuild::BuildDay,
+                                    VarnockBuild::BuildMonth, VarnockBuild::BuildYear);
 
     PagesPanel = MakePanel(this, QStringLiteral("PagesPanel"));
     CustomPanel = MakePanel(this, QStringLiteral("CustomPanel"));

@@ -12,11 +12,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
 #include <csignal>
 
+#include "CliJson.h"
 #include "EbmlWriter.h"
 #include "Terminal.h"
 #include "TestPrograms.h"
@@ -78,7 +80,7 @@ protected:
     }
     QJsonArray Json(const Result& result) {
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(result.out, &error);
+        const QJsonDocument document = CliJson(result.out, &error);
         EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out.constData();
         return document.array();
     }
@@ -93,9 +95,11 @@ TEST_F(AnalyseCommand, JsonContractForAGap) {
     const QJsonArray reports = Json(result);
     ASSERT_EQ(reports.size(), 1);
     const QJsonObject report = reports[0].toObject();
-    EXPECT_EQ(report.keys(), (QStringList{"clusters", "cut_off", "dropouts", "file", "gaps",
-                                          "jumps", "no_duration", "no_index", "ok", "recordings",
-                                          "split", "timestamp_files"}));
+    EXPECT_EQ(
+        report.keys(),
+        (QStringList{"clusters", "cut_off", "dropouts", "file", "format_version", "gaps", "jumps",
+                     "no_duration", "no_index", "ok", "recordings", "split", "timestamp_files"}));
+    EXPECT_EQ(report["format_version"].toInt(), 1);
     EXPECT_FALSE(report["no_index"].toBool());
     EXPECT_FALSE(report["no_duration"].toBool());
     EXPECT_EQ(report["file"].toString(), file);
@@ -170,7 +174,8 @@ TEST_F(AnalyseCommand, ExitStatusesAndFailures) {
     ASSERT_EQ(reports.size(), 4);  // one per file, in argument order
     EXPECT_EQ(reports[1].toObject()["error"].toString(), "analysis");
     EXPECT_EQ(reports[2].toObject()["error"].toString(), "open");
-    EXPECT_EQ(reports[2].toObject().keys(), (QStringList{"error", "file", "message", "ok"}));
+    EXPECT_EQ(reports[2].toObject().keys(),
+              (QStringList{"error", "file", "format_version", "message", "ok"}));
     EXPECT_FALSE(reports[2].toObject()["message"].toString().isEmpty());
     EXPECT_EQ(reports[3].toObject()["gaps"].toArray().size(), 1);
 }
@@ -190,11 +195,11 @@ TEST_F(AnalyseCommand, PlainReportAndTolerance) {
     EXPECT_EQ(RunCli({"analyse", "--tolerance", "1", gap}).status, 1);
 }
 
-TEST_F(AnalyseCommand, WrongArgumentsGiveTheUsage) {
+TEST_F(AnalyseCommand, WrongArgumentsGiveOneLineAndWhereToLook) {
     const QString clean = Fixture("clean.mkv", CleanFile());
     struct Case {
         QStringList arguments;
-        const char* message;
+        QByteArray message;
     };
     const Case wrong[] = {
         {{}, "no command given."},
@@ -211,18 +216,95 @@ TEST_F(AnalyseCommand, WrongArgumentsGiveTheUsage) {
         {{"analyse", "--json=1", clean}, "--json takes no value."},
         {{"analyse", "--mkvmerge", "/usr/bin/mkvmerge", clean},
          "--mkvmerge is an option of the fix command."},
+        {{"analyse", "-o", files.path(), clean},
+         "--output-folder is an option of the fix command."},
+        {{"analyse", "-x", clean}, "unknown option '-x'."},
+        {{"analyse", "-t", "0", clean}, "--tolerance takes a whole number"},
+        {{"-q", clean}, "unknown command '" + clean.toUtf8() + "'."},
     };
     for (const Case& c : wrong) {
         const Result result = RunCli(c.arguments);
         const std::string what = c.arguments.join(' ').toStdString();
         EXPECT_EQ(result.status, 2) << what;
-        EXPECT_TRUE(result.err.contains("Usage:")) << what;
+        // One line, not the whole usage.
+        EXPECT_TRUE(result.err.startsWith("varnock-cli: ")) << what;
         EXPECT_TRUE(result.err.contains(c.message)) << what << ": " << result.err.constData();
+        EXPECT_TRUE(result.err.endsWith(" Try 'varnock-cli --help'.\n")) << what;
+        EXPECT_EQ(result.err.count('\n'), 1) << what;
         EXPECT_TRUE(result.out.isEmpty());
     }
-    const Result help = RunCli({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.contains("Usage:"));
+}
+
+TEST_F(AnalyseCommand, HelpAndVersionGoToStandardOutput) {
+    for (const char* help : {"--help", "-h"}) {
+        const Result result = RunCli({"analyse", help});
+        EXPECT_EQ(result.status, 0) << help;
+        EXPECT_TRUE(result.out.startsWith("Usage: varnock-cli ")) << help;
+        EXPECT_TRUE(result.err.isEmpty()) << help;
+    }
+    const Result version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(QRegularExpression("^varnock-cli \\d+\\.\\d+\\.\\d+\n$")
+                    .match(QString::fromUtf8(version.out))
+                    .hasMatch())
+        << version.out.constData();
+}
+
+TEST_F(AnalyseCommand, ShortOptionsAreTheLongOnes) {
+    const QString gap = Fixture("gap.mkv", GapFile());
+    const Result longForms = RunCli({"analyse", "--json", "--quiet", "--tolerance=800", gap});
+    EXPECT_EQ(longForms.status, 1);
+    for (const QStringList& shortForms : {QStringList{"analyse", "-j", "-q", "-t", "800", gap},
+                                          {"analyse", "-jqt800", gap},
+                                          {"analyse", gap, "-t800", "-jq"}}) {
+        const Result result = RunCli(shortForms);
+        EXPECT_EQ(result.status, longForms.status) << shortForms.join(' ').toStdString();
+        EXPECT_EQ(result.out, longForms.out) << shortForms.join(' ').toStdString();
+    }
+    // The tolerance reaches the analysis: the 8 s gap is none at 9 s.
+    EXPECT_EQ(RunCli({"analyse", "-qt", "9000", gap}).status, 0);
+}
+
+// The timestamp files stay only where asked for; a plain run leaves nothing
+// in the temporary folder.
+TEST_F(AnalyseCommand, TimestampFilesStayOnlyWhenAsked) {
+    const QString gap = Fixture("gap.mkv", GapFile());
+    const struct {
+        const char* name;
+        QStringList options;
+        bool kept;
+    } cases[] = {
+        {"plain", {}, false},
+        {"--keep-timestamps", {"--keep-timestamps"}, true},
+        {"--temp-folder", {"--temp-folder", temp.path()}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir system;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", system.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VARNOCK_CLI),
+                      QStringList{"analyse", "--json"} + c.options + QStringList{gap});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1);
+        const QJsonArray files = CliJson(process.readAllStandardOutput())
+                                     .array()[0]
+                                     .toObject()["timestamp_files"]
+                                     .toArray();
+        const QDir where(c.options.contains("--temp-folder") ? temp.path() : system.path());
+        const QStringList folders = where.entryList({"varnock-*"}, QDir::Dirs);
+        EXPECT_EQ(files.size(), c.kept ? 1 : 0);
+        EXPECT_EQ(folders.size(), c.kept ? 1 : 0);
+        for (const QJsonValue file : files) EXPECT_TRUE(QFile::exists(file.toString()));
+        if (!c.options.contains("--temp-folder")) {
+            EXPECT_EQ(
+                QDir(system.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                !c.kept);
+        }
+        for (const QString& folder : folders) QDir(where.filePath(folder)).removeRecursively();
+    }
 }
 
 TEST_F(AnalyseCommand, AfterTwoDashesEverythingIsAFile) {
@@ -335,10 +417,12 @@ TEST_F(AnalyseCommand, ANameThatIsNotUtf8TextIsSaidSo) {
     process.start("/bin/sh",
                   {"-c", R"sh(exec "$0" analyse --json --temp-folder "$1" "$(printf "$2")")sh",
                    VARNOCK_CLI, temp.path(), files.path() + "/caf\\351.mkv"});
-    ASSERT_TRUE(process.waitForFinished(60000));
+    const bool finished = process.waitForFinished(60000);
+    // Qt cannot name the file to remove it with its folder.
+    ::unlink(name.constData());
+    ASSERT_TRUE(finished);
     EXPECT_EQ(process.exitCode(), 2);
-    const QJsonObject report =
-        QJsonDocument::fromJson(process.readAllStandardOutput()).array()[0].toObject();
+    const QJsonObject report = CliJson(process.readAllStandardOutput()).array()[0].toObject();
     EXPECT_EQ(report["error"].toString(), "open");
     EXPECT_TRUE(report["message"].toString().startsWith("The file's name is not valid UTF-8"))
         << report["message"].toString().toStdString();
@@ -351,18 +435,28 @@ TEST_F(AnalyseCommand, InterruptStopsWithoutTimestampFiles) {
     for (int cluster = 0; cluster < 20000; ++cluster)
         children.push_back(VideoCluster(cluster * 1000, 1, 40, 960));
     const QString file = Fixture("long.mkv", File(children));
-    QProcess process;
-    process.start(QStringLiteral(VARNOCK_CLI),
-                  {"analyse", "--json", "--temp-folder", temp.path(), file});
-    ASSERT_TRUE(process.waitForStarted());
-    ASSERT_TRUE(WaitUntilCatching(process.processId(), SIGINT));
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 2);
-    const QJsonArray reports = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports[0].toObject()["error"].toString(), "aborted");
-    EXPECT_TRUE(QDir(temp.path()).entryList({"*.txt"}).isEmpty());
+    for (const int signal : {SIGINT, SIGTERM}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", temp.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VARNOCK_CLI), {"analyse", "--json", file, file});
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(WaitUntilCatching(process.processId(), signal));
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        // Ended by the signal, as a shell loop over files needs to stop too.
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(process.exitCode(), signal);
+        const QJsonArray reports = CliJson(process.readAllStandardOutput()).array();
+        ASSERT_EQ(reports.size(), 2);
+        EXPECT_EQ(reports[0].toObject()["error"].toString(), "aborted");
+        EXPECT_EQ(reports[1].toObject()["error"].toString(), "aborted");
+        EXPECT_TRUE(process.readAllStandardError().contains(": The analysis was interrupted.\n"));
+        EXPECT_TRUE(
+            QDir(temp.path())
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "CliJson.h"
 #include "EbmlWriter.h"
 #include "TestPrograms.h"
 #include "uMatroska.h"
@@ -65,7 +66,7 @@ protected:
         if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
             result.status = process.exitCode();
         result.out = process.readAllStandardOutput();
-        result.report = QJsonDocument::fromJson(result.out).array().at(0).toObject();
+        result.report = CliJson(result.out).array().at(0).toObject();
         return result;
     }
 

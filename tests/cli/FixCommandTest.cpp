@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "CliJson.h"
 #include "EbmlWriter.h"
 #include "FixFile.h"
 #include "TestPrograms.h"
@@ -102,7 +103,7 @@ protected:
         if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
             result.status = process.exitCode();
         result.out = process.readAllStandardOutput();
-        result.reports = QJsonDocument::fromJson(result.out).array();
+        result.reports = CliJson(result.out).array();
         result.err = process.readAllStandardError();
         return result;
     }
@@ -345,7 +346,11 @@ TEST_F(FixCommand, InterruptKillsMkvmerge) {
     const QString mkvmerge = FakeMkvmerge("echo $$ > '" + QFile::encodeName(pidFile) +
                                           "'; printf 'Progress: 10%%\\r'; exec sleep 60");
     QProcess cli;
-    Start(cli, {"fix", "--json", "--temp-folder", Temp(), "--mkvmerge", mkvmerge, GapFixture()});
+    // The system's temporary folder, which the timestamp folder must leave.
+    QProcessEnvironment environment = Environment();
+    environment.insert("TMPDIR", Temp());
+    const QString video = GapFixture();
+    StartWith(environment, cli, {"fix", "--json", "--mkvmerge", mkvmerge, video});
     for (int i = 0; i < 200 && QFileInfo(pidFile).size() == 0; ++i) QThread::msleep(50);
     QFile file(pidFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -354,11 +359,22 @@ TEST_F(FixCommand, InterruptKillsMkvmerge) {
 
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
     const Result result = Finish(cli);
-    EXPECT_EQ(result.status, 2);
+    // Ended by the signal, after the report.
+    EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(cli.exitCode(), SIGINT);
     const QJsonObject report = result.reports[0].toObject();
     EXPECT_FALSE(report["fixed"].toBool());
     EXPECT_TRUE(report["message"].toString().contains("interrupted")) << result.out.constData();
+    EXPECT_TRUE(result.err.contains("interrupted")) << result.err.constData();
     EXPECT_NE(::kill(child, 0), 0) << "mkvmerge still runs";
+    // Cleaned up before the end: no timestamp folder, no hidden unfinished output.
+    EXPECT_TRUE(QDir(Temp()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << QDir(Temp())
+               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+               .join(' ')
+               .toStdString();
+    EXPECT_EQ(QDir(QFileInfo(video).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(video).fileName()});
 }
 
 TEST_F(FixCommand, NoSignalLeavesMkvmergeRunning) {
@@ -389,8 +405,9 @@ TEST_F(FixCommand, NoSignalLeavesMkvmergeRunning) {
         ASSERT_TRUE(cli.waitForFinished(30000)) << name.toStdString();
         EXPECT_TRUE(EndsWithin(child, 10000)) << "mkvmerge still runs after " << name.toStdString();
         if (!c.caught) continue;
-        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit) << name.toStdString();
-        EXPECT_EQ(cli.exitCode(), 2) << name.toStdString();
+        // The program ends by the same signal once it has cleaned up.
+        EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << name.toStdString();
+        EXPECT_EQ(cli.exitCode(), c.signal) << name.toStdString();
         const QByteArray said = cli.readAllStandardOutput();
         EXPECT_TRUE(said.contains("interrupted")) << said.constData();
         // mkvmerge's unfinished file is gone; the file repaired is alone.

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "CliJson.h"
 #include "EbmlWriter.h"
 #include "TestPrograms.h"
 
@@ -89,7 +90,7 @@ protected:
         if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
             result.status = process.exitCode();
         result.out = process.readAllStandardOutput();
-        result.first = QJsonDocument::fromJson(result.out).array().at(0).toObject();
+        result.first = CliJson(result.out).array().at(0).toObject();
         return result;
     }
 
@@ -122,9 +123,10 @@ TEST_F(Precise, JumpsAreTheGapsWithDecimalMilliseconds) {
     const Result result = Cli("analyse", {"--precise", "--json", laced});
     EXPECT_EQ(result.status, 1) << result.out.constData();
     const QJsonObject report = result.first;
-    EXPECT_EQ(report.keys(), (QStringList{"clusters", "cut_off", "dropouts", "file", "gaps",
-                                          "jumps", "no_duration", "no_index", "ok", "recordings",
-                                          "split", "timestamp_files"}));
+    EXPECT_EQ(
+        report.keys(),
+        (QStringList{"clusters", "cut_off", "dropouts", "file", "format_version", "gaps", "jumps",
+                     "no_duration", "no_index", "ok", "recordings", "split", "timestamp_files"}));
     EXPECT_FALSE(report["no_index"].toBool());
     EXPECT_FALSE(report["no_duration"].toBool());
     EXPECT_EQ(report["split"].toString(), "");

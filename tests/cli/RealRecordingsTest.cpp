@@ -22,6 +22,7 @@
 #include <iostream>
 #include <map>
 
+#include "CliJson.h"
 #include "EbmlWriter.h"
 #include "RealRecordings.h"
 #include "TestPrograms.h"
@@ -64,7 +65,7 @@ protected:
         if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
             result.status = process.exitCode();
         result.out = process.readAllStandardOutput();
-        result.report = QJsonDocument::fromJson(result.out).array().at(0).toObject();
+        result.report = CliJson(result.out).array().at(0).toObject();
         return result;
     }
     std::vector<TExtractedTrack> Extract(const QString& File) const {

@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
     QTemporaryDir Home;
     qputenv("HOME", Home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", QDir(Home.path()).filePath("data").toLocal8Bit());
+    // The window keeps its timestamp files for Fix: they go with the home.
+    QDir().mkpath(Home.filePath("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(Home.filePath("tmp")));
     QStandardPaths::setTestModeEnabled(true);
     const QString Sample = Home.filePath("gap.mkv");
     QFile::copy(QStringLiteral(VARNOCK_SOURCE_ROOT "/samples/gap.mkv"), Sample);

@@ -533,8 +533,12 @@ ScriptRun RunVarnock(const QString& Folder, const QStringList& Arguments,
                      const QString& WorkingFolder = {},
                      const QProcessEnvironment& Environment = {}) {
     QProcess Varnock;
-    Varnock.setProcessEnvironment(Environment.isEmpty() ? IsolatedEnvironment(Folder)
-                                                        : Environment);
+    QProcessEnvironment Isolated = IsolatedEnvironment(Folder);
+    // The window keeps the timestamp files of a file without gap for Fix:
+    // they go with the test's folder.
+    QDir(Folder).mkdir(QStringLiteral("tmp"));
+    Isolated.insert(QStringLiteral("TMPDIR"), QDir(Folder).filePath(QStringLiteral("tmp")));
+    Varnock.setProcessEnvironment(Environment.isEmpty() ? Isolated : Environment);
     Varnock.setWorkingDirectory(WorkingFolder.isEmpty() ? Folder : WorkingFolder);
     Varnock.start(QStringLiteral(VARNOCK_PROGRAM), Arguments);
     ScriptRun Run;

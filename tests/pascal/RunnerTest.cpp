@@ -67,6 +67,46 @@ TEST(Runner, RunsUnderTheDefaultMemoryLimit) {
     EXPECT_EQ(r.out, QStringLiteral("Out of memory\n"));
 }
 
+TEST(Runner, CommandLine) {
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* out;  // what standard output begins with
+        const char* err;  // the whole of standard error
+    } cases[] = {
+        {{"--help"}, 0, "Usage: varnock-pascal [--] SCRIPT\n", ""},
+        {{"-h"}, 0, "Usage: varnock-pascal [--] SCRIPT\n", ""},
+        {{"--version"}, 0, "varnock-pascal ", ""},
+        {{}, 3, "", "varnock-pascal: no script given. Try 'varnock-pascal --help'.\n"},
+        {{"-x"}, 3, "", "varnock-pascal: unknown option '-x'. Try 'varnock-pascal --help'.\n"},
+        {{"a.pas", "b.pas"},
+         3,
+         "",
+         "varnock-pascal: one script at a time. Try 'varnock-pascal --help'.\n"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.start(QStringLiteral(PASCAL_RUNNER), c.arguments);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), c.status) << what;
+        EXPECT_TRUE(p.readAllStandardOutput().startsWith(c.out)) << what;
+        EXPECT_EQ(p.readAllStandardError(), c.err) << what;
+    }
+    // After "--" a script may be named like an option.
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("--help"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("begin WriteLn('ran'); end.");
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral(PASCAL_RUNNER), {QStringLiteral("--"), script});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardOutput(), "ran\n");
+}
+
 TEST(Runner, MissingScriptIsAnError) {
     QProcess p;
     p.start(QStringLiteral(PASCAL_RUNNER), {QStringLiteral("/nonexistent/script.pas")});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 
 #include "DesktopServices.h"
 #include "UrlOpener.h"
+#include "VarnockVersion.h"
 #include "uAbout.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
@@ -89,10 +91,14 @@ protected:
 
 TEST_F(AppliMan, UnitValuesAndBuiltInActions) {
     // The build's version, in the program's words.
-    EXPECT_EQ(VersionText, VARNOCK_VERSION);
+    EXPECT_EQ(VersionText, VarnockBuild::Version);
     EXPECT_EQ(uVxAppliMan::LanguageTag, "En");
-    EXPECT_EQ(FullTitle, "Varnock " VARNOCK_VERSION " En");
-    EXPECT_EQ(VersionDate, "20/06/2018");
+    EXPECT_EQ(FullTitle, QStringLiteral("Varnock %1 En").arg(QLatin1String(VarnockBuild::Version)));
+    // The day of the build, not a fixed one.
+    const QDate Built = QDate::fromString(VersionDate, QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(Built,
+              QDate(VarnockBuild::BuildYear, VarnockBuild::BuildMonth, VarnockBuild::BuildDay));
+    EXPECT_LE(Built, QDate::currentDate().addDays(1));
     QStringList Ids;
     for (QAction* Action : am->Actions())
         Ids << static_cast<TCustomAbstractAction*>(Action)->InternalId;
@@ -193,7 +199,8 @@ TEST_F(AppliMan, CloseLinksCloseTheirPage) {
 
 TEST_F(AppliMan, AboutTextNamesTheToolsUsed) {
     const QString Tail =
-        " Its last update has been made on 20/06/2018. <br><br>To check for updates, or get help "
+        " Its last update has been made on " + VersionDate +
+        ". <br><br>To check for updates, or get help "
         "visit the <url " +
         HomePageUrl + ">homepage</url> or read the <url " + DocumentationUrl +
         ">documentation</url> of Varnock. To report bugs or make suggestions, contribute to the "
@@ -285,11 +292,11 @@ TEST_F(AppliMan, WebPagesAndMailsGoToTheDesktop) {
     for (const QUrl& Url : Opener.Opened) Opened << Url.toString(QUrl::FullyEncoded);
     EXPECT_EQ(Opened,
               QStringList({"https://example.org/page", HomePageUrl,
-                           "mailto:" + ContactAddress +
-                               "?subject=About%20Varnock%20" VARNOCK_VERSION "%20En&body=",
+                           "mailto:" + ContactAddress + "?subject=About%20Varnock%20" +
+                               VarnockBuild::Version + "%20En&body=",
                            "https://example.org/x",
-                           "mailto:someone@example.org?subject=About%20Varnock%20" VARNOCK_VERSION
-                           "%20En&body=",
+                           QStringLiteral("mailto:someone@example.org?subject=About%20Varnock%20") +
+                               VarnockBuild::Version + "%20En&body=",
                            "mailto:a%20b@example.org?subject=Fish%20%26%20chips%20%3D%20100%25%3F"
                            "&body=Line%20one%0Aline%20two"}));
 }

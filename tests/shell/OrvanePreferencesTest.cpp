@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,7 +73,11 @@ protected:
         IsolatedHome::WipeConfiguration();
     }
 
-    QString Program() const { return App.filePath("varnock"); }
+    QString Program() const {
+        return ProgramFile.isEmpty() ? App.filePath("varnock") : ProgramFile;
+    }
+    // Where the program is, when not in the test's folder.
+    QString ProgramFile;
     QString IniFile() const { return App.filePath("Varnock.ini"); }
     static QString RegFile() { return IsolatedHome::ConfigFolder() + "/Orvane/Varnock.conf"; }
 
@@ -490,6 +495,65 @@ TEST_F(OrvanePrefs, TypedReadsGiveTheDefaultWhereNothingIsKept) {
     gp->Store()->WriteInteger("Top", 5);
     gp->Store()->CloseSection();
     EXPECT_EQ(gp->ReadRect("Half", {1, 2, 3, 4}), (TRect{1, 2, 3, 4}));
+}
+
+TEST(PortableRefusal, SaysWhyWherePortableModeCannotWork) {
+    QTemporaryDir Writable;
+    const struct {
+        QString folder;
+        const char* says;  // empty: portable mode works there
+    } Cases[] = {
+        {Writable.path(), ""},
+        {Writable.path() + "/", ""},
+        {"/usr", "is a system folder"},
+        {"/usr/bin/", "is a system folder"},
+        {"/usr/local/bin", "is a system folder"},
+        {Writable.filePath("gone"), "cannot be written"},
+    };
+    for (const auto& Case : Cases) {
+        const QString Said = PortableRefusal(Case.folder);
+        if (!*Case.says) {
+            EXPECT_TRUE(Said.isEmpty()) << Case.folder.toStdString() << ": " << Said.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(Said.contains(Case.says))
+            << Case.folder.toStdString() << ": " << Said.toStdString();
+        EXPECT_TRUE(Said.contains("the preferences stay where they are")) << Said.toStdString();
+    }
+}
+
+TEST(PortableRefusal, AFolderWithoutWriteRights) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes in a folder without write rights";
+    QTemporaryDir Folder;
+    ASSERT_TRUE(
+        QFile::setPermissions(Folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_TRUE(PortableRefusal(Folder.path()).contains("cannot be written"));
+    QFile::setPermissions(Folder.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A program installed under /usr: choosing portable mode says why it cannot be
+// and keeps the mode; no ini file is written beside the program.
+TEST_F(OrvanePrefs, PortableModeInASystemFolderSaysSoAndWritesNothingThere) {
+    ProgramFile = "/usr/bin/varnock-portable-test";
+    Start();
+    Modes.clear();
+    gp->SetMode(spPortable);
+    EXPECT_EQ(gp->Mode(), spNone);
+    EXPECT_EQ(Modes, QList<TSavePreferences>{spNone});  // the Settings page shows the mode kept
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].contains("/usr/bin is a system folder")) << Errors[0].toStdString();
+
+    // At exit the question is asked again after a portable answer.
+    int Asked = 0;
+    Answerer.Answer = [&Asked](TSavePrefsForm* Dialog) {
+        (++Asked == 1 ? Dialog->PortableBtn : Dialog->NormalBtn)->click();
+    };
+    Window->close();
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(gp->Mode(), spRegistre);
+    EXPECT_EQ(Errors.size(), 2);
+    EXPECT_FALSE(QFile::exists("/usr/bin/Varnock.ini"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,6 +23,12 @@ public:
         ASSERT_TRUE(Home->isValid());
         qputenv("HOME", Home->path().toLocal8Bit());
         qunsetenv("XDG_CONFIG_HOME");
+        // A run-time folder too: without one Qt makes it in the temporary
+        // folder, and leaves it there.
+        const QString Runtime = QDir(Home->path()).filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkdir(
+            Runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime));
         QStandardPaths::setTestModeEnabled(true);
         static int Argc = 1;
         static char Name[] = "varnock_tests";
