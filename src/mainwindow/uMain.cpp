@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -370,6 +371,14 @@ void TForm1::CreateComponents() {
     Band->addWidget(Timeline, 0, 0);
     Column->addLayout(Band);
 
+    labMode = new QLabel(Client);
+    labMode->setObjectName(QStringLiteral("labMode"));
+    labMode->setTextFormat(Qt::PlainText);
+    QFont ModeFont = ArialFont(13, true);
+    labMode->setFont(ModeFont);
+    labMode->setVisible(false);
+    Column->addWidget(labMode);
+
     leComment = new TLinkEdit(Client);
     leComment->setObjectName(QStringLiteral("leComment"));
     leComment->setFrameShape(QFrame::NoFrame);
@@ -394,14 +403,24 @@ void TForm1::CreateComponents() {
 
     auto* ButtonRow = new QHBoxLayout;
     ButtonRow->addStretch();
-    MainBtn = new QPushButton(Client);
-    MainBtn->setObjectName(QStringLiteral("MainBtn"));
-    MainBtn->setFont(ArialFont(20, true));
-    MainBtn->setFixedSize(Design(150), Design(50));
-    MainBtn->setFocusPolicy(Qt::TabFocus);
-    ButtonRow->addWidget(MainBtn);
+    const auto StateButton = [Client, ButtonRow](const QString& Name) {
+        auto* Button = new QPushButton(Client);
+        Button->setObjectName(Name);
+        Button->setFont(ArialFont(20, true));
+        // As wide as the longest caption needs ("Open another file").
+        Button->setFixedHeight(Design(50));
+        Button->setMinimumWidth(Design(150));
+        Button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        Button->setFocusPolicy(Qt::TabFocus);
+        ButtonRow->addWidget(Button);
+        return Button;
+    };
+    SecondBtn = StateButton(QStringLiteral("SecondBtn"));
+    SecondBtn->setVisible(false);
+    MainBtn = StateButton(QStringLiteral("MainBtn"));
     Column->addLayout(ButtonRow);
     FMainBtnLink = std::make_unique<TActionButtonLink>(MainBtn);
+    FSecondBtnLink = std::make_unique<TActionButtonLink>(SecondBtn);
     setCentralWidget(Client);
 
     StatusBar1 = new QStatusBar(this);
@@ -603,6 +622,33 @@ void TForm1::CreateActions() {
     waRunScript->Variables = QStringLiteral("aWidestring");
     waRunScript->OnApply = [this](const QString& Name) { waRunScriptApply(Name); };
 
+    // What the result states offer next, each a command of its own.
+    const auto NextStep = [this, &Setup](const QString& Name, const QString& Caption,
+                                         const QString& Switch, const QKeySequence& Key,
+                                         const QString& Hint, const std::function<void()>& Apply) {
+        auto* Action = new TNopeAction(this);
+        Setup(Action, Name, Caption, Name.mid(2), Switch, Hint);
+        Action->SetShortCut(Key);
+        Action->IncludePrefs = false;
+        Action->OnApply = Apply;
+        Action->setEnabled(false);
+        return Action;
+    };
+    naAnalyseAgain =
+        NextStep("naAnalyseAgain", "Analyse again", "again", Qt::Key_F5,
+                 "Analyse the file opened last once more", [this]() { naAnalyseAgainApply(); });
+    naOpenAnother =
+        NextStep("naOpenAnother", "Open another file", "another",
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                 "Choose another .mkv file for analysis", [this]() { naOpenAnotherApply(); });
+    naOpenAnother->setEnabled(true);
+    naShowInFolder =
+        NextStep("naShowInFolder", "Show in folder", "showfixed", Qt::Key_F6,
+                 "Show the file just made in its folder", [this]() { naShowInFolderApply(); });
+    naOpenNewFile = NextStep("naOpenNewFile", "Open", "playfixed", Qt::Key_F7,
+                             "Open the file just made with the desktop's player",
+                             [this]() { naOpenNewFileApply(); });
+
     ShowImages(al);
 }
 
@@ -691,6 +737,9 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     al->SetSwitch(am->SwitchParser);
     am->SwitchParser->DefaultAction = waOpenFile;
     am->SwitchParser->OnActivate = [this](QObject* Sender) { applicationActivate(Sender); };
+    // A file copied while the window is active can be pasted at once.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this]() { UpdatePaste(); });
 }
 
 void TForm1::ConfigureManager() {
@@ -991,6 +1040,7 @@ bool TForm1::waTempFolderDefault(QString& Default) {
 void TForm1::waFichiermkvmergeApply(const QString& Path) {
     FMkvmergeFound = IsMkvmergeProgram(Path);
     UpdateFixEnabled();
+    RefreshReport();
     if (!FOptionsFrame) return;
     // The path stays readable, so that the user sees what is wrong with it.
     FOptionsFrame->ShowMkvmergeFound(FMkvmergeFound);
@@ -1138,16 +1188,22 @@ void TForm1::BindMainButton(bool ScriptRunning) {
 
 void TForm1::BindMainButton() { BindMainButton(FScriptEngine && FScriptEngine->Running()); }
 
-void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown) {
-    ShowState(QStringList{Text}, ButtonAction, GaugeShown);
+void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown,
+                       QAction* SecondAction) {
+    ShowState(QStringList{Text}, ButtonAction, GaugeShown, SecondAction);
 }
 
-void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown) {
+void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown,
+                       QAction* SecondAction) {
     FStateParts = Parts;
+    FReportShown = false;
     Timeline->setVisible(false);
+    labMode->setVisible(false);
     leComment->SetRichTextInParts(Parts);
     FStateAction = ButtonAction;
     BindMainButton();
+    FSecondBtnLink->Bind(SecondAction);
+    SecondBtn->setVisible(SecondAction != nullptr);
     // An abort hides the button until the run it stopped has returned.
     MainBtn->show();
     if (GaugeShown) {
@@ -1159,13 +1215,30 @@ void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool Gau
 }
 
 void TForm1::ShowNote(const QString& Message) {
-    // The report's timeline stays with it.
+    // The report's timeline, heading and buttons stay with it.
     const bool TimelineShown = Timeline->isVisible();
+    const bool ModeShown = labMode->isVisible();
+    const bool ReportShown = FReportShown;
     ShowState(FStateParts + QStringList{QStringLiteral("<br><br><color Maroon>") +
                                         PlainTextMarkup(Message) + QStringLiteral("</color>")},
-              FStateAction, false);
+              FStateAction, false, FSecondBtnLink->Action());
     Timeline->setVisible(TimelineShown);
+    labMode->setVisible(ModeShown);
+    FReportShown = ReportShown;
 }
+
+namespace {
+
+// The heading of a report: which of the two analyses made it.
+QString ModeHeading(bool Precise, bool Running) {
+    if (Precise)
+        return Running ? QStringLiteral("Analysing frame by frame (precise mode)")
+                       : QStringLiteral("Analysed frame by frame (precise mode)");
+    return Running ? QStringLiteral("Analysing by Cluster (precise mode off)")
+                   : QStringLiteral("Analysed by Cluster (precise mode off)");
+}
+
+}  // namespace
 
 void TForm1::ShowWelcome() {
     ShowState(QStringLiteral(
@@ -1187,6 +1260,8 @@ void TForm1::ShowAnalysing() {
                                  "esc>Esc</link> on the keyboard or by clicking on the button "
                                  "<link esc>Esc</link> below."),
               naAbort, true);
+    labMode->setText(ModeHeading(FWork->Options().Precise, true));
+    labMode->setVisible(true);
 }
 
 void TForm1::MissingMkvmergeText(QString& Text) const {
@@ -1263,6 +1338,14 @@ void TForm1::ShowReport() {
     ShowState(Parts, FWork->NeedsRepair() ? static_cast<QAction*>(naFix) : am->naQuit, false);
     Timeline->SetModel(TimelineModel(Report));
     Timeline->setVisible(true);
+    labMode->setText(ModeHeading(Report.precise, false));
+    labMode->setVisible(true);
+    FReportShown = true;
+}
+
+void TForm1::RefreshReport() {
+    // Only the analysed state speaks of mkvmerge; a run under way shows its own.
+    if (FReportShown && !FRunning && FWork && FWork->Analysed()) ShowReport();
 }
 
 void TForm1::ShowAnalysisError() {
@@ -1273,11 +1356,11 @@ void TForm1::ShowAnalysisError() {
                                  "specifications of .mkv videos, or contains errors that Varnock "
                                  "cannot fix.") +
                   ReasonParagraph(AnalysisFailureText(FWork->Report())),
-              am->naQuit, false);
+              naOpenAnother, false);
 }
 
 void TForm1::ShowAnalysisAborted() {
-    ShowState(QStringLiteral("Analysis has been aborted by the user.."), am->naQuit, false);
+    ShowState(QStringLiteral("Analysis has been aborted by the user.."), naAnalyseAgain, false);
     MainBtn->show();
 }
 
@@ -1288,7 +1371,7 @@ void TForm1::ShowOpenError(const QString& FileName, int OpenError) {
                   QStringLiteral("</b><br>Verify if actually it exits, or if it is not locked by "
                                  "another application ") +
                   ReasonParagraph(OpenFailureReason(FileName, OpenError)),
-              am->naQuit, false);
+              naOpenAnother, false);
 }
 
 void TForm1::ShowCreating() {
@@ -1359,7 +1442,8 @@ void TForm1::ShowCreated() {
                   QStringLiteral("</link> has been created.<br><br>You may click on the link to "
                                  "reach it.") +
                   VerificationLine(FWork->Report()) + KeptFramesLine(FWork->Report()),
-              am->naQuit, false);
+              naShowInFolder, false, naOpenNewFile);
+    UpdateFileActions();
 }
 
 void TForm1::ShowFixError() {
@@ -1372,7 +1456,7 @@ void TForm1::ShowFixError() {
                   ReasonParagraph(RepairFailureReason(FWork->Report().repairFailure)) +
                   // What mkvmerge wrote went with the failure.
                   ReasonParagraph(QStringLiteral("No file was written.")),
-              am->naQuit, false);
+              naOpenAnother, false);
 }
 
 void TForm1::ShowSaveFolderError(const QString& Folder) {
@@ -1385,11 +1469,12 @@ void TForm1::ShowSaveFolderError(const QString& Folder) {
                                     : QStringLiteral("<b>") + PlainTextMarkup(Folder) +
                                           QStringLiteral("</b> does not exist.")) +
                   QStringLiteral("<br><br>No file was written."),
-              am->naQuit, false);
+              naOpenAnother, false);
 }
 
 void TForm1::ShowFixAborted() {
-    ShowState(QStringLiteral("Fixing has been aborted by the user."), am->naQuit, false);
+    // The analysis still holds: the repair can be asked again at once.
+    ShowState(QStringLiteral("Fixing has been aborted by the user."), naFix, false, naAnalyseAgain);
     MainBtn->show();
 }
 
@@ -1414,8 +1499,9 @@ void TForm1::waOpenFileApply(const QString& FileName) {
         return;
     }
     StaticText1->SetCaption(FileName);
-    waOpenParentFolder->setEnabled(IsExistingFile(FileName));
+    FDestination.clear();
     FWork.reset();
+    UpdateFileActions();
     TAnalysisOptions Options;
     Options.TempFolder = waTempFolder->Value;
     Options.GapTolerance = iaTolerance->Value;
@@ -1612,16 +1698,51 @@ void TForm1::naPasteFileApply() {
 }
 
 void TForm1::applicationActivate(QObject*) {
+    UpdatePaste();
+    UpdateFileActions();
+}
+
+void TForm1::UpdatePaste() {
     QString Name;
     const bool Pasteable = ClipboardFileWithExt(IsMatroskaName, Name);
     naPasteFile->setEnabled(Pasteable);
     naPasteFile->SetHint(Pasteable ? QStringLiteral("Paste the file  ") + Name +
                                          QStringLiteral(" from the clipboard")
                                    : QStringLiteral("There is no .mkv file in the clipboard"));
+}
+
+void TForm1::UpdateFileActions() {
     const bool Opened = IsExistingFile(StaticText1->Caption());
     waOpenParentFolder->setEnabled(Opened);
     waOpenParentFolder->SetHint(Opened ? QStringLiteral("Open the parent folder of the .mkv file")
                                        : QStringLiteral("No .mkv file has been opened."));
+    naAnalyseAgain->setEnabled(Opened);
+    const bool Made = IsExistingFile(FDestination);
+    naShowInFolder->setEnabled(Made);
+    naOpenNewFile->setEnabled(Made);
+}
+
+void TForm1::SayNotShown(const QString& Path) {
+    ShowNote(QStringLiteral("The desktop could not show %1: no file manager or program answered.")
+                 .arg(Path));
+}
+
+void TForm1::naAnalyseAgainApply() {
+    const QString FileName = StaticText1->Caption();
+    if (IsExistingFile(FileName)) waOpenFileApply(FileName);
+}
+
+void TForm1::naOpenAnotherApply() { waOpenFile->trigger(); }
+
+void TForm1::naShowInFolderApply() {
+    if (!IsExistingFile(FDestination)) return;
+    const QString Made = FDestination;
+    ShowInExplorer(this, Made, [this, Made]() { SayNotShown(Made); });
+}
+
+void TForm1::naOpenNewFileApply() {
+    if (IsExistingFile(FDestination) && !OpenWithDefaultProgram(FDestination))
+        SayNotShown(FDestination);
 }
 
 bool TForm1::waOpenParentFolderPrepare(QString& FileName) {
@@ -1629,7 +1750,9 @@ bool TForm1::waOpenParentFolderPrepare(QString& FileName) {
     return IsExistingFile(FileName);
 }
 
-void TForm1::waOpenParentFolderApply(const QString& FileName) { ShowInExplorer(this, FileName); }
+void TForm1::waOpenParentFolderApply(const QString& FileName) {
+    ShowInExplorer(this, FileName, [this, FileName]() { SayNotShown(QFileInfo(FileName).path()); });
+}
 
 void TForm1::leCommentCustomLinkClick(const QString& Link) {
     if (Link == u"open")
@@ -1641,7 +1764,7 @@ void TForm1::leCommentCustomLinkClick(const QString& Link) {
     else if (Link == u"fix")
         naFix->trigger();
     else if (Link == u"dest")
-        ShowInExplorer(this, FDestination);
+        naShowInFolder->trigger();
     else if (Link == u"precise")
         AnalysePrecisely();
 }

@@ -5,7 +5,8 @@
 //   mainwindow-shots OUT_FOLDER
 //
 // Writes OUT_FOLDER/welcome.png, welcome-tolerance.png (a tolerance refused), report.png and
-// created.png (the sample's jump, closed without mkvmerge), report-by-cluster.png, repairing.png
+// created.png (the sample's jump, closed without mkvmerge), aborted.png (its analysis stopped),
+// report-by-cluster.png, repairing.png
 // and created-by-cluster.png (the Cluster comparison, cut by mkvmerge), then states of other
 // files: nomkvmerge.png (four gaps, mkvmerge missing, by Cluster), openerror.png (a long name that
 // cannot be opened), precise.png (a jump and a drop-out in precise mode) and uncovered.png (the
@@ -147,8 +148,19 @@ int main(int argc, char** argv) {
     Ok = Form.MainAction() == Form.naFix && Form.naFix->isEnabled() &&
          Save(Form, Out + "/report.png") && Ok;
     Form.naFix->trigger();
-    Ok = QFileInfo(Form.Destination()).isFile() && Save(Form, Out + "/created.png") && Ok;
+    Ok = QFileInfo(Form.Destination()).isFile() && Form.MainAction() == Form.naShowInFolder &&
+         Form.SecondAction() == Form.naOpenNewFile && Save(Form, Out + "/created.png") && Ok;
     QFile::remove(Form.Destination());
+
+    // Stopped at its first progress: the analysis can be started again.
+    const auto Progress = Form.AnalysisObserver.OnAnalyseProgress;
+    Form.AnalysisObserver.OnAnalyseProgress = [&Form, Progress](float Percent) {
+        Progress(Percent);
+        Form.naAbortApply();
+    };
+    Form.waOpenFile->SetValue(Sample);
+    Form.AnalysisObserver.OnAnalyseProgress = Progress;
+    Ok = Form.MainAction() == Form.naAnalyseAgain && Save(Form, Out + "/aborted.png") && Ok;
 
     // The Cluster comparison, cut by a slow mkvmerge.
     Form.baPrecise->SetValue(false);
@@ -219,7 +231,7 @@ int main(int argc, char** argv) {
     // Cut before its first Cluster: nothing to analyse, and the error says where.
     QFile::resize(Home.filePath("cut.mkv"), 200);
     Form.waOpenFile->SetValue(Home.filePath("cut.mkv"));
-    Ok = Form.MainAction() == Form.am->naQuit && Save(Form, Out + "/analysiserror.png") && Ok;
+    Ok = Form.MainAction() == Form.naOpenAnother && Save(Form, Out + "/analysiserror.png") && Ok;
 
     // More gaps than the window shows: the report scrolls to its link.
     std::vector<QByteArray> Many{Info(1000000, 291000), Tracks({Track(1, Video, 40000000)})};

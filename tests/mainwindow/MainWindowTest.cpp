@@ -167,10 +167,11 @@ TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
     // The list in its order, with the keys and switches users rely on.
     QStringList Names;
     for (QAction* Action : Form->al->Actions()) Names << Action->objectName();
-    EXPECT_EQ(Names, QStringList({"waOpenFile", "naPasteFile", "naAbort", "waOpenParentFolder",
-                                  "waFichiermkvmerge", "waSaveFolder", "baSameFolder", "naFix",
-                                  "waTempFolder", "iaTolerance", "baEnchainer", "baPrecise",
-                                  "waRunScript"}));
+    EXPECT_EQ(Names,
+              QStringList({"waOpenFile", "naPasteFile", "naAbort", "waOpenParentFolder",
+                           "waFichiermkvmerge", "waSaveFolder", "baSameFolder", "naFix",
+                           "waTempFolder", "iaTolerance", "baEnchainer", "baPrecise", "waRunScript",
+                           "naAnalyseAgain", "naOpenAnother", "naShowInFolder", "naOpenNewFile"}));
     EXPECT_EQ(Form->waOpenFile->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(Form->naAbort->shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(Form->naFix->shortcut(), QKeySequence(Qt::Key_F2));
@@ -266,7 +267,7 @@ TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
                             "<br><br>The new file was checked: it has no gap left."
                             "<br>The cut kept 550 of 600 video frames, 1,032 of 1,126 audio "
                             "frames.");
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Show in folder");
     EXPECT_EQ(Form->gauge->Progress(), 100);
     EXPECT_FALSE(Form->gauge->isVisible());
 
@@ -288,7 +289,7 @@ TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
                   Missing +
                   "</b><br>Verify if actually it exits, or if it is not locked by "
                   "another application <br><br><color Maroon>The file does not exist.</color>");
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Open another file");
     EXPECT_EQ(Form->Mkv(), nullptr);
     EXPECT_FALSE(Form->waOpenParentFolder->isEnabled());
 
@@ -314,7 +315,7 @@ TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
         Report().startsWith("<br><br>An <color Maroon>error</color> occured while "
                             "analysing the file <b>" +
                             Videos() + "/text.mkv</b><br>Maybe"));
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Open another file");
     EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
 
     Form->baEnchainer->SetValue(true);  // no repair without a gap
@@ -387,7 +388,7 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
     Key(Qt::Key_F2);
     EXPECT_EQ(Form->Destination(), Out + "/film_001.mkv");
     EXPECT_TRUE(QFileInfo::exists(Out + "/film_001.mkv"));
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Show in folder");
     // The link to the new file shows its folder (no file manager answers here).
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     UrlOpener Opener;
@@ -469,7 +470,7 @@ TEST_F(MainWindow, AFixWithoutAMatroskaFileIsAnError) {
                 "file <b>" +
                 Form->Destination() + "</b>."))
                 << Report().toStdString();
-            EXPECT_EQ(MainCaption(), "Quit");
+            EXPECT_EQ(MainCaption(), "Open another file");
             EXPECT_FALSE(Created);
             EXPECT_EQ(TimestampFiles(), Timestamps);
             // Nothing under the final name, no hidden output left.
@@ -612,7 +613,7 @@ TEST_F(MainWindow, ReportsInBothModes) {
              "contains errors that Varnock cannot fix.<br><br><color Maroon>The file has no "
              "video track: gaps are measured on the video. Turn the precise mode on in the "
              "Settings (F10, Advanced) to analyse sound alone.</color>",
-         "Quit"},
+         "Open another file"},
         {Sound, true, OneGap.arg("00:00:01.000-00:00:03.000"), "Fix"},
     };
     for (const auto& Case : Cases) {
@@ -783,7 +784,7 @@ TEST_F(MainWindow, EscAbortsTheAnalysis) {
     Form->waOpenFile->SetValue(Film);
     EXPECT_TRUE(ButtonHidden);
     EXPECT_EQ(Report(), "Analysis has been aborted by the user..");
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Analyse again");
     EXPECT_TRUE(Form->MainBtn->isVisible());
     // No repair follows, and there is nothing to fix.
     EXPECT_TRUE(Form->Destination().isEmpty());
@@ -823,7 +824,7 @@ TEST_F(MainWindow, EscDuringTheRepairEndsMkvmerge) {
     EXPECT_TRUE(Creating);
     EXPECT_EQ(GaugeAtEsc, 10);
     EXPECT_EQ(Report(), "Fixing has been aborted by the user.");
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Fix");
     EXPECT_TRUE(Form->MainBtn->isVisible());
     QFile PidFile(Bin + "/pid");
     ASSERT_TRUE(PidFile.open(QIODevice::ReadOnly));
@@ -908,6 +909,100 @@ TEST_F(MainWindow, PasteOpensACopiedMkvFile) {
     Form->applicationActivate(nullptr);
     EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
     EXPECT_EQ(Form->waOpenParentFolder->Hint(), "Open the parent folder of the .mkv file");
+}
+
+// What the window says follows what it describes as soon as that changes:
+// the mkvmerge set, the clipboard filled, the file opened.
+TEST_F(MainWindow, TextsAndButtonsFollowWhatTheyDescribe) {
+    const QString Film = Video("film.mkv", {0, 10000});
+    Form->waFichiermkvmerge->SetValue("");
+    Form->applicationActivate(nullptr);
+    EXPECT_EQ(Form->waOpenParentFolder->Hint(), "No .mkv file has been opened.");
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_EQ(Form->waOpenParentFolder->Hint(), "Open the parent folder of the .mkv file");
+    EXPECT_TRUE(Report().contains("was not found by")) << Report().toStdString();
+    EXPECT_FALSE(Form->MainBtn->isEnabled());
+
+    Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
+    EXPECT_TRUE(Report().endsWith("<br><br>Click on " + Link("fix", "Fix") + " to fix it."))
+        << Report().toStdString();
+    EXPECT_TRUE(Form->MainBtn->isEnabled());
+    Form->waFichiermkvmerge->SetValue("");
+    EXPECT_TRUE(Report().contains("was not found by")) << Report().toStdString();
+
+    // No activation in between: the copy alone enables Paste.
+    EXPECT_FALSE(Form->naPasteFile->isEnabled());
+    auto* Data = new QMimeData;
+    Data->setUrls({QUrl::fromLocalFile(Film)});
+    QGuiApplication::clipboard()->setMimeData(Data);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form->naPasteFile->isEnabled());
+    EXPECT_EQ(Form->naPasteFile->Hint(), "Paste the file  " + Film + " from the clipboard");
+    QGuiApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Form->naPasteFile->isEnabled());
+}
+
+// An aborted analysis offers to analyse again, an error to open another file,
+// a repair to show the new file or to play it; each is a command of its own.
+TEST_F(MainWindow, EachResultOffersItsNextStep) {
+    const struct {
+        TNopeAction* Action;
+        const char* ScriptName;
+        const char* Switch;
+        QKeySequence Key;
+    } Commands[] = {
+        {Form->naAnalyseAgain, "AnalyseAgain", "again", QKeySequence(Qt::Key_F5)},
+        {Form->naOpenAnother, "OpenAnother", "another", QKeySequence("Ctrl+Shift+O")},
+        {Form->naShowInFolder, "ShowInFolder", "showfixed", QKeySequence(Qt::Key_F6)},
+        {Form->naOpenNewFile, "OpenNewFile", "playfixed", QKeySequence(Qt::Key_F7)},
+    };
+    for (const auto& Command : Commands) {
+        EXPECT_EQ(Command.Action->ScriptName, Command.ScriptName);
+        EXPECT_EQ(Command.Action->Switch, Command.Switch);
+        EXPECT_EQ(Command.Action->shortcut(), Command.Key) << Command.ScriptName;
+        EXPECT_TRUE(Form->al->Actions().contains(Command.Action)) << Command.ScriptName;
+    }
+
+    Form->waOpenFile->SetValue(Videos() + "/missing.mkv");
+    EXPECT_EQ(Form->MainAction(), Form->naOpenAnother);
+    EXPECT_FALSE(Form->SecondBtn->isVisible());
+
+    const QString Film = Video("film.mkv", {0, 1000, 2000, 10000});
+    DuringAnalysis([&]() { Key(Qt::Key_Escape); });
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_EQ(Report(), "Analysis has been aborted by the user..");
+    EXPECT_EQ(MainCaption(), "Analyse again");
+    Key(Qt::Key_F5);
+    EXPECT_TRUE(Report().startsWith("4 clusters have been analysed.")) << Report().toStdString();
+
+    Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
+    Form->naFix->trigger();
+    const QString Fixed = Videos() + "/film_fixed.mkv";
+    ASSERT_EQ(Form->Destination(), Fixed);
+    EXPECT_EQ(MainCaption(), "Show in folder");
+    EXPECT_TRUE(Form->SecondBtn->isVisible());
+    EXPECT_EQ(Form->SecondBtn->text(), "Open");
+    UrlOpener Opener;
+    QDesktopServices::setUrlHandler("file", &Opener, "Open");
+    QTest::mouseClick(Form->SecondBtn, Qt::LeftButton);
+    EXPECT_EQ(Opener.Opened, QList<QUrl>{QUrl::fromLocalFile(Fixed)});
+    QDesktopServices::unsetUrlHandler("file");
+
+    // Nothing on this desktop shows a folder: the report says so.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QString Created = Report();
+    Form->leComment->OnCustomLinkClick("dest");
+    for (int Turn = 0; Turn < 250 && Report() == Created; ++Turn) QTest::qWait(20);
+    EXPECT_TRUE(Report().startsWith(Created)) << Report().toStdString();
+    EXPECT_TRUE(Report().contains("The desktop could not show " + Fixed)) << Report().toStdString();
+    EXPECT_EQ(MainCaption(), "Show in folder");
+    EXPECT_TRUE(Form->SecondBtn->isVisible());
+
+    // A file opened next starts over: nothing made to show.
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_FALSE(Form->naShowInFolder->isEnabled());
+    EXPECT_FALSE(Form->SecondBtn->isVisible());
 }
 
 // WebM, sound alone and stereoscopic video are taken as .mkv is, in any
