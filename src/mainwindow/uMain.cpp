@@ -840,6 +840,11 @@ void TForm1::BindOptionsFrame() {
     F->deTempFolder->OnAfterDialog = [this](QObject* Sender, const QString& Folder) {
         OptionsFramedeTempFolderAfterDialog(Sender, Folder);
     };
+    // A path typed into a field is taken as one chosen in its dialog.
+    for (TWideDialogEdit* Field : {static_cast<TWideDialogEdit*>(F->feMkvMerge),
+                                   static_cast<TWideDialogEdit*>(F->deSaveFolder),
+                                   static_cast<TWideDialogEdit*>(F->deTempFolder)})
+        Field->OnEdited = Field->OnAfterDialog;
     // Clicks only: a state set by an apply handler raises nothing, so the
     // binding does not loop.
     connect(F->cbSameFolder, &QCheckBox::clicked, this,
@@ -962,6 +967,36 @@ void TForm1::gpSavePrefs(TOrvanePreferences* Prefs) {
     al->SaveToPrefs(Prefs);
     am->SaveToPrefs(Prefs);
     Prefs->CloseSection();
+}
+
+namespace {
+
+// A Tab stop the user can see: shown, enabled, and what lies at its centre.
+bool SeenTabStop(const QWidget* Window, QWidget* Widget) {
+    if (!Widget || Widget->window() != Window || !(Widget->focusPolicy() & Qt::TabFocus) ||
+        !Widget->isVisible() || !Widget->isEnabled())
+        return false;
+    QWidget* AtCentre = Window->childAt(Widget->mapTo(Window, Widget->rect().center()));
+    return AtCentre == Widget || Widget->isAncestorOf(AtCentre);
+}
+
+}  // namespace
+
+bool TForm1::focusNextPrevChild(bool Next) {
+    QWidget* From = QApplication::focusWidget();
+    if (!From || From->window() != this) return QMainWindow::focusNextPrevChild(Next);
+    QWidget* Candidate = From;
+    // Once round the chain at most.
+    for (int Step = 0; Step < 1000; ++Step) {
+        Candidate = Next ? Candidate->nextInFocusChain() : Candidate->previousInFocusChain();
+        if (!Candidate || Candidate == From) break;
+        // A control that hands its focus on is reached through its proxy.
+        if (Candidate->focusProxy()) continue;
+        if (!SeenTabStop(this, Candidate)) continue;
+        Candidate->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(Next);
 }
 
 bool TForm1::event(QEvent* Event) {

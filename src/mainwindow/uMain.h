@@ -254,6 +254,8 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
+    // Tab skips what a page of the manager covers: only what is seen is a stop.
+    bool focusNextPrevChild(bool Next) override;
     void dropEvent(QDropEvent* Event) override;
 
 private:

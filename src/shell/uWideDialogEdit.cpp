@@ -49,6 +49,16 @@ TWideDialogEdit::TWideDialogEdit(QWidget* Parent) : QFrame(Parent) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
 
+    // Made first, so that Tab reaches the name before its button; the
+    // field's label leads to the name.
+    TntEdit = new QLineEdit(this);
+    TntEdit->setObjectName(QStringLiteral("TntEdit"));
+    TntEdit->setFrame(false);
+    TntEdit->setFont(font());
+    TntEdit->setPalette(palette());
+    connect(TntEdit, &QLineEdit::editingFinished, this, [this]() { TakeTypedName(); });
+    setFocusProxy(TntEdit);
+
     TntSpeedButton = new QToolButton(this);
     TntSpeedButton->setObjectName(QStringLiteral("TntSpeedButton"));
     TntSpeedButton->setAutoRaise(false);
@@ -57,13 +67,14 @@ TWideDialogEdit::TWideDialogEdit(QWidget* Parent) : QFrame(Parent) {
     TntSpeedButton->setFocusPolicy(Qt::TabFocus);
     connect(TntSpeedButton, &QToolButton::clicked, this, [this]() { Browse(); });
 
-    TntEdit = new QLineEdit(this);
-    TntEdit->setObjectName(QStringLiteral("TntEdit"));
-    TntEdit->setFrame(false);
-    TntEdit->setReadOnly(true);
-    TntEdit->setFont(font());
-    TntEdit->setPalette(palette());
     LayoutParts();
+}
+
+void TWideDialogEdit::TakeTypedName() {
+    const QString Typed = TntEdit->text();
+    if (Typed == Name()) return;
+    SetName(Typed);
+    if (OnEdited) OnEdited(this, Typed);
 }
 
 void TWideDialogEdit::SetButtonWidth(int Value) {
