@@ -63,10 +63,25 @@ QString NameOf(const QWidget* Widget) {
            (Widget->parentWidget() ? Widget->parentWidget()->objectName() : QString());
 }
 
-// Every stop can be seen and used: shown, enabled, on screen inside its window.
+// The stop looks otherwise with the focus than without it.
+bool FocusShows(QWidget* Stop) {
+    Stop->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage Focused = Stop->grab().toImage();
+    Stop->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage Unfocused = Stop->grab().toImage();
+    Stop->setFocus(Qt::TabFocusReason);
+    return Focused != Unfocused;
+}
+
+// Every stop can be seen and used: shown, enabled, on screen inside its
+// window, and its focus seen.
 void ExpectUsableStops(const QList<QWidget*>& Stops, const char* Page) {
     ASSERT_GE(Stops.size(), 2) << Page;
     for (QWidget* Stop : Stops) {
+        EXPECT_TRUE(FocusShows(Stop))
+            << Page << ": focus not seen on " << NameOf(Stop).toStdString();
         EXPECT_TRUE(Stop->isVisible()) << Page << ": " << NameOf(Stop).toStdString();
         EXPECT_TRUE(Stop->isEnabled()) << Page << ": " << NameOf(Stop).toStdString();
         QWidget* Window = Stop->window();

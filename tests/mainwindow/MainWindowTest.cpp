@@ -922,6 +922,9 @@ TEST_F(MainWindow, TextsAndButtonsFollowWhatTheyDescribe) {
     EXPECT_EQ(Form->waOpenParentFolder->Hint(), "Open the parent folder of the .mkv file");
     EXPECT_TRUE(Report().contains("was not found by")) << Report().toStdString();
     EXPECT_FALSE(Form->MainBtn->isEnabled());
+    // The heading says which analysis made the report.
+    EXPECT_TRUE(Form->labMode->isVisible());
+    EXPECT_EQ(Form->labMode->text(), "Analysed by Cluster (precise mode off)");
 
     Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
     EXPECT_TRUE(Report().endsWith("<br><br>Click on " + Link("fix", "Fix") + " to fix it."))
@@ -941,6 +944,12 @@ TEST_F(MainWindow, TextsAndButtonsFollowWhatTheyDescribe) {
     QGuiApplication::clipboard()->clear();
     QCoreApplication::processEvents();
     EXPECT_FALSE(Form->naPasteFile->isEnabled());
+
+    Form->baPrecise->SetValue(true);
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_EQ(Form->labMode->text(), "Analysed frame by frame (precise mode)");
+    Form->waOpenFile->SetValue(Videos() + "/missing.mkv");
+    EXPECT_FALSE(Form->labMode->isVisible());
 }
 
 // An aborted analysis offers to analyse again, an error to open another file,
