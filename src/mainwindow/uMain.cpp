@@ -1523,6 +1523,7 @@ bool TForm1::waOpenFilePrepare(QString& FileName) {
     if (!waOpenFile->Value.isEmpty() && Last.absoluteDir().exists())
         od->setDirectory(Last.absolutePath());
     const bool Confirmed = od->exec() == QDialog::Accepted;
+    TidyAfterFileDialog(od);
     FileName = od->selectedFiles().value(0);
     return Confirmed && IsMatroskaName(FileName);
 }

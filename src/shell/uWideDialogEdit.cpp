@@ -1,5 +1,7 @@
 #include "uWideDialogEdit.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QEvent>
 #include <QIcon>
@@ -120,6 +122,14 @@ void TWideDialogEdit::changeEvent(QEvent* Event) {
     if (Event->type() == QEvent::PaletteChange && TntEdit) SetHideSelection(FHideSelection);
 }
 
+void TidyAfterFileDialog(QWidget* Dialog) {
+    for (QCompleter* Completer : Dialog->findChildren<QCompleter*>())
+        if (QAbstractItemView* Popup = Completer->popup(); Popup && Popup->isVisible())
+            Popup->hide();
+    if (QWidget* Opener = Dialog->parentWidget(); Opener && Opener->window()->isVisible())
+        Opener->window()->activateWindow();
+}
+
 QStringList FilterToNameFilters(const QString& Filter) {
     QStringList Result;
     const QStringList Parts = Filter.split(u'|');
@@ -167,7 +177,9 @@ void TWideFileEdit::BrowseFile() {
     // The dialog keeps the name chosen last in this run.
     if (!FLastChosen.isEmpty()) Dialog->selectFile(FLastChosen);
     Dialog->setWindowModality(Qt::ApplicationModal);
-    if (Dialog->exec() == QDialog::Accepted && !Dialog->selectedFiles().isEmpty()) {
+    const int Outcome = Dialog->exec();
+    TidyAfterFileDialog(Dialog);
+    if (Outcome == QDialog::Accepted && !Dialog->selectedFiles().isEmpty()) {
         FLastChosen = Dialog->selectedFiles().first();
         SetFileName(QDir::toNativeSeparators(FLastChosen));
         if (OnAfterDialog) OnAfterDialog(this, FFileName);

@@ -118,5 +118,12 @@ private:
     QString FFolder;
 };
 
+// Qt's own file dialog leaves the list of its name's completion on screen
+// when Enter accepts a name typed while the list shows, and no window active:
+// once the dialog is done, the list is hidden and the window that opened the
+// dialog active again, so that nothing stays over it and its tool tips and
+// keys work.
+void TidyAfterFileDialog(QWidget* Dialog);
+
 // The filter text of an open dialog as the name filters of Qt's dialog.
 QStringList FilterToNameFilters(const QString& Filter);

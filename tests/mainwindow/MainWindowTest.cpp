@@ -7,9 +7,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <memory>
 
@@ -1261,6 +1264,53 @@ TEST_F(MainWindow, TheOpenDialogStartsWhereTheLastFileCameFrom) {
     });
     Form->waOpenFile->trigger();
     EXPECT_EQ(Shown, QDir(Videos()).absolutePath());
+}
+
+// A name typed into the open dialog, its completion shown, then Enter: the
+// dialog goes and leaves nothing on screen but the window; its tool tips and
+// the window's still come.
+TEST_F(MainWindow, TheOpenDialogLeavesNoPopupBehind) {
+    const QString Film = Video("film.mkv", {0, 1000, 2000});
+    // A second name that the first begins, so that the completion has a list.
+    Video("film.mkv.old.mkv", {0, 1000});
+    Form->waOpenFile->SetValue(Film);
+    bool PopupShown = false;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* Dialog = Form->OpenDialog();
+        auto* Name = Dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!Name) return Dialog->reject();
+        // The completion's list comes once the folder is read.
+        for (int Turn = 0; Turn < 100 && !PopupShown; ++Turn) {
+            Name->clear();
+            QTest::keyClicks(Name, Videos() + "/film.mkv");
+            QTest::qWait(20);
+            if (QCompleter* Completer = Name->completer())
+                PopupShown = Completer->popup() && Completer->popup()->isVisible();
+        }
+        QTest::keyClick(Name, Qt::Key_Return);
+        if (Dialog->isVisible()) QTest::keyClick(Dialog, Qt::Key_Return);
+        // Never left open, whatever went wrong.
+        QTimer::singleShot(3000, Dialog, [Dialog] {
+            if (Dialog->isVisible()) Dialog->reject();
+        });
+    });
+    Form->waOpenFile->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(PopupShown) << "the completion never came: nothing was tested";
+    EXPECT_TRUE(Report().startsWith("3 clusters have been analysed.")) << Report().toStdString();
+    QStringList Shown;
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (Window->isVisible() && Window != Form.get())
+            Shown << QString::fromLatin1(Window->metaObject()->className());
+    EXPECT_EQ(Shown, QStringList());
+
+    // The mouse rests on the Open button: its tool tip comes.
+    QTest::mouseMove(Form->tbOpen, QPoint(4, 4));
+    QTest::mouseMove(Form->tbOpen, QPoint(6, 6));
+    for (int Turn = 0; Turn < 100 && !QToolTip::isVisible(); ++Turn) QTest::qWait(20);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), Form->waOpenFile->toolTip());
+    QToolTip::hideText();
 }
 
 // The report's text keeps one size, also right after the welcome.
