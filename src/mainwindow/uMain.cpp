@@ -34,6 +34,7 @@
 #include "TimelineStrip.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
+#include "uAbout.h"
 #include "uLinkEdit.h"
 #include "uMatroska.h"
 #include "uMatroskaRepair.h"
@@ -239,6 +240,9 @@ void TActionButtonLink::Update() {
         return;
     }
     FButton->setText(FAction->text());
+    const QFontMetrics Metrics(FButton->font());
+    FButton->setMinimumWidth(
+        std::max(FMinimumWidth, Metrics.horizontalAdvance(FAction->text()) + 2 * Metrics.height()));
     FButton->setToolTip(FAction->toolTip());
     FButton->setEnabled(FAction->isEnabled());
 }
@@ -326,6 +330,8 @@ void TForm1::CreateComponents() {
 
     auto* Client = new QWidget(this);
     Client->setObjectName(QStringLiteral("Client"));
+    // The pages lie over it; the About page does not shrink.
+    Client->setMinimumSize(TAboutFrame::DesignSize());
     auto* Column = new QVBoxLayout(Client);
     Column->setContentsMargins(Design(16), 0, Design(16), Design(8));
     Column->setSpacing(Design(8));

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -22,7 +23,6 @@
 
 class QFileDialog;
 class QFrame;
-class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -38,7 +38,8 @@ class TVxAppliMan;
 // action it is bound to, and clicks it through the action.
 class TActionButtonLink {
 public:
-    explicit TActionButtonLink(QPushButton* Button) : FButton(Button) {}
+    explicit TActionButtonLink(QPushButton* Button)
+        : FButton(Button), FMinimumWidth(Button->minimumWidth()) {}
     ~TActionButtonLink() { Unbind(); }
     TActionButtonLink(const TActionButtonLink&) = delete;
     TActionButtonLink& operator=(const TActionButtonLink&) = delete;
@@ -51,6 +52,8 @@ private:
     void Update();
 
     QPushButton* FButton;
+    // The button's own; a longer caption widens it, with room around it.
+    int FMinimumWidth;
     QPointer<QAction> FAction;
     QMetaObject::Connection FChanged;
     QMetaObject::Connection FClicked;

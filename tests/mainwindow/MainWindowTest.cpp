@@ -1511,6 +1511,39 @@ TEST(HelpWindowPlace, BesideTheMainWindowOnTheScreen) {
         EXPECT_EQ(HelpWindowPlace(Case.Main, Help, Screen), Case.Expected) << Case.Name;
 }
 
+// The help window keeps its size where the screen has room for it and its
+// frame; on a small screen (1000 pixels at scale 2) it takes what there is.
+TEST(HelpWindowSize, FitsTheScreenWithItsFrame) {
+    const QSize Frame(2, 26);
+    const struct {
+        const char* Name;
+        QSize Wanted;
+        QRect Screen;
+        QSize Expected;
+    } Cases[] = {
+        {"room enough", QSize(687, 487), QRect(0, 0, 1280, 1000), QSize(687, 487)},
+        {"too low", QSize(687, 487), QRect(0, 0, 960, 500), QSize(687, 474)},
+        {"too narrow and low", QSize(687, 487), QRect(0, 0, 640, 400), QSize(638, 374)},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(HelpWindowSize(Case.Wanted, Frame, Case.Screen), Case.Expected) << Case.Name;
+}
+
+// At the window's smallest size the About page lies whole inside it.
+TEST_F(MainWindow, TheAboutPageFitsTheWindowAtItsSmallest) {
+    Form->resize(Form->minimumSizeHint());
+    QCoreApplication::processEvents();
+    Form->am->caAbout->SetChecked(true);
+    QCoreApplication::processEvents();
+    TAboutFrame* About = Form->am->AboutPage();
+    ASSERT_TRUE(About->isVisible());
+    const QRect InWindow(About->mapTo(Form.get(), QPoint(0, 0)), About->size());
+    EXPECT_TRUE(Form->centralWidget()->geometry().contains(InWindow))
+        << InWindow.width() << "x" << InWindow.height() << " in " << Form->centralWidget()->width()
+        << "x" << Form->centralWidget()->height();
+    Form->am->caAbout->SetChecked(false);
+}
+
 // The program as a user's script starts it: open, repair and quit, with
 // preferences kept in a home of its own.
 TEST(MainWindowProgram, OpensRepairsAndQuitsFromTheCommandLine) {
