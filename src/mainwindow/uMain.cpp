@@ -31,6 +31,7 @@
 
 #include "BesideEventLoop.h"
 #include "DesktopServices.h"
+#include "FocusStyle.h"
 #include "TimelineStrip.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
@@ -281,6 +282,8 @@ void TStaticText::ShowCaption() {
 
 TForm1::TForm1(QWidget* Parent, TVxScript* ScriptEngine) : QMainWindow(Parent) {
     setObjectName(QStringLiteral("Form1"));
+    // Before any control is made: the focus is seen wherever the keys go.
+    UseFocusStyle();
     CreateComponents();
     CreateActions();
     BindToolBar();
