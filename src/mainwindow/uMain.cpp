@@ -386,6 +386,11 @@ void TForm1::CreateComponents() {
     QFont ModeFont = ArialFont(13, true);
     labMode->setFont(ModeFont);
     labMode->setVisible(false);
+    // Hidden, it keeps its room: the report below never moves, nor is laid
+    // out again, as states come and go.
+    QSizePolicy ModeRoom = labMode->sizePolicy();
+    ModeRoom.setRetainSizeWhenHidden(true);
+    labMode->setSizePolicy(ModeRoom);
     Column->addWidget(labMode);
 
     leComment = new TLinkEdit(Client);
@@ -1388,8 +1393,19 @@ void TForm1::ShowReport() {
 }
 
 void TForm1::RefreshReport() {
-    // Only the analysed state speaks of mkvmerge; a run under way shows its own.
-    if (FReportShown && !FRunning && FWork && FWork->Analysed()) ShowReport();
+    // At the next turn of the event loop, once for every change made in this
+    // one: a long report is drawn again in a turn of its own.
+    if (FRefreshAsked) return;
+    FRefreshAsked = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            FRefreshAsked = false;
+            // Only the analysed state speaks of mkvmerge; a run under way
+            // shows its own.
+            if (FReportShown && !FRunning && FWork && FWork->Analysed()) ShowReport();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::ShowAnalysisError() {

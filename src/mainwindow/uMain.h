@@ -333,6 +333,8 @@ private:
     QPointer<QAction> FStateAction;
     // The analysed state is on screen, so a change of mkvmerge shows in it.
     bool FReportShown = false;
+    // The report is to be drawn again at the next turn of the event loop.
+    bool FRefreshAsked = false;
     QStringList FStateParts;
     QFileDialog* FOpenDialog = nullptr;
     QPointer<TOptionsFrame> FOptionsFrame;

@@ -11,7 +11,7 @@ namespace {
 
 // Short, so that the application answers while the child is silent: well
 // under one frame at 60 Hz.
-constexpr int OutputWaitMs = 5;
+constexpr int OutputWaitMs = 4;
 
 bool OutputEnded(QProcess& Process) {
     return Process.state() == QProcess::NotRunning && Process.bytesAvailable() == 0;

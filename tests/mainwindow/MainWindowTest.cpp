@@ -930,10 +930,12 @@ TEST_F(MainWindow, TextsAndButtonsFollowWhatTheyDescribe) {
     EXPECT_EQ(Form->labMode->text(), "Analysed by Cluster (precise mode off)");
 
     Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
+    EXPECT_TRUE(Form->MainBtn->isEnabled());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Report().endsWith("<br><br>Click on " + Link("fix", "Fix") + " to fix it."))
         << Report().toStdString();
-    EXPECT_TRUE(Form->MainBtn->isEnabled());
     Form->waFichiermkvmerge->SetValue("");
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Report().contains("was not found by")) << Report().toStdString();
 
     // No activation in between: the copy alone enables Paste.
