@@ -99,7 +99,7 @@ private:
 
 // How long a running script keeps the window's thread between two turns of
 // its event loop: under one frame at 60 Hz, with room for the turn itself.
-constexpr std::chrono::milliseconds kIdleInterval{8};
+constexpr std::chrono::milliseconds kIdleInterval{5};
 
 struct TRun {
     TValue* frame = nullptr;
