@@ -1498,12 +1498,14 @@ QString KeptFramesLine(const FileReport& Report) {
 }  // namespace
 
 void TForm1::ShowCreated() {
+    // Enabled before the button takes them: a button disabled under the
+    // keyboard's focus would send it elsewhere.
+    UpdateFileActions();
     ShowState(QStringLiteral("<br><br>The file <link dest>") + PlainTextMarkup(FDestination) +
                   QStringLiteral("</link> has been created.<br><br>You may click on the link to "
                                  "reach it.") +
                   VerificationLine(FWork->Report()) + KeptFramesLine(FWork->Report()),
               naShowInFolder, false, naOpenNewFile);
-    UpdateFileActions();
 }
 
 void TForm1::ShowFixError() {

@@ -991,10 +991,13 @@ TEST_F(MainWindow, EachResultOffersItsNextStep) {
     EXPECT_TRUE(Report().startsWith("4 clusters have been analysed.")) << Report().toStdString();
 
     Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
-    Form->naFix->trigger();
+    // Fix from the keyboard: the button keeps the focus for the next step.
+    Form->MainBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form->MainBtn, Qt::Key_Space);
     const QString Fixed = Videos() + "/film_fixed.mkv";
     ASSERT_EQ(Form->Destination(), Fixed);
     EXPECT_EQ(MainCaption(), "Show in folder");
+    EXPECT_TRUE(Form->MainBtn->hasFocus());
     EXPECT_TRUE(Form->SecondBtn->isVisible());
     EXPECT_EQ(Form->SecondBtn->text(), "Open");
     UrlOpener Opener;
