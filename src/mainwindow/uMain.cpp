@@ -722,6 +722,10 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     // The page's Stop ends also the analysis or repair the script waits for.
     if (am->ScriptPage) am->ScriptPage->OnStop = [this]() { naAbortApply(); };
     ConfigureManager();
+    // A page shown over the report takes the keys that went to what it covers.
+    for (QWidget* Panel :
+         {static_cast<QWidget*>(am->PagesPanel), static_cast<QWidget*>(am->CustomPanel)})
+        if (Panel) Panel->installEventFilter(this);
     // The page is built as the Settings action shows it.
     if (am->caOptions) am->caOptions->OnTrueApply = [this]() { OptionsFrame(); };
     am->SetTitreUses({QStringLiteral("mkvmerge")});
@@ -960,13 +964,47 @@ void TForm1::FailCommand(const QString& Why) {
     std::fflush(stderr);
 }
 
+namespace {
+
+// A Tab stop the user can see: shown, enabled, and what lies at its centre.
+bool SeenTabStop(const QWidget* Window, QWidget* Widget) {
+    if (!Widget || Widget->window() != Window || !(Widget->focusPolicy() & Qt::TabFocus) ||
+        !Widget->isVisible() || !Widget->isEnabled())
+        return false;
+    QWidget* AtCentre = Window->childAt(Widget->mapTo(Window, Widget->rect().center()));
+    return AtCentre == Widget || Widget->isAncestorOf(AtCentre);
+}
+
+}  // namespace
+
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == StatusText && Event->type() == QEvent::MouseButtonRelease && am &&
         am->naHomePage) {
         am->naHomePage->trigger();
         return true;
     }
+    if (Event->type() == QEvent::Show && am &&
+        (Watched == am->PagesPanel || Watched == am->CustomPanel))
+        QMetaObject::invokeMethod(
+            this,
+            [this, Panel = QPointer<QWidget>(static_cast<QWidget*>(Watched))]() {
+                FocusIntoPage(Panel);
+            },
+            Qt::QueuedConnection);
     return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TForm1::FocusIntoPage(QWidget* Panel) {
+    // The keys went to what the page now covers: they go to the page instead.
+    QWidget* Focus = QApplication::focusWidget();
+    if (!Panel || !Panel->isVisible() || !Focus || !centralWidget()->isAncestorOf(Focus)) return;
+    for (QWidget* Candidate = Panel->nextInFocusChain(); Candidate && Candidate != Panel;
+         Candidate = Candidate->nextInFocusChain()) {
+        if (!Panel->isAncestorOf(Candidate)) continue;
+        if (Candidate->focusProxy() || !SeenTabStop(this, Candidate)) continue;
+        Candidate->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void TForm1::gpLoadPrefs(TOrvanePreferences* Prefs) {
@@ -982,19 +1020,6 @@ void TForm1::gpSavePrefs(TOrvanePreferences* Prefs) {
     am->SaveToPrefs(Prefs);
     Prefs->CloseSection();
 }
-
-namespace {
-
-// A Tab stop the user can see: shown, enabled, and what lies at its centre.
-bool SeenTabStop(const QWidget* Window, QWidget* Widget) {
-    if (!Widget || Widget->window() != Window || !(Widget->focusPolicy() & Qt::TabFocus) ||
-        !Widget->isVisible() || !Widget->isEnabled())
-        return false;
-    QWidget* AtCentre = Window->childAt(Widget->mapTo(Window, Widget->rect().center()));
-    return AtCentre == Widget || Widget->isAncestorOf(AtCentre);
-}
-
-}  // namespace
 
 bool TForm1::focusNextPrevChild(bool Next) {
     QWidget* From = QApplication::focusWidget();

@@ -270,6 +270,8 @@ private:
     // preference modes in its list.
     void ConfigureManager();
     void BindOptionsFrame();
+    // The first control of a page shown takes the focus from what it covers.
+    void FocusIntoPage(QWidget* Panel);
     // The page shows the settings as their actions hold them.
     void MirrorSettings();
     void FormShow();

@@ -148,9 +148,15 @@ TEST_F(Keyboard, EnterOnTheReportsLinkFixesAndTheKeysScrollIt) {
 }
 
 TEST_F(Keyboard, EachTabOfTheSettingsIsWalkedAndItsPathsTyped) {
-    Form->am->caOptions->SetChecked(true);
+    // The key that shows the page, pressed on the main button: the keys go to
+    // the page, not to the button it covers.
+    Form->MainBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form->MainBtn, Qt::Key_F10);
+    QCoreApplication::processEvents();
     TOptionsFrame* Page = Form->OptionsFrame();
     ASSERT_TRUE(Page->isVisible());
+    EXPECT_TRUE(Page->isAncestorOf(QApplication::focusWidget()))
+        << NameOf(QApplication::focusWidget()).toStdString();
     const struct {
         const char* Name;
         std::vector<QWidget*> Required;
