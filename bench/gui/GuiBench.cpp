@@ -195,6 +195,10 @@ int main(int argc, char** argv) {
          }},
         {"repair whose mkvmerge tells its version after 3 s", NothingToPrepare,
          [&](TForm1& F) {
+             // By Cluster, so that the repair is mkvmerge's: a closing in place
+             // runs none.
+             F.baPrecise->SetValue(false);
+             F.waOpenFile->SetValue(Jumps);
              F.waFichiermkvmerge->SetValue(Mkvmerge);
              F.naFix->trigger();
              return !F.Destination().isEmpty();

@@ -3,7 +3,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -167,6 +169,10 @@ TLinkEdit::TLinkEdit(QWidget* parent)
     TakeFontAttributes();
     document()->setUndoRedoEnabled(false);
     viewport()->setMouseTracking(true);
+    // Reached by Tab, so that a long text scrolls by the keys and its links
+    // are followed by Enter.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabChangesFocus(true);
 }
 
 void TLinkEdit::TakeFontAttributes() {
@@ -224,6 +230,9 @@ void TLinkEdit::SetRichText(const QString& markup) {
     FPartsTimer.stop();
     FRichText = markup;
     ShowMarkup(markup);
+    // The links of the text before are gone: Tab starts from the first again.
+    FCurrentLink = -1;
+    MarkCurrentLink();
 }
 
 void TLinkEdit::SetRichTextInParts(const QStringList& parts) {
@@ -357,11 +366,11 @@ void TLinkEdit::AlignParagraphEndingAt(int position, const QString& word) {
     paragraph.setBlockFormat(format);
 }
 
-TFoundLink TLinkEdit::FindLink(int position) const {
+template <class OnLink>
+void TLinkEdit::ForEachLink(OnLink&& onLink) const {
     TPositionCounter counter;
     TFoundLink open;
     int openedAt = 0;
-    TFoundLink found;
     WalkMarkup(
         FRichText, [&](QChar c) { counter.Character(c); },
         [&](const QString& tagText) {
@@ -375,15 +384,117 @@ TFoundLink TLinkEdit::FindLink(int position) const {
                 openedAt = counter.Position();
             } else if (const TLinkKind closing = ClosingLinkKind(tag.Name);
                        closing != TLinkKind::lkNone && closing == open.Kind &&
-                       position >= openedAt && position < counter.Position()) {
-                found = open;
-                return false;
+                       // A link tag without an argument is never a link.
+                       !open.Target.isEmpty()) {
+                return onLink(TPlacedLink{open, openedAt, counter.Position()});
             }
             return true;
         });
-    // A link tag without an argument is never a link.
-    if (found.Target.isEmpty()) return {};
+}
+
+TFoundLink TLinkEdit::FindLink(int position) const {
+    TFoundLink found;
+    ForEachLink([&](const TPlacedLink& placed) {
+        if (position < placed.From || position >= placed.To) return true;
+        found = placed.Link;
+        return false;
+    });
     return found;
+}
+
+QList<TPlacedLink> TLinkEdit::Links() const {
+    QList<TPlacedLink> links;
+    // A text shown in parts has only the links of its parts shown yet.
+    const int shown = document()->characterCount() - 1;
+    ForEachLink([&](const TPlacedLink& placed) {
+        if (placed.To > shown) return false;
+        links << placed;
+        return true;
+    });
+    return links;
+}
+
+void TLinkEdit::SetCurrentLink(int index) {
+    FCurrentLink = index;
+    const QList<TPlacedLink> links = Links();
+    if (index >= 0 && index < links.size()) {
+        // The link comes into view, as a focused control would.
+        QTextCursor at(document());
+        at.setPosition(links[index].From);
+        setTextCursor(at);
+        ensureCursorVisible();
+    }
+    MarkCurrentLink();
+}
+
+void TLinkEdit::MarkCurrentLink() {
+    QList<QTextEdit::ExtraSelection> marks;
+    const QList<TPlacedLink> links = FCurrentLink >= 0 ? Links() : QList<TPlacedLink>();
+    if (hasFocus() && FCurrentLink < links.size() && FCurrentLink >= 0) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(document());
+        mark.cursor.setPosition(links[FCurrentLink].From);
+        mark.cursor.setPosition(links[FCurrentLink].To, QTextCursor::KeepAnchor);
+        mark.format.setBackground(palette().color(QPalette::Highlight));
+        mark.format.setForeground(palette().color(QPalette::HighlightedText));
+        marks << mark;
+    }
+    setExtraSelections(marks);
+    viewport()->update();
+}
+
+bool TLinkEdit::focusNextPrevChild(bool next) {
+    if (hasFocus()) {
+        const int count = int(Links().size());
+        const int target =
+            FCurrentLink < 0 ? (next ? 0 : count - 1) : FCurrentLink + (next ? 1 : -1);
+        // From no link, Shift+Tab leaves at once: the control itself was the stop.
+        const bool enteringBackwards = FCurrentLink < 0 && !next;
+        if (!enteringBackwards && target >= 0 && target < count) {
+            SetCurrentLink(target);
+            return true;
+        }
+        SetCurrentLink(-1);
+    }
+    return QTextEdit::focusNextPrevChild(next);
+}
+
+void TLinkEdit::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    // Reached by Shift+Tab: the last link first, as Tab leaves it.
+    if (event->reason() == Qt::BacktabFocusReason) {
+        SetCurrentLink(int(Links().size()) - 1);
+        return;
+    }
+    if (event->reason() == Qt::TabFocusReason) FCurrentLink = -1;
+    MarkCurrentLink();
+}
+
+void TLinkEdit::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    MarkCurrentLink();
+}
+
+void TLinkEdit::keyPressEvent(QKeyEvent* event) {
+    const bool follow = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QList<TPlacedLink> links = follow ? Links() : QList<TPlacedLink>();
+    if (follow && FCurrentLink >= 0 && FCurrentLink < links.size()) {
+        const TFoundLink link = links[FCurrentLink].Link;
+        event->accept();
+        if (const TLinkClickEvent& clickEvent = ClickEventFor(link.Kind)) clickEvent(link.Target);
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TLinkEdit::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    // The control itself has the focus (no link marked): a frame says so.
+    if (!hasFocus() || FCurrentLink >= 0) return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
 }
 
 int TLinkEdit::CharFromPos(const QPoint& viewportPos) const {

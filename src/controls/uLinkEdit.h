@@ -24,6 +24,13 @@ struct TFoundLink {
     TLinkKind Kind = TLinkKind::lkNone;
 };
 
+// A link with the place of its text in the displayed text: [From, To).
+struct TPlacedLink {
+    TFoundLink Link;
+    int From = 0;
+    int To = 0;
+};
+
 struct TFontStyles {
     bool Bold = false;
     bool Italic = false;
@@ -85,6 +92,10 @@ public:
 
     // The link whose text holds the character at `position` of the displayed text.
     TFoundLink FindLink(int position) const;
+    // Every link of the text shown, in its order.
+    QList<TPlacedLink> Links() const;
+    // The link that Tab moved to and Enter follows; -1 for none.
+    int CurrentLink() const { return FCurrentLink; }
 
     // The character of the displayed text under a point of the viewport.
     int CharFromPos(const QPoint& viewportPos) const;
@@ -99,6 +110,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Tab and Shift+Tab go from link to link before they leave the control.
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // What an opening link tag saved; links do not nest.
@@ -128,6 +145,13 @@ private:
     void RestoreCursor();
     void ShowLinkHint(const QString& hint, const QPoint& globalPos);
     void StopShowingHints();
+    // Walks the links of the text shown until onLink returns false.
+    template <class OnLink>
+    void ForEachLink(OnLink&& onLink) const;
+    // Makes link `index` the current one (-1: none), marked while the
+    // control has the focus and scrolled into view.
+    void SetCurrentLink(int index);
+    void MarkCurrentLink();
 
     QString FRichText;
     QStringList FPendingParts;
@@ -140,6 +164,7 @@ private:
     TTextAttributes FDefAttributes;
     bool FHandShown = false;
     QCursor FCursorBeforeHand;
+    int FCurrentLink = -1;
 };
 
 // The markup that shows text as it stands: file names and other outside text

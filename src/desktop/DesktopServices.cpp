@@ -8,16 +8,19 @@
 
 namespace {
 
-void OpenFolderOf(const QString& Path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Path).absolutePath()));
+void OpenFolderOf(const QString& Path, const std::function<void()>& OnNotShown) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Path).absolutePath())) &&
+        OnNotShown)
+        OnNotShown();
 }
 
 }  // namespace
 
-void ShowInExplorer(QObject* ParentWindow, const QString& Path) {
+void ShowInExplorer(QObject* ParentWindow, const QString& Path,
+                    const std::function<void()>& OnNotShown) {
     QDBusConnection Bus = QDBusConnection::sessionBus();
     if (!Bus.isConnected()) {
-        OpenFolderOf(Path);
+        OpenFolderOf(Path, OnNotShown);
         return;
     }
     QDBusMessage Call = QDBusMessage::createMethodCall(
@@ -29,10 +32,14 @@ void ShowInExplorer(QObject* ParentWindow, const QString& Path) {
     // Asked without waiting, so that a slow file manager never freezes the window.
     auto* Watcher = new QDBusPendingCallWatcher(Bus.asyncCall(Call), ParentWindow);
     QObject::connect(Watcher, &QDBusPendingCallWatcher::finished, Watcher,
-                     [Path](QDBusPendingCallWatcher* Finished) {
-                         if (Finished->isError()) OpenFolderOf(Path);
+                     [Path, OnNotShown](QDBusPendingCallWatcher* Finished) {
+                         if (Finished->isError()) OpenFolderOf(Path, OnNotShown);
                          Finished->deleteLater();
                      });
+}
+
+bool OpenWithDefaultProgram(const QString& Path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Path).absoluteFilePath()));
 }
 
 void OpenUrl(const QString& Url) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -30,10 +31,12 @@
 
 #include "BesideEventLoop.h"
 #include "DesktopServices.h"
+#include "FocusStyle.h"
 #include "PaletteColours.h"
 #include "TimelineStrip.h"
 #include "VxShellSnippets.h"
 #include "VxSnippets.h"
+#include "uAbout.h"
 #include "uLinkEdit.h"
 #include "uMatroska.h"
 #include "uMatroskaRepair.h"
@@ -236,6 +239,9 @@ void TActionButtonLink::Update() {
         return;
     }
     FButton->setText(FAction->text());
+    const QFontMetrics Metrics(FButton->font());
+    FButton->setMinimumWidth(
+        std::max(FMinimumWidth, Metrics.horizontalAdvance(FAction->text()) + 2 * Metrics.height()));
     FButton->setToolTip(FAction->toolTip());
     FButton->setEnabled(FAction->isEnabled());
 }
@@ -274,6 +280,8 @@ void TStaticText::ShowCaption() {
 
 TForm1::TForm1(QWidget* Parent, TVxScript* ScriptEngine) : QMainWindow(Parent) {
     setObjectName(QStringLiteral("Form1"));
+    // Before any control is made: the focus is seen wherever the keys go.
+    UseFocusStyle();
     CreateComponents();
     CreateActions();
     BindToolBar();
@@ -323,6 +331,8 @@ void TForm1::CreateComponents() {
 
     auto* Client = new QWidget(this);
     Client->setObjectName(QStringLiteral("Client"));
+    // The pages lie over it; the About page does not shrink.
+    Client->setMinimumSize(TAboutFrame::DesignSize());
     auto* Column = new QVBoxLayout(Client);
     Column->setContentsMargins(Design(16), 0, Design(16), Design(8));
     Column->setSpacing(Design(8));
@@ -367,6 +377,19 @@ void TForm1::CreateComponents() {
     Band->addWidget(Timeline, 0, 0);
     Column->addLayout(Band);
 
+    labMode = new QLabel(Client);
+    labMode->setObjectName(QStringLiteral("labMode"));
+    labMode->setTextFormat(Qt::PlainText);
+    QFont ModeFont = ArialFont(13, true);
+    labMode->setFont(ModeFont);
+    labMode->setVisible(false);
+    // Hidden, it keeps its room: the report below never moves, nor is laid
+    // out again, as states come and go.
+    QSizePolicy ModeRoom = labMode->sizePolicy();
+    ModeRoom.setRetainSizeWhenHidden(true);
+    labMode->setSizePolicy(ModeRoom);
+    Column->addWidget(labMode);
+
     leComment = new TLinkEdit(Client);
     leComment->setObjectName(QStringLiteral("leComment"));
     leComment->setFrameShape(QFrame::NoFrame);
@@ -391,14 +414,24 @@ void TForm1::CreateComponents() {
 
     auto* ButtonRow = new QHBoxLayout;
     ButtonRow->addStretch();
-    MainBtn = new QPushButton(Client);
-    MainBtn->setObjectName(QStringLiteral("MainBtn"));
-    MainBtn->setFont(ArialFont(20, true));
-    MainBtn->setFixedSize(Design(150), Design(50));
-    MainBtn->setFocusPolicy(Qt::TabFocus);
-    ButtonRow->addWidget(MainBtn);
+    const auto StateButton = [Client, ButtonRow](const QString& Name) {
+        auto* Button = new QPushButton(Client);
+        Button->setObjectName(Name);
+        Button->setFont(ArialFont(20, true));
+        // As wide as the longest caption needs ("Open another file").
+        Button->setFixedHeight(Design(50));
+        Button->setMinimumWidth(Design(150));
+        Button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        Button->setFocusPolicy(Qt::TabFocus);
+        ButtonRow->addWidget(Button);
+        return Button;
+    };
+    SecondBtn = StateButton(QStringLiteral("SecondBtn"));
+    SecondBtn->setVisible(false);
+    MainBtn = StateButton(QStringLiteral("MainBtn"));
     Column->addLayout(ButtonRow);
     FMainBtnLink = std::make_unique<TActionButtonLink>(MainBtn);
+    FSecondBtnLink = std::make_unique<TActionButtonLink>(SecondBtn);
     setCentralWidget(Client);
 
     StatusBar1 = new QStatusBar(this);
@@ -600,6 +633,33 @@ void TForm1::CreateActions() {
     waRunScript->Variables = QStringLiteral("aWidestring");
     waRunScript->OnApply = [this](const QString& Name) { waRunScriptApply(Name); };
 
+    // What the result states offer next, each a command of its own.
+    const auto NextStep = [this, &Setup](const QString& Name, const QString& Caption,
+                                         const QString& Switch, const QKeySequence& Key,
+                                         const QString& Hint, const std::function<void()>& Apply) {
+        auto* Action = new TNopeAction(this);
+        Setup(Action, Name, Caption, Name.mid(2), Switch, Hint);
+        Action->SetShortCut(Key);
+        Action->IncludePrefs = false;
+        Action->OnApply = Apply;
+        Action->setEnabled(false);
+        return Action;
+    };
+    naAnalyseAgain =
+        NextStep("naAnalyseAgain", "Analyse again", "again", Qt::Key_F5,
+                 "Analyse the file opened last once more", [this]() { naAnalyseAgainApply(); });
+    naOpenAnother =
+        NextStep("naOpenAnother", "Open another file", "another",
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                 "Choose another .mkv file for analysis", [this]() { naOpenAnotherApply(); });
+    naOpenAnother->setEnabled(true);
+    naShowInFolder =
+        NextStep("naShowInFolder", "Show in folder", "showfixed", Qt::Key_F6,
+                 "Show the file just made in its folder", [this]() { naShowInFolderApply(); });
+    naOpenNewFile = NextStep("naOpenNewFile", "Open", "playfixed", Qt::Key_F7,
+                             "Open the file just made with the desktop's player",
+                             [this]() { naOpenNewFileApply(); });
+
     ShowImages(al);
 }
 
@@ -659,6 +719,10 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     // The page's Stop ends also the analysis or repair the script waits for.
     if (am->ScriptPage) am->ScriptPage->OnStop = [this]() { naAbortApply(); };
     ConfigureManager();
+    // A page shown over the report takes the keys that went to what it covers.
+    for (QWidget* Panel :
+         {static_cast<QWidget*>(am->PagesPanel), static_cast<QWidget*>(am->CustomPanel)})
+        if (Panel) Panel->installEventFilter(this);
     // The page is built as the Settings action shows it.
     if (am->caOptions) am->caOptions->OnTrueApply = [this]() { OptionsFrame(); };
     am->SetTitreUses({QStringLiteral("mkvmerge")});
@@ -688,6 +752,9 @@ void TForm1::FormCreate(TVxScript* ScriptEngine) {
     al->SetSwitch(am->SwitchParser);
     am->SwitchParser->DefaultAction = waOpenFile;
     am->SwitchParser->OnActivate = [this](QObject* Sender) { applicationActivate(Sender); };
+    // A file copied while the window is active can be pasted at once.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this]() { UpdatePaste(); });
 }
 
 void TForm1::ConfigureManager() {
@@ -788,6 +855,11 @@ void TForm1::BindOptionsFrame() {
     F->deTempFolder->OnAfterDialog = [this](QObject* Sender, const QString& Folder) {
         OptionsFramedeTempFolderAfterDialog(Sender, Folder);
     };
+    // A path typed into a field is taken as one chosen in its dialog.
+    for (TWideDialogEdit* Field : {static_cast<TWideDialogEdit*>(F->feMkvMerge),
+                                   static_cast<TWideDialogEdit*>(F->deSaveFolder),
+                                   static_cast<TWideDialogEdit*>(F->deTempFolder)})
+        Field->OnEdited = Field->OnAfterDialog;
     // Clicks only: a state set by an apply handler raises nothing, so the
     // binding does not loop.
     connect(F->cbSameFolder, &QCheckBox::clicked, this,
@@ -889,13 +961,47 @@ void TForm1::FailCommand(const QString& Why) {
     std::fflush(stderr);
 }
 
+namespace {
+
+// A Tab stop the user can see: shown, enabled, and what lies at its centre.
+bool SeenTabStop(const QWidget* Window, QWidget* Widget) {
+    if (!Widget || Widget->window() != Window || !(Widget->focusPolicy() & Qt::TabFocus) ||
+        !Widget->isVisible() || !Widget->isEnabled())
+        return false;
+    QWidget* AtCentre = Window->childAt(Widget->mapTo(Window, Widget->rect().center()));
+    return AtCentre == Widget || Widget->isAncestorOf(AtCentre);
+}
+
+}  // namespace
+
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == StatusText && Event->type() == QEvent::MouseButtonRelease && am &&
         am->naHomePage) {
         am->naHomePage->trigger();
         return true;
     }
+    if (Event->type() == QEvent::Show && am &&
+        (Watched == am->PagesPanel || Watched == am->CustomPanel))
+        QMetaObject::invokeMethod(
+            this,
+            [this, Panel = QPointer<QWidget>(static_cast<QWidget*>(Watched))]() {
+                FocusIntoPage(Panel);
+            },
+            Qt::QueuedConnection);
     return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TForm1::FocusIntoPage(QWidget* Panel) {
+    // The keys went to what the page now covers: they go to the page instead.
+    QWidget* Focus = QApplication::focusWidget();
+    if (!Panel || !Panel->isVisible() || !Focus || !centralWidget()->isAncestorOf(Focus)) return;
+    for (QWidget* Candidate = Panel->nextInFocusChain(); Candidate && Candidate != Panel;
+         Candidate = Candidate->nextInFocusChain()) {
+        if (!Panel->isAncestorOf(Candidate)) continue;
+        if (Candidate->focusProxy() || !SeenTabStop(this, Candidate)) continue;
+        Candidate->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void TForm1::gpLoadPrefs(TOrvanePreferences* Prefs) {
@@ -910,6 +1016,23 @@ void TForm1::gpSavePrefs(TOrvanePreferences* Prefs) {
     al->SaveToPrefs(Prefs);
     am->SaveToPrefs(Prefs);
     Prefs->CloseSection();
+}
+
+bool TForm1::focusNextPrevChild(bool Next) {
+    QWidget* From = QApplication::focusWidget();
+    if (!From || From->window() != this) return QMainWindow::focusNextPrevChild(Next);
+    QWidget* Candidate = From;
+    // Once round the chain at most.
+    for (int Step = 0; Step < 1000; ++Step) {
+        Candidate = Next ? Candidate->nextInFocusChain() : Candidate->previousInFocusChain();
+        if (!Candidate || Candidate == From) break;
+        // A control that hands its focus on is reached through its proxy.
+        if (Candidate->focusProxy()) continue;
+        if (!SeenTabStop(this, Candidate)) continue;
+        Candidate->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(Next);
 }
 
 bool TForm1::event(QEvent* Event) {
@@ -988,6 +1111,7 @@ bool TForm1::waTempFolderDefault(QString& Default) {
 void TForm1::waFichiermkvmergeApply(const QString& Path) {
     FMkvmergeFound = IsMkvmergeProgram(Path);
     UpdateFixEnabled();
+    RefreshReport();
     if (!FOptionsFrame) return;
     // The path stays readable, so that the user sees what is wrong with it.
     FOptionsFrame->ShowMkvmergeFound(FMkvmergeFound);
@@ -1135,16 +1259,22 @@ void TForm1::BindMainButton(bool ScriptRunning) {
 
 void TForm1::BindMainButton() { BindMainButton(FScriptEngine && FScriptEngine->Running()); }
 
-void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown) {
-    ShowState(QStringList{Text}, ButtonAction, GaugeShown);
+void TForm1::ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown,
+                       QAction* SecondAction) {
+    ShowState(QStringList{Text}, ButtonAction, GaugeShown, SecondAction);
 }
 
-void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown) {
+void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown,
+                       QAction* SecondAction) {
     FStateParts = Parts;
+    FReportShown = false;
     Timeline->setVisible(false);
+    labMode->setVisible(false);
     leComment->SetRichTextInParts(Parts);
     FStateAction = ButtonAction;
     BindMainButton();
+    FSecondBtnLink->Bind(SecondAction);
+    SecondBtn->setVisible(SecondAction != nullptr);
     // An abort hides the button until the run it stopped has returned.
     MainBtn->show();
     if (GaugeShown) {
@@ -1156,13 +1286,30 @@ void TForm1::ShowState(const QStringList& Parts, QAction* ButtonAction, bool Gau
 }
 
 void TForm1::ShowNote(const QString& Message) {
-    // The report's timeline stays with it.
+    // The report's timeline, heading and buttons stay with it.
     const bool TimelineShown = Timeline->isVisible();
+    const bool ModeShown = labMode->isVisible();
+    const bool ReportShown = FReportShown;
     ShowState(FStateParts + QStringList{QStringLiteral("<br><br><color Maroon>") +
                                         PlainTextMarkup(Message) + QStringLiteral("</color>")},
-              FStateAction, false);
+              FStateAction, false, FSecondBtnLink->Action());
     Timeline->setVisible(TimelineShown);
+    labMode->setVisible(ModeShown);
+    FReportShown = ReportShown;
 }
+
+namespace {
+
+// The heading of a report: which of the two analyses made it.
+QString ModeHeading(bool Precise, bool Running) {
+    if (Precise)
+        return Running ? QStringLiteral("Analysing frame by frame (precise mode)")
+                       : QStringLiteral("Analysed frame by frame (precise mode)");
+    return Running ? QStringLiteral("Analysing by Cluster (precise mode off)")
+                   : QStringLiteral("Analysed by Cluster (precise mode off)");
+}
+
+}  // namespace
 
 void TForm1::ShowWelcome() {
     ShowState(QStringLiteral(
@@ -1184,6 +1331,8 @@ void TForm1::ShowAnalysing() {
                                  "esc>Esc</link> on the keyboard or by clicking on the button "
                                  "<link esc>Esc</link> below."),
               naAbort, true);
+    labMode->setText(ModeHeading(FWork->Options().Precise, true));
+    labMode->setVisible(true);
 }
 
 void TForm1::MissingMkvmergeText(QString& Text) const {
@@ -1260,6 +1409,25 @@ void TForm1::ShowReport() {
     ShowState(Parts, FWork->NeedsRepair() ? static_cast<QAction*>(naFix) : am->naQuit, false);
     Timeline->SetModel(TimelineModel(Report));
     Timeline->setVisible(true);
+    labMode->setText(ModeHeading(Report.precise, false));
+    labMode->setVisible(true);
+    FReportShown = true;
+}
+
+void TForm1::RefreshReport() {
+    // At the next turn of the event loop, once for every change made in this
+    // one: a long report is drawn again in a turn of its own.
+    if (FRefreshAsked) return;
+    FRefreshAsked = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            FRefreshAsked = false;
+            // Only the analysed state speaks of mkvmerge; a run under way
+            // shows its own.
+            if (FReportShown && !FRunning && FWork && FWork->Analysed()) ShowReport();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::ShowAnalysisError() {
@@ -1270,11 +1438,11 @@ void TForm1::ShowAnalysisError() {
                                  "specifications of .mkv videos, or contains errors that Varnock "
                                  "cannot fix.") +
                   ReasonParagraph(AnalysisFailureText(FWork->Report())),
-              am->naQuit, false);
+              naOpenAnother, false);
 }
 
 void TForm1::ShowAnalysisAborted() {
-    ShowState(QStringLiteral("Analysis has been aborted by the user.."), am->naQuit, false);
+    ShowState(QStringLiteral("Analysis has been aborted by the user.."), naAnalyseAgain, false);
     MainBtn->show();
 }
 
@@ -1285,7 +1453,7 @@ void TForm1::ShowOpenError(const QString& FileName, int OpenError) {
                   QStringLiteral("</b><br>Verify if actually it exits, or if it is not locked by "
                                  "another application ") +
                   ReasonParagraph(OpenFailureReason(FileName, OpenError)),
-              am->naQuit, false);
+              naOpenAnother, false);
 }
 
 void TForm1::ShowCreating() {
@@ -1352,11 +1520,14 @@ QString KeptFramesLine(const FileReport& Report) {
 }  // namespace
 
 void TForm1::ShowCreated() {
+    // Enabled before the button takes them: a button disabled under the
+    // keyboard's focus would send it elsewhere.
+    UpdateFileActions();
     ShowState(QStringLiteral("<br><br>The file <link dest>") + PlainTextMarkup(FDestination) +
                   QStringLiteral("</link> has been created.<br><br>You may click on the link to "
                                  "reach it.") +
                   VerificationLine(FWork->Report()) + KeptFramesLine(FWork->Report()),
-              am->naQuit, false);
+              naShowInFolder, false, naOpenNewFile);
 }
 
 void TForm1::ShowFixError() {
@@ -1369,7 +1540,7 @@ void TForm1::ShowFixError() {
                   ReasonParagraph(RepairFailureReason(FWork->Report().repairFailure)) +
                   // What mkvmerge wrote went with the failure.
                   ReasonParagraph(QStringLiteral("No file was written.")),
-              am->naQuit, false);
+              naOpenAnother, false);
 }
 
 void TForm1::ShowSaveFolderError(const QString& Folder) {
@@ -1382,11 +1553,12 @@ void TForm1::ShowSaveFolderError(const QString& Folder) {
                                     : QStringLiteral("<b>") + PlainTextMarkup(Folder) +
                                           QStringLiteral("</b> does not exist.")) +
                   QStringLiteral("<br><br>No file was written."),
-              am->naQuit, false);
+              naOpenAnother, false);
 }
 
 void TForm1::ShowFixAborted() {
-    ShowState(QStringLiteral("Fixing has been aborted by the user."), am->naQuit, false);
+    // The analysis still holds: the repair can be asked again at once.
+    ShowState(QStringLiteral("Fixing has been aborted by the user."), naFix, false, naAnalyseAgain);
     MainBtn->show();
 }
 
@@ -1400,6 +1572,7 @@ bool TForm1::waOpenFilePrepare(QString& FileName) {
     if (!waOpenFile->Value.isEmpty() && Last.absoluteDir().exists())
         od->setDirectory(Last.absolutePath());
     const bool Confirmed = od->exec() == QDialog::Accepted;
+    TidyAfterFileDialog(od);
     FileName = od->selectedFiles().value(0);
     return Confirmed && IsMatroskaName(FileName);
 }
@@ -1411,8 +1584,9 @@ void TForm1::waOpenFileApply(const QString& FileName) {
         return;
     }
     StaticText1->SetCaption(FileName);
-    waOpenParentFolder->setEnabled(IsExistingFile(FileName));
+    FDestination.clear();
     FWork.reset();
+    UpdateFileActions();
     TAnalysisOptions Options;
     Options.TempFolder = waTempFolder->Value;
     Options.GapTolerance = iaTolerance->Value;
@@ -1609,16 +1783,51 @@ void TForm1::naPasteFileApply() {
 }
 
 void TForm1::applicationActivate(QObject*) {
+    UpdatePaste();
+    UpdateFileActions();
+}
+
+void TForm1::UpdatePaste() {
     QString Name;
     const bool Pasteable = ClipboardFileWithExt(IsMatroskaName, Name);
     naPasteFile->setEnabled(Pasteable);
     naPasteFile->SetHint(Pasteable ? QStringLiteral("Paste the file  ") + Name +
                                          QStringLiteral(" from the clipboard")
                                    : QStringLiteral("There is no .mkv file in the clipboard"));
+}
+
+void TForm1::UpdateFileActions() {
     const bool Opened = IsExistingFile(StaticText1->Caption());
     waOpenParentFolder->setEnabled(Opened);
     waOpenParentFolder->SetHint(Opened ? QStringLiteral("Open the parent folder of the .mkv file")
                                        : QStringLiteral("No .mkv file has been opened."));
+    naAnalyseAgain->setEnabled(Opened);
+    const bool Made = IsExistingFile(FDestination);
+    naShowInFolder->setEnabled(Made);
+    naOpenNewFile->setEnabled(Made);
+}
+
+void TForm1::SayNotShown(const QString& Path) {
+    ShowNote(QStringLiteral("The desktop could not show %1: no file manager or program answered.")
+                 .arg(Path));
+}
+
+void TForm1::naAnalyseAgainApply() {
+    const QString FileName = StaticText1->Caption();
+    if (IsExistingFile(FileName)) waOpenFileApply(FileName);
+}
+
+void TForm1::naOpenAnotherApply() { waOpenFile->trigger(); }
+
+void TForm1::naShowInFolderApply() {
+    if (!IsExistingFile(FDestination)) return;
+    const QString Made = FDestination;
+    ShowInExplorer(this, Made, [this, Made]() { SayNotShown(Made); });
+}
+
+void TForm1::naOpenNewFileApply() {
+    if (IsExistingFile(FDestination) && !OpenWithDefaultProgram(FDestination))
+        SayNotShown(FDestination);
 }
 
 bool TForm1::waOpenParentFolderPrepare(QString& FileName) {
@@ -1626,7 +1835,9 @@ bool TForm1::waOpenParentFolderPrepare(QString& FileName) {
     return IsExistingFile(FileName);
 }
 
-void TForm1::waOpenParentFolderApply(const QString& FileName) { ShowInExplorer(this, FileName); }
+void TForm1::waOpenParentFolderApply(const QString& FileName) {
+    ShowInExplorer(this, FileName, [this, FileName]() { SayNotShown(QFileInfo(FileName).path()); });
+}
 
 void TForm1::leCommentCustomLinkClick(const QString& Link) {
     if (Link == u"open")
@@ -1638,7 +1849,7 @@ void TForm1::leCommentCustomLinkClick(const QString& Link) {
     else if (Link == u"fix")
         naFix->trigger();
     else if (Link == u"dest")
-        ShowInExplorer(this, FDestination);
+        naShowInFolder->trigger();
     else if (Link == u"precise")
         AnalysePrecisely();
 }

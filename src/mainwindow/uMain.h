@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -22,7 +23,6 @@
 
 class QFileDialog;
 class QFrame;
-class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -38,7 +38,8 @@ class TVxAppliMan;
 // action it is bound to, and clicks it through the action.
 class TActionButtonLink {
 public:
-    explicit TActionButtonLink(QPushButton* Button) : FButton(Button) {}
+    explicit TActionButtonLink(QPushButton* Button)
+        : FButton(Button), FMinimumWidth(Button->minimumWidth()) {}
     ~TActionButtonLink() { Unbind(); }
     TActionButtonLink(const TActionButtonLink&) = delete;
     TActionButtonLink& operator=(const TActionButtonLink&) = delete;
@@ -51,6 +52,8 @@ private:
     void Update();
 
     QPushButton* FButton;
+    // The button's own; a longer caption widens it, with room around it.
+    int FMinimumWidth;
     QPointer<QAction> FAction;
     QMetaObject::Connection FChanged;
     QMetaObject::Connection FClicked;
@@ -99,6 +102,10 @@ public:
     TTimelineStrip* Timeline = nullptr;
     TLinkEdit* leComment = nullptr;
     QPushButton* MainBtn = nullptr;
+    // Beside the main button, where a state offers two next steps.
+    QPushButton* SecondBtn = nullptr;
+    // How the report was made, above it.
+    QLabel* labMode = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusText = nullptr;
     TVxActionList* al = nullptr;
@@ -123,6 +130,11 @@ public:
     TBooleanAction* baEnchainer = nullptr;
     TBooleanAction* baPrecise = nullptr;
     TWidestringAction* waRunScript = nullptr;
+    // The next steps the result states offer.
+    TNopeAction* naAnalyseAgain = nullptr;
+    TNopeAction* naOpenAnother = nullptr;
+    TNopeAction* naShowInFolder = nullptr;
+    TNopeAction* naOpenNewFile = nullptr;
     // The preference modes, in the manager's list.
     TNopeAction* naPrefsIni = nullptr;
     TNopeAction* naPrefsNone = nullptr;
@@ -139,6 +151,8 @@ public:
     // A file given during a run, opened when the run ends.
     const QString& PendingFile() const { return FPendingFile; }
     QAction* MainAction() const { return FMainBtnLink->Action(); }
+    // The second button's action; none where the state offers one step.
+    QAction* SecondAction() const { return FSecondBtnLink->Action(); }
     // The open dialog, built when first asked for.
     QFileDialog* OpenDialog();
     // What the window's analyses report their progress to, on the window's
@@ -163,6 +177,10 @@ public:
     void baEnchainerApply(bool Value);
     void baPreciseApply(bool Value);
     void waRunScriptApply(const QString& FileName);
+    void naAnalyseAgainApply();
+    void naOpenAnotherApply();
+    void naShowInFolderApply();
+    void naOpenNewFileApply();
     // A script run from the command line failed to compile or to run.
     bool ScriptFailed() const { return FScriptFailed; }
     // An open, an analysis or a repair failed or was stopped during this run.
@@ -239,6 +257,8 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
+    // Tab skips what a page of the manager covers: only what is seen is a stop.
+    bool focusNextPrevChild(bool Next) override;
     void dropEvent(QDropEvent* Event) override;
 
 private:
@@ -250,6 +270,8 @@ private:
     // preference modes in its list.
     void ConfigureManager();
     void BindOptionsFrame();
+    // The first control of a page shown takes the focus from what it covers.
+    void FocusIntoPage(QWidget* Panel);
     // The page shows the settings as their actions hold them.
     void MirrorSettings();
     void FormShow();
@@ -257,11 +279,13 @@ private:
     void AnalysisProgress(float Percent);
     void MkvmergeProgress(int Percent);
 
-    // Sets the report's text, binds the main button and hides the gauge or
-    // shows it at 0.
-    void ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown);
+    // Sets the report's text, binds the main button (and the second one, shown
+    // only with an action) and hides the gauge or shows it at 0.
+    void ShowState(const QString& Text, QAction* ButtonAction, bool GaugeShown,
+                   QAction* SecondAction = nullptr);
     // The same for a text shown part by part (a long report).
-    void ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown);
+    void ShowState(const QStringList& Parts, QAction* ButtonAction, bool GaugeShown,
+                   QAction* SecondAction = nullptr);
     // The state's action on the main button, or the abort while a script runs.
     void BindMainButton(bool ScriptRunning);
     void BindMainButton();
@@ -270,6 +294,15 @@ private:
     // the mode set); Fix is enabled when it does not or mkvmerge is there.
     bool RepairNeedsMkvmerge() const;
     void UpdateFixEnabled();
+    // The commands on the file opened last and on the file made last, with
+    // their hints, as those files are now.
+    void UpdateFileActions();
+    // The paste command and its hint, as the clipboard is now.
+    void UpdatePaste();
+    // The report again, when what it says about the settings changed.
+    void RefreshReport();
+    // The desktop could not show Path: the report says so.
+    void SayNotShown(const QString& Path);
     // After a run: the file given meanwhile, if any, is opened now.
     void OpenPendingFile();
     // An aborted repair leaves no unfinished file; after a quit from outside,
@@ -298,7 +331,12 @@ private:
     QString FPendingFile;
     TRepairRun FRepairRun;
     std::unique_ptr<TActionButtonLink> FMainBtnLink;
+    std::unique_ptr<TActionButtonLink> FSecondBtnLink;
     QPointer<QAction> FStateAction;
+    // The analysed state is on screen, so a change of mkvmerge shows in it.
+    bool FReportShown = false;
+    // The report is to be drawn again at the next turn of the event loop.
+    bool FRefreshAsked = false;
     QStringList FStateParts;
     QFileDialog* FOpenDialog = nullptr;
     QPointer<TOptionsFrame> FOptionsFrame;

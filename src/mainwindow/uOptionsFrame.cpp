@@ -62,6 +62,8 @@ QVBoxLayout* Tab(QTabWidget* Tabs, QWidget*& Page, const QString& Name, const QS
     Scroll->setFrameShape(QFrame::NoFrame);
     Scroll->setWidgetResizable(true);
     Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only the controls in it are Tab stops: the area itself shows no focus.
+    Scroll->setFocusPolicy(Qt::NoFocus);
     auto* Controls = new QWidget(Scroll);
     Controls->setObjectName(Name + QStringLiteral("Controls"));
     Scroll->setWidget(Controls);

@@ -149,7 +149,9 @@ QByteArray VersionTextFromBanner(const QByteArray& Banner) {
 }
 
 void TMessagePump::Process() {
-    constexpr qint64 intervalMs = 10;
+    // With the runner's wait for output after it, a turn comes well within a
+    // frame at 60 Hz.
+    constexpr qint64 intervalMs = 5;
     if (QCoreApplication::instance() == nullptr) return;
     if (FSinceLast.isValid() && FSinceLast.elapsed() < intervalMs) return;
     QCoreApplication::processEvents();

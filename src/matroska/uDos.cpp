@@ -9,8 +9,9 @@
 
 namespace {
 
-// Short, so that the application answers while the child is silent.
-constexpr int OutputWaitMs = 20;
+// Short, so that the application answers while the child is silent: well
+// under one frame at 60 Hz.
+constexpr int OutputWaitMs = 4;
 
 bool OutputEnded(QProcess& Process) {
     return Process.state() == QProcess::NotRunning && Process.bytesAvailable() == 0;

@@ -97,6 +97,10 @@ private:
     int FTop = 0;
 };
 
+// How long a running script keeps the window's thread between two turns of
+// its event loop: under one frame at 60 Hz, with room for the turn itself.
+constexpr std::chrono::milliseconds kIdleInterval{5};
+
 struct TRun {
     TValue* frame = nullptr;
     TValue* globals = nullptr;
@@ -109,7 +113,7 @@ struct TRun {
     std::vector<THandledError> handling;  // innermost last
     // Called at least every idleInterval while the script runs; none: never.
     const std::function<void()>* idle = nullptr;
-    std::chrono::milliseconds idleInterval{20};
+    std::chrono::milliseconds idleInterval{kIdleInterval};
     std::chrono::steady_clock::time_point nextIdle{};
     int stepsToClock = 0;
 
@@ -151,7 +155,7 @@ struct TRunControl {
     int64_t stepLimit = 0;
     int64_t memoryLimit = 0;  // bytes; 0: no limit
     const std::function<void()>* idle = nullptr;
-    std::chrono::milliseconds idleInterval{20};
+    std::chrono::milliseconds idleInterval{kIdleInterval};
 };
 
 // Runs the main block of `program` with fresh globals. Returns true when

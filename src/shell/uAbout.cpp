@@ -87,9 +87,11 @@ QPixmap ProgramPicture(const QSize& Size) {
     return Picture;
 }
 
+QSize TAboutFrame::DesignSize() { return {ShellDesign(626), ShellDesign(357)}; }
+
 TAboutFrame::TAboutFrame(QWidget* Parent) : QFrame(Parent) {
     setObjectName(QStringLiteral("AboutPage"));
-    resize(ShellDesign(626), ShellDesign(357));
+    resize(DesignSize());
     setAutoFillBackground(true);
     QPalette Face = palette();
     Face.setColor(QPalette::Window, Face.color(QPalette::Button));

@@ -15,6 +15,8 @@ class TAboutFrame : public QFrame {
     Q_OBJECT
 public:
     explicit TAboutFrame(QWidget* Parent = nullptr);
+    // Its size: the page does not shrink, so the window holds it whole.
+    static QSize DesignSize();
 
     QLabel* Image1 = nullptr;
     QLabel* labTitre = nullptr;

@@ -219,6 +219,10 @@ QPoint HelpWindowPlace(const QRect& MainFrame, const QSize& HelpFrame, const QRe
     return {std::max(Left, Screen.left()), Top};
 }
 
+QSize HelpWindowSize(const QSize& Wanted, const QSize& Frame, const QRect& Screen) {
+    return Wanted.boundedTo((Screen.size() - Frame).expandedTo(QSize(1, 1)));
+}
+
 TVxScript* TVxAppliMan::ScriptEngine() const { return ScriptPage ? ScriptPage->VxScript : nullptr; }
 
 void TVxAppliMan::ConnectActions() {
@@ -237,9 +241,16 @@ void TVxAppliMan::ConnectActions() {
             // user left it.
             if (!FHelpPlaced && FWinControl) {
                 const QWidget* Main = FWinControl->window();
-                if (const QScreen* Screen = Main->screen())
-                    Form->move(HelpWindowPlace(Main->frameGeometry(), Form->frameGeometry().size(),
+                if (const QScreen* Screen = Main->screen()) {
+                    // A frame not known before the first show is taken to be
+                    // the main window's.
+                    const QSize Frame = Form->isVisible()
+                                            ? Form->frameGeometry().size() - Form->size()
+                                            : Main->frameGeometry().size() - Main->size();
+                    Form->resize(HelpWindowSize(Form->size(), Frame, Screen->availableGeometry()));
+                    Form->move(HelpWindowPlace(Main->frameGeometry(), Form->size() + Frame,
                                                Screen->availableGeometry()));
+                }
                 FHelpPlaced = true;
             }
             Form->show();

@@ -65,6 +65,9 @@ QString CloseLinkText(const QString& Key, const QString& LinkName);
 // right where the screen has room, else on the left, else on the side with
 // more room; top aligned with it, never off the screen.
 QPoint HelpWindowPlace(const QRect& MainFrame, const QSize& HelpFrame, const QRect& Screen);
+// The help window's size within the screen: its own, less what does not fit
+// once its frame (Frame, the frame's size less the window's) is added.
+QSize HelpWindowSize(const QSize& Wanted, const QSize& Frame, const QRect& Screen);
 
 class TVxAppliMan : public TVxActionComponent {
     Q_OBJECT

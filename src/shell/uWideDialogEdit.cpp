@@ -1,5 +1,7 @@
 #include "uWideDialogEdit.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QEvent>
 #include <QIcon>
@@ -49,6 +51,16 @@ TWideDialogEdit::TWideDialogEdit(QWidget* Parent) : QFrame(Parent) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
 
+    // Made first, so that Tab reaches the name before its button; the
+    // field's label leads to the name.
+    TntEdit = new QLineEdit(this);
+    TntEdit->setObjectName(QStringLiteral("TntEdit"));
+    TntEdit->setFrame(false);
+    TntEdit->setFont(font());
+    TntEdit->setPalette(palette());
+    connect(TntEdit, &QLineEdit::editingFinished, this, [this]() { TakeTypedName(); });
+    setFocusProxy(TntEdit);
+
     TntSpeedButton = new QToolButton(this);
     TntSpeedButton->setObjectName(QStringLiteral("TntSpeedButton"));
     TntSpeedButton->setAutoRaise(false);
@@ -57,13 +69,14 @@ TWideDialogEdit::TWideDialogEdit(QWidget* Parent) : QFrame(Parent) {
     TntSpeedButton->setFocusPolicy(Qt::TabFocus);
     connect(TntSpeedButton, &QToolButton::clicked, this, [this]() { Browse(); });
 
-    TntEdit = new QLineEdit(this);
-    TntEdit->setObjectName(QStringLiteral("TntEdit"));
-    TntEdit->setFrame(false);
-    TntEdit->setReadOnly(true);
-    TntEdit->setFont(font());
-    TntEdit->setPalette(palette());
     LayoutParts();
+}
+
+void TWideDialogEdit::TakeTypedName() {
+    const QString Typed = TntEdit->text();
+    if (Typed == Name()) return;
+    SetName(Typed);
+    if (OnEdited) OnEdited(this, Typed);
 }
 
 void TWideDialogEdit::SetButtonWidth(int Value) {
@@ -107,6 +120,14 @@ void TWideDialogEdit::changeEvent(QEvent* Event) {
     // The field takes the panel's font and colours.
     if (Event->type() == QEvent::FontChange && TntEdit) TntEdit->setFont(font());
     if (Event->type() == QEvent::PaletteChange && TntEdit) SetHideSelection(FHideSelection);
+}
+
+void TidyAfterFileDialog(QWidget* Dialog) {
+    for (QCompleter* Completer : Dialog->findChildren<QCompleter*>())
+        if (QAbstractItemView* Popup = Completer->popup(); Popup && Popup->isVisible())
+            Popup->hide();
+    if (QWidget* Opener = Dialog->parentWidget(); Opener && Opener->window()->isVisible())
+        Opener->window()->activateWindow();
 }
 
 QStringList FilterToNameFilters(const QString& Filter) {
@@ -156,7 +177,9 @@ void TWideFileEdit::BrowseFile() {
     // The dialog keeps the name chosen last in this run.
     if (!FLastChosen.isEmpty()) Dialog->selectFile(FLastChosen);
     Dialog->setWindowModality(Qt::ApplicationModal);
-    if (Dialog->exec() == QDialog::Accepted && !Dialog->selectedFiles().isEmpty()) {
+    const int Outcome = Dialog->exec();
+    TidyAfterFileDialog(Dialog);
+    if (Outcome == QDialog::Accepted && !Dialog->selectedFiles().isEmpty()) {
         FLastChosen = Dialog->selectedFiles().first();
         SetFileName(QDir::toNativeSeparators(FLastChosen));
         if (OnAfterDialog) OnAfterDialog(this, FFileName);

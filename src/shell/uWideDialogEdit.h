@@ -1,8 +1,10 @@
 #pragma once
 
-// A file or folder name in a read-only field with a browse button beside it.
-// The name changes through the button's dialog or through the properties,
-// never by typing, and a choice made in the dialog is reported by an event.
+// A file or folder name in a field with a browse button beside it. The name
+// changes through the button's dialog, through the properties, or by typing
+// it (taken on Enter or when the field is left, so that a path can be set
+// from the keyboard alone); a choice made in the dialog and a name typed are
+// each reported by an event.
 
 #include <QFileDialog>
 #include <QFrame>
@@ -28,6 +30,8 @@ public:
     QString DialogTitle;
     TWideExecOpenDialogEvent OnAfterDialog;
     TWideExecOpenDialogEvent OnAbortDialog;
+    // A name typed into the field and taken, with the new name.
+    TWideExecOpenDialogEvent OnEdited;
 
     int ButtonWidth() const { return FButtonWidth; }
     void SetButtonWidth(int Value);
@@ -44,8 +48,13 @@ protected:
     void changeEvent(QEvent* Event) override;
     // The button's click.
     virtual void Browse() = 0;
+    // The name shown, and the one the field takes when typed.
+    virtual QString Name() const = 0;
+    virtual void SetName(const QString& Value) = 0;
 
 private:
+    void TakeTypedName();
+
     int FButtonWidth = 21;
     bool FHideSelection = true;
 };
@@ -75,6 +84,8 @@ public:
 
 protected:
     void Browse() override { BrowseFile(); }
+    QString Name() const override { return FFileName; }
+    void SetName(const QString& Value) override { SetFileName(Value); }
 
 private:
     QFileDialog* FOpenDialog = nullptr;
@@ -100,10 +111,19 @@ public:
 
 protected:
     void Browse() override { BrowseFolder(); }
+    QString Name() const override { return FFolder; }
+    void SetName(const QString& Value) override { SetFolder(Value); }
 
 private:
     QString FFolder;
 };
+
+// Qt's own file dialog leaves the list of its name's completion on screen
+// when Enter accepts a name typed while the list shows, and no window active:
+// once the dialog is done, the list is hidden and the window that opened the
+// dialog active again, so that nothing stays over it and its tool tips and
+// keys work.
+void TidyAfterFileDialog(QWidget* Dialog);
 
 // The filter text of an open dialog as the name filters of Qt's dialog.
 QStringList FilterToNameFilters(const QString& Filter);

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -457,6 +461,98 @@ TEST_F(LinkEditMouse, ReassigningTheTextKeepsFocusAndSize) {
     EXPECT_TRUE(FEdit.hasFocus());
     EXPECT_TRUE(FEdit.isVisible());
     EXPECT_TRUE(FEdit.updatesEnabled());
+}
+
+// Tab reaches the control, then each of its links in turn, then leaves it;
+// Shift+Tab comes back through them; Enter follows the link marked.
+TEST(LinkEditKeyboard, TabGoesFromLinkToLinkAndEnterFollowsOne) {
+    QWidget Window;
+    auto* Before = new QLineEdit(&Window);
+    auto* Edit = new TLinkEdit(&Window);
+    auto* After = new QLineEdit(&Window);
+    auto* Column = new QVBoxLayout(&Window);
+    for (QWidget* Part :
+         {static_cast<QWidget*>(Before), static_cast<QWidget*>(Edit), static_cast<QWidget*>(After)})
+        Column->addWidget(Part);
+    Edit->setReadOnly(true);
+    Edit->SetRichText(
+        "Click on <link open>Open</link>, <url http://example.org/>web</url> or "
+        "<link fix>Fix</link>.");
+    QStringList Followed;
+    Edit->OnCustomLinkClick = [&](const QString& Link) { Followed << Link; };
+    Edit->OnUrlClick = [&](const QString& Link) { Followed << Link; };
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    Before->setFocus();
+
+    const auto MarkedText = [Edit]() {
+        const QList<QTextEdit::ExtraSelection> Marks = Edit->extraSelections();
+        return Marks.isEmpty() ? QString() : Marks.first().cursor.selectedText();
+    };
+    const struct {
+        Qt::Key Key;
+        QWidget* Focus;
+        int Link;
+        QString Marked;
+    } Steps[] = {
+        {Qt::Key_Tab, Edit, -1, ""},       {Qt::Key_Tab, Edit, 0, "Open"},
+        {Qt::Key_Tab, Edit, 1, "web"},     {Qt::Key_Tab, Edit, 2, "Fix"},
+        {Qt::Key_Tab, After, -1, ""},      {Qt::Key_Backtab, Edit, 2, "Fix"},
+        {Qt::Key_Backtab, Edit, 1, "web"}, {Qt::Key_Backtab, Edit, 0, "Open"},
+        {Qt::Key_Backtab, Before, -1, ""},
+    };
+    int Step = 0;
+    for (const auto& S : Steps) {
+        QTest::keyClick(QApplication::focusWidget(), S.Key);
+        EXPECT_EQ(QApplication::focusWidget(), S.Focus) << "step " << Step;
+        if (S.Focus == Edit) {
+            EXPECT_EQ(Edit->CurrentLink(), S.Link) << "step " << Step;
+            EXPECT_EQ(MarkedText(), S.Marked) << "step " << Step;
+        }
+        ++Step;
+    }
+    // No link marked once the focus is elsewhere.
+    EXPECT_EQ(MarkedText(), "");
+
+    Edit->setFocus();
+    QTest::keyClick(Edit, Qt::Key_Return);
+    EXPECT_TRUE(Followed.isEmpty()) << "no link marked yet";
+    QTest::keyClick(Edit, Qt::Key_Tab);
+    QTest::keyClick(Edit, Qt::Key_Tab);
+    QTest::keyClick(Edit, Qt::Key_Return);
+    QTest::keyClick(Edit, Qt::Key_Tab);
+    QTest::keyClick(Edit, Qt::Key_Enter);
+    EXPECT_EQ(Followed, QStringList({"http://example.org/", "fix"}));
+}
+
+// The arrow and Page keys scroll a long text; Tab to a link below brings it
+// into view.
+TEST(LinkEditKeyboard, KeysScrollALongText) {
+    TLinkEdit Edit;
+    Edit.setReadOnly(true);
+    Edit.resize(300, 120);
+    QString Text;
+    for (int Line = 0; Line < 60; ++Line) Text += QStringLiteral("line %1<br>").arg(Line);
+    Edit.SetRichText(Text + "<link fix>Fix</link>");
+    Edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Edit));
+    Edit.setFocus();
+    QScrollBar* Bar = Edit.verticalScrollBar();
+    ASSERT_GT(Bar->maximum(), 0);
+    Bar->setValue(0);
+    for (const Qt::Key Key : {Qt::Key_Down, Qt::Key_PageDown}) {
+        const int Before = Bar->value();
+        QTest::keyClick(&Edit, Key);
+        EXPECT_GT(Bar->value(), Before) << Key;
+    }
+    const int Lower = Bar->value();
+    QTest::keyClick(&Edit, Qt::Key_PageUp);
+    EXPECT_LT(Bar->value(), Lower);
+    Bar->setValue(0);
+    QTest::keyClick(&Edit, Qt::Key_Tab);
+    EXPECT_EQ(Edit.CurrentLink(), 0);
+    EXPECT_TRUE(Edit.viewport()->rect().contains(Edit.cursorRect().center()));
+    EXPECT_GT(Bar->value(), 0);
 }
 
 }  // namespace

@@ -4,22 +4,24 @@
 //
 //   mainwindow-shots OUT_FOLDER
 //
-// Writes OUT_FOLDER/welcome.png, welcome-tolerance.png (a tolerance refused), report.png and
-// created.png (the sample's jump, closed without mkvmerge), report-by-cluster.png, repairing.png
-// and created-by-cluster.png (the Cluster comparison, cut by mkvmerge), then states of other
-// files: nomkvmerge.png (four gaps, mkvmerge missing, by Cluster), openerror.png (a long name that
-// cannot be opened), precise.png (a jump and a drop-out in precise mode) and uncovered.png (the
-// same file in the other mode, with its offer of precise mode), live.png (a live WebM without an
-// index), cutoff.png (a recording cut off in a Cluster), then the pages: analysiserror.png
-// (a file cut off before its first Cluster), longreport.png (28 gaps, scrolled to the end),
-// bigreport-top.png and bigreport-end.png (3,600 jumps in precise mode, while its parts come and
-// scrolled to the end), about.png, settings-small-1.png to settings-large-4.png (each tab of the
-// Settings page at the window's smallest size and at a large one), settings-notfound.png (a path
-// that names no mkvmerge), settings-tolerance.png (a tolerance of 0 refused beside its field),
-// script.png, script-error.png (a compile error marked), script-running.png and script-stopped.png
-// (a script running, then stopped), script-question.png (Quit with an edited script),
-// help-main.png, help-actions.png and help-language.png (the Help window's tabs) and, under Xvfb,
-// help-beside.png; exits with 1 when a state was not reached.
+// Writes OUT_FOLDER/welcome.png, welcome-tolerance.png (a tolerance refused), report.png,
+// report-keyboard.png and report-button-focus.png (its link, then the main button, reached by
+// Tab) and created.png (the sample's jump, closed without mkvmerge), aborted.png (its analysis
+// stopped), report-by-cluster.png, repairing.png and created-by-cluster.png (the Cluster
+// comparison, cut by mkvmerge), then states of other files: nomkvmerge.png (four gaps, mkvmerge
+// missing, by Cluster), openerror.png (a long name that cannot be opened), precise.png (a jump and
+// a drop-out in precise mode) and uncovered.png (the same file in the other mode, with its offer of
+// precise mode), live.png (a live WebM without an index), cutoff.png (a recording cut off in a
+// Cluster), then the pages: analysiserror.png (a file cut off before its first Cluster),
+// longreport.png (28 gaps, scrolled to the end), bigreport-top.png and bigreport-end.png (3,600
+// jumps in precise mode, while its parts come and scrolled to the end), about.png,
+// settings-small-1.png to settings-large-4.png (each tab of the Settings page at the window's
+// smallest size and at a large one), about-small.png and about-large.png (the About page at those
+// sizes), settings-notfound.png (a path that names no mkvmerge), settings-tolerance.png (a
+// tolerance of 0 refused beside its field), script.png, script-error.png (a compile error marked),
+// script-running.png and script-stopped.png (a script running, then stopped), script-question.png
+// (Quit with an edited script), help-main.png, help-actions.png and help-language.png (the Help
+// window's tabs) and, under Xvfb, help-beside.png; exits with 1 when a state was not reached.
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -132,9 +134,27 @@ int main(int argc, char** argv) {
     Form.waOpenFile->SetValue(Sample);
     Ok = Form.MainAction() == Form.naFix && Form.naFix->isEnabled() &&
          Save(Form, Out + "/report.png") && Ok;
+    // From the keyboard: Tab into the report, then to its link.
+    Form.leComment->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form.leComment, Qt::Key_Tab);
+    Ok = Form.leComment->CurrentLink() == 0 && Save(Form, Out + "/report-keyboard.png") && Ok;
+    // Tab again: the report's last link left, the main button next.
+    QTest::keyClick(Form.leComment, Qt::Key_Tab);
+    Ok = Form.MainBtn->hasFocus() && Save(Form, Out + "/report-button-focus.png") && Ok;
     Form.naFix->trigger();
-    Ok = QFileInfo(Form.Destination()).isFile() && Save(Form, Out + "/created.png") && Ok;
+    Ok = QFileInfo(Form.Destination()).isFile() && Form.MainAction() == Form.naShowInFolder &&
+         Form.SecondAction() == Form.naOpenNewFile && Save(Form, Out + "/created.png") && Ok;
     QFile::remove(Form.Destination());
+
+    // Stopped at its first progress: the analysis can be started again.
+    const auto Progress = Form.AnalysisObserver.OnAnalyseProgress;
+    Form.AnalysisObserver.OnAnalyseProgress = [&Form, Progress](float Percent) {
+        Progress(Percent);
+        Form.naAbortApply();
+    };
+    Form.waOpenFile->SetValue(Sample);
+    Form.AnalysisObserver.OnAnalyseProgress = Progress;
+    Ok = Form.MainAction() == Form.naAnalyseAgain && Save(Form, Out + "/aborted.png") && Ok;
 
     // The Cluster comparison, cut by a slow mkvmerge.
     Form.baPrecise->SetValue(false);
@@ -205,7 +225,7 @@ int main(int argc, char** argv) {
     // Cut before its first Cluster: nothing to analyse, and the error says where.
     QFile::resize(Home.filePath("cut.mkv"), 200);
     Form.waOpenFile->SetValue(Home.filePath("cut.mkv"));
-    Ok = Form.MainAction() == Form.am->naQuit && Save(Form, Out + "/analysiserror.png") && Ok;
+    Ok = Form.MainAction() == Form.naOpenAnother && Save(Form, Out + "/analysiserror.png") && Ok;
 
     // More gaps than the window shows: the report scrolls to its link.
     std::vector<QByteArray> Many{Info(1000000, 291000), Tracks({Track(1, Video, 40000000)})};
@@ -247,6 +267,11 @@ int main(int argc, char** argv) {
                  Save(Form, Out + QStringLiteral("/settings-%1-%2.png").arg(Name).arg(Tab + 1)) &&
                  Ok;
         }
+        // The About page does not shrink: the window holds it whole.
+        Form.am->caAbout->trigger();
+        Ok = Form.am->AboutPage()->isVisible() &&
+             Save(Form, Out + QStringLiteral("/about-%1.png").arg(Name)) && Ok;
+        Form.am->caOptions->trigger();
     }
     // A path that names no mkvmerge: it stays readable, marked as not found.
     Form.setGeometry(Normal);

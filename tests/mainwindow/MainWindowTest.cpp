@@ -7,9 +7,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <memory>
 
@@ -167,10 +170,11 @@ TEST_F(MainWindow, StartsWithTheWelcomeAndItsSettings) {
     // The list in its order, with the keys and switches users rely on.
     QStringList Names;
     for (QAction* Action : Form->al->Actions()) Names << Action->objectName();
-    EXPECT_EQ(Names, QStringList({"waOpenFile", "naPasteFile", "naAbort", "waOpenParentFolder",
-                                  "waFichiermkvmerge", "waSaveFolder", "baSameFolder", "naFix",
-                                  "waTempFolder", "iaTolerance", "baEnchainer", "baPrecise",
-                                  "waRunScript"}));
+    EXPECT_EQ(Names,
+              QStringList({"waOpenFile", "naPasteFile", "naAbort", "waOpenParentFolder",
+                           "waFichiermkvmerge", "waSaveFolder", "baSameFolder", "naFix",
+                           "waTempFolder", "iaTolerance", "baEnchainer", "baPrecise", "waRunScript",
+                           "naAnalyseAgain", "naOpenAnother", "naShowInFolder", "naOpenNewFile"}));
     EXPECT_EQ(Form->waOpenFile->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(Form->naAbort->shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(Form->naFix->shortcut(), QKeySequence(Qt::Key_F2));
@@ -266,7 +270,7 @@ TEST_F(MainWindow, TheSampleIsReportedAndRepaired) {
                             "<br><br>The new file was checked: it has no gap left."
                             "<br>The cut kept 550 of 600 video frames, 1,032 of 1,126 audio "
                             "frames.");
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Show in folder");
     EXPECT_EQ(Form->gauge->Progress(), 100);
     EXPECT_FALSE(Form->gauge->isVisible());
 
@@ -288,7 +292,7 @@ TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
                   Missing +
                   "</b><br>Verify if actually it exits, or if it is not locked by "
                   "another application <br><br><color Maroon>The file does not exist.</color>");
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Open another file");
     EXPECT_EQ(Form->Mkv(), nullptr);
     EXPECT_FALSE(Form->waOpenParentFolder->isEnabled());
 
@@ -314,7 +318,7 @@ TEST_F(MainWindow, OutcomesOfOpeningAndAnalysing) {
         Report().startsWith("<br><br>An <color Maroon>error</color> occured while "
                             "analysing the file <b>" +
                             Videos() + "/text.mkv</b><br>Maybe"));
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Open another file");
     EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
 
     Form->baEnchainer->SetValue(true);  // no repair without a gap
@@ -387,7 +391,7 @@ TEST_F(MainWindow, DestinationsOfTheRepair) {
     Key(Qt::Key_F2);
     EXPECT_EQ(Form->Destination(), Out + "/film_001.mkv");
     EXPECT_TRUE(QFileInfo::exists(Out + "/film_001.mkv"));
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Show in folder");
     // The link to the new file shows its folder (no file manager answers here).
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     UrlOpener Opener;
@@ -469,7 +473,7 @@ TEST_F(MainWindow, AFixWithoutAMatroskaFileIsAnError) {
                 "file <b>" +
                 Form->Destination() + "</b>."))
                 << Report().toStdString();
-            EXPECT_EQ(MainCaption(), "Quit");
+            EXPECT_EQ(MainCaption(), "Open another file");
             EXPECT_FALSE(Created);
             EXPECT_EQ(TimestampFiles(), Timestamps);
             // Nothing under the final name, no hidden output left.
@@ -612,7 +616,7 @@ TEST_F(MainWindow, ReportsInBothModes) {
              "contains errors that Varnock cannot fix.<br><br><color Maroon>The file has no "
              "video track: gaps are measured on the video. Turn the precise mode on in the "
              "Settings (F10, Advanced) to analyse sound alone.</color>",
-         "Quit"},
+         "Open another file"},
         {Sound, true, OneGap.arg("00:00:01.000-00:00:03.000"), "Fix"},
     };
     for (const auto& Case : Cases) {
@@ -783,7 +787,7 @@ TEST_F(MainWindow, EscAbortsTheAnalysis) {
     Form->waOpenFile->SetValue(Film);
     EXPECT_TRUE(ButtonHidden);
     EXPECT_EQ(Report(), "Analysis has been aborted by the user..");
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Analyse again");
     EXPECT_TRUE(Form->MainBtn->isVisible());
     // No repair follows, and there is nothing to fix.
     EXPECT_TRUE(Form->Destination().isEmpty());
@@ -823,7 +827,7 @@ TEST_F(MainWindow, EscDuringTheRepairEndsMkvmerge) {
     EXPECT_TRUE(Creating);
     EXPECT_EQ(GaugeAtEsc, 10);
     EXPECT_EQ(Report(), "Fixing has been aborted by the user.");
-    EXPECT_EQ(MainCaption(), "Quit");
+    EXPECT_EQ(MainCaption(), "Fix");
     EXPECT_TRUE(Form->MainBtn->isVisible());
     QFile PidFile(Bin + "/pid");
     ASSERT_TRUE(PidFile.open(QIODevice::ReadOnly));
@@ -908,6 +912,114 @@ TEST_F(MainWindow, PasteOpensACopiedMkvFile) {
     Form->applicationActivate(nullptr);
     EXPECT_TRUE(Form->waOpenParentFolder->isEnabled());
     EXPECT_EQ(Form->waOpenParentFolder->Hint(), "Open the parent folder of the .mkv file");
+}
+
+// What the window says follows what it describes as soon as that changes:
+// the mkvmerge set, the clipboard filled, the file opened.
+TEST_F(MainWindow, TextsAndButtonsFollowWhatTheyDescribe) {
+    const QString Film = Video("film.mkv", {0, 10000});
+    Form->waFichiermkvmerge->SetValue("");
+    Form->applicationActivate(nullptr);
+    EXPECT_EQ(Form->waOpenParentFolder->Hint(), "No .mkv file has been opened.");
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_EQ(Form->waOpenParentFolder->Hint(), "Open the parent folder of the .mkv file");
+    EXPECT_TRUE(Report().contains("was not found by")) << Report().toStdString();
+    EXPECT_FALSE(Form->MainBtn->isEnabled());
+    // The heading says which analysis made the report.
+    EXPECT_TRUE(Form->labMode->isVisible());
+    EXPECT_EQ(Form->labMode->text(), "Analysed by Cluster (precise mode off)");
+
+    Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
+    EXPECT_TRUE(Form->MainBtn->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Report().endsWith("<br><br>Click on " + Link("fix", "Fix") + " to fix it."))
+        << Report().toStdString();
+    Form->waFichiermkvmerge->SetValue("");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Report().contains("was not found by")) << Report().toStdString();
+
+    // No activation in between: the copy alone enables Paste.
+    EXPECT_FALSE(Form->naPasteFile->isEnabled());
+    auto* Data = new QMimeData;
+    Data->setUrls({QUrl::fromLocalFile(Film)});
+    QGuiApplication::clipboard()->setMimeData(Data);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form->naPasteFile->isEnabled());
+    EXPECT_EQ(Form->naPasteFile->Hint(), "Paste the file  " + Film + " from the clipboard");
+    QGuiApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Form->naPasteFile->isEnabled());
+
+    Form->baPrecise->SetValue(true);
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_EQ(Form->labMode->text(), "Analysed frame by frame (precise mode)");
+    Form->waOpenFile->SetValue(Videos() + "/missing.mkv");
+    EXPECT_FALSE(Form->labMode->isVisible());
+}
+
+// An aborted analysis offers to analyse again, an error to open another file,
+// a repair to show the new file or to play it; each is a command of its own.
+TEST_F(MainWindow, EachResultOffersItsNextStep) {
+    const struct {
+        TNopeAction* Action;
+        const char* ScriptName;
+        const char* Switch;
+        QKeySequence Key;
+    } Commands[] = {
+        {Form->naAnalyseAgain, "AnalyseAgain", "again", QKeySequence(Qt::Key_F5)},
+        {Form->naOpenAnother, "OpenAnother", "another", QKeySequence("Ctrl+Shift+O")},
+        {Form->naShowInFolder, "ShowInFolder", "showfixed", QKeySequence(Qt::Key_F6)},
+        {Form->naOpenNewFile, "OpenNewFile", "playfixed", QKeySequence(Qt::Key_F7)},
+    };
+    for (const auto& Command : Commands) {
+        EXPECT_EQ(Command.Action->ScriptName, Command.ScriptName);
+        EXPECT_EQ(Command.Action->Switch, Command.Switch);
+        EXPECT_EQ(Command.Action->shortcut(), Command.Key) << Command.ScriptName;
+        EXPECT_TRUE(Form->al->Actions().contains(Command.Action)) << Command.ScriptName;
+    }
+
+    Form->waOpenFile->SetValue(Videos() + "/missing.mkv");
+    EXPECT_EQ(Form->MainAction(), Form->naOpenAnother);
+    EXPECT_FALSE(Form->SecondBtn->isVisible());
+
+    const QString Film = Video("film.mkv", {0, 1000, 2000, 10000});
+    DuringAnalysis([&]() { Key(Qt::Key_Escape); });
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_EQ(Report(), "Analysis has been aborted by the user..");
+    EXPECT_EQ(MainCaption(), "Analyse again");
+    Key(Qt::Key_F5);
+    EXPECT_TRUE(Report().startsWith("4 clusters have been analysed.")) << Report().toStdString();
+
+    Form->waFichiermkvmerge->SetValue(FakeMkvmerge(Root.filePath("bin"), WritesTheFile));
+    // Fix from the keyboard: the button keeps the focus for the next step.
+    Form->MainBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form->MainBtn, Qt::Key_Space);
+    const QString Fixed = Videos() + "/film_fixed.mkv";
+    ASSERT_EQ(Form->Destination(), Fixed);
+    EXPECT_EQ(MainCaption(), "Show in folder");
+    EXPECT_TRUE(Form->MainBtn->hasFocus());
+    EXPECT_TRUE(Form->SecondBtn->isVisible());
+    EXPECT_EQ(Form->SecondBtn->text(), "Open");
+    UrlOpener Opener;
+    QDesktopServices::setUrlHandler("file", &Opener, "Open");
+    QTest::mouseClick(Form->SecondBtn, Qt::LeftButton);
+    EXPECT_EQ(Opener.Opened, QList<QUrl>{QUrl::fromLocalFile(Fixed)});
+    QDesktopServices::unsetUrlHandler("file");
+
+    // Nothing on this desktop shows a folder: the report says so.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QString Created = Report();
+    Form->leComment->OnCustomLinkClick("dest");
+    for (int Turn = 0; Turn < 250 && Report() == Created; ++Turn) QTest::qWait(20);
+    EXPECT_TRUE(Report().startsWith(Created)) << Report().toStdString();
+    EXPECT_TRUE(Report().contains("The desktop could not show " + Fixed)) << Report().toStdString();
+    EXPECT_EQ(MainCaption(), "Show in folder");
+    EXPECT_TRUE(Form->SecondBtn->isVisible());
+
+    // A file opened next starts over: nothing made to show.
+    Form->waOpenFile->SetValue(Film);
+    EXPECT_FALSE(Form->naShowInFolder->isEnabled());
+    EXPECT_FALSE(Form->SecondBtn->isVisible());
 }
 
 // WebM, sound alone and stereoscopic video are taken as .mkv is, in any
@@ -1167,6 +1279,53 @@ TEST_F(MainWindow, TheOpenDialogStartsWhereTheLastFileCameFrom) {
     EXPECT_EQ(Shown, QDir(Videos()).absolutePath());
 }
 
+// A name typed into the open dialog, its completion shown, then Enter: the
+// dialog goes and leaves nothing on screen but the window; its tool tips and
+// the window's still come.
+TEST_F(MainWindow, TheOpenDialogLeavesNoPopupBehind) {
+    const QString Film = Video("film.mkv", {0, 1000, 2000});
+    // A second name that the first begins, so that the completion has a list.
+    Video("film.mkv.old.mkv", {0, 1000});
+    Form->waOpenFile->SetValue(Film);
+    bool PopupShown = false;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* Dialog = Form->OpenDialog();
+        auto* Name = Dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!Name) return Dialog->reject();
+        // The completion's list comes once the folder is read.
+        for (int Turn = 0; Turn < 100 && !PopupShown; ++Turn) {
+            Name->clear();
+            QTest::keyClicks(Name, Videos() + "/film.mkv");
+            QTest::qWait(20);
+            if (QCompleter* Completer = Name->completer())
+                PopupShown = Completer->popup() && Completer->popup()->isVisible();
+        }
+        QTest::keyClick(Name, Qt::Key_Return);
+        if (Dialog->isVisible()) QTest::keyClick(Dialog, Qt::Key_Return);
+        // Never left open, whatever went wrong.
+        QTimer::singleShot(3000, Dialog, [Dialog] {
+            if (Dialog->isVisible()) Dialog->reject();
+        });
+    });
+    Form->waOpenFile->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(PopupShown) << "the completion never came: nothing was tested";
+    EXPECT_TRUE(Report().startsWith("3 clusters have been analysed.")) << Report().toStdString();
+    QStringList Shown;
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (Window->isVisible() && Window != Form.get())
+            Shown << QString::fromLatin1(Window->metaObject()->className());
+    EXPECT_EQ(Shown, QStringList());
+
+    // The mouse rests on the Open button: its tool tip comes.
+    QTest::mouseMove(Form->tbOpen, QPoint(4, 4));
+    QTest::mouseMove(Form->tbOpen, QPoint(6, 6));
+    for (int Turn = 0; Turn < 100 && !QToolTip::isVisible(); ++Turn) QTest::qWait(20);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), Form->waOpenFile->toolTip());
+    QToolTip::hideText();
+}
+
 // The report's text keeps one size, also right after the welcome.
 TEST_F(MainWindow, TheFirstReportHasTheSizeOfTheLaterOnes) {
     const QString Film = Video("film.mkv", {0, 10000});
@@ -1363,6 +1522,39 @@ TEST(HelpWindowPlace, BesideTheMainWindowOnTheScreen) {
     };
     for (const TCase& Case : Cases)
         EXPECT_EQ(HelpWindowPlace(Case.Main, Help, Screen), Case.Expected) << Case.Name;
+}
+
+// The help window keeps its size where the screen has room for it and its
+// frame; on a small screen (1000 pixels at scale 2) it takes what there is.
+TEST(HelpWindowSize, FitsTheScreenWithItsFrame) {
+    const QSize Frame(2, 26);
+    const struct {
+        const char* Name;
+        QSize Wanted;
+        QRect Screen;
+        QSize Expected;
+    } Cases[] = {
+        {"room enough", QSize(687, 487), QRect(0, 0, 1280, 1000), QSize(687, 487)},
+        {"too low", QSize(687, 487), QRect(0, 0, 960, 500), QSize(687, 474)},
+        {"too narrow and low", QSize(687, 487), QRect(0, 0, 640, 400), QSize(638, 374)},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(HelpWindowSize(Case.Wanted, Frame, Case.Screen), Case.Expected) << Case.Name;
+}
+
+// At the window's smallest size the About page lies whole inside it.
+TEST_F(MainWindow, TheAboutPageFitsTheWindowAtItsSmallest) {
+    Form->resize(Form->minimumSizeHint());
+    QCoreApplication::processEvents();
+    Form->am->caAbout->SetChecked(true);
+    QCoreApplication::processEvents();
+    TAboutFrame* About = Form->am->AboutPage();
+    ASSERT_TRUE(About->isVisible());
+    const QRect InWindow(About->mapTo(Form.get(), QPoint(0, 0)), About->size());
+    EXPECT_TRUE(Form->centralWidget()->geometry().contains(InWindow))
+        << InWindow.width() << "x" << InWindow.height() << " in " << Form->centralWidget()->width()
+        << "x" << Form->centralWidget()->height();
+    Form->am->caAbout->SetChecked(false);
 }
 
 // The program as a user's script starts it: open, repair and quit, with

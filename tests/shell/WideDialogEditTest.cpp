@@ -89,10 +89,40 @@ TEST(WideDialogEdit, PartsFollowTheWidth) {
     TWideDirectoryEdit Field;
     EXPECT_EQ(Field.height(), 21);
     EXPECT_EQ(Field.ButtonWidth(), 21);
-    EXPECT_TRUE(Field.TntEdit->isReadOnly());
+    EXPECT_FALSE(Field.TntEdit->isReadOnly());
     EXPECT_FALSE(Field.TntSpeedButton->icon().isNull());
     Field.SetButtonHint("Browse");
     EXPECT_EQ(Field.TntSpeedButton->toolTip(), "Browse");
+}
+
+// A name typed is taken on Enter or when the field is left, and reported
+// once; Tab goes from the name to its button.
+TEST(WideDialogEdit, ANameTypedIsTakenOnEnterOrWhenLeft) {
+    QWidget Window;
+    auto* File = new TWideFileEdit(&Window);
+    auto* Folder = new TWideDirectoryEdit(&Window);
+    File->setGeometry(0, 0, 300, 21);
+    Folder->setGeometry(0, 30, 300, 21);
+    QStringList Reported;
+    for (TWideDialogEdit* Field :
+         {static_cast<TWideDialogEdit*>(File), static_cast<TWideDialogEdit*>(Folder)})
+        Field->OnEdited = [&](QObject*, const QString& Name) { Reported << Name; };
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+
+    File->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), File->TntEdit);
+    QTest::keyClicks(File->TntEdit, "/usr/bin/mkvmerge");
+    QTest::keyClick(File->TntEdit, Qt::Key_Return);
+    EXPECT_EQ(File->FileName(), "/usr/bin/mkvmerge");
+    QTest::keyClick(File->TntEdit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), File->TntSpeedButton);
+    QTest::keyClick(File->TntSpeedButton, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Folder->TntEdit);
+    QTest::keyClicks(Folder->TntEdit, "/tmp/out");
+    QTest::keyClick(Folder->TntEdit, Qt::Key_Tab);
+    EXPECT_EQ(Folder->Folder(), "/tmp/out");
+    EXPECT_EQ(Reported, QStringList({"/usr/bin/mkvmerge", "/tmp/out"}));
 }
 
 TEST(WideDialogEdit, FileChosenIsShownReportedAndOfferedAgain) {
