@@ -742,7 +742,10 @@ TSeekableFailure TSeekableWriter::Run() {
 
 TSeekingFacts SeekingFacts(int Handle) {
     TSeekingFacts facts;
-    BufferedFile in;
+    // Each jump reads a header, a few bytes: a live recording's thousands of
+    // Clusters cost a read each, not a page's copy each.
+    constexpr qint64 headerRead = 64;
+    BufferedFile in(4 * 1024, headerRead);
     THeader header, segment;
     if (!in.open(Handle) || !ReadHeader(in, 0, header) || header.Id != IdEbmlHeader ||
         !ReadHeader(in, header.End, segment) || segment.Id != IdSegment)

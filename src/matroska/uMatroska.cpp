@@ -425,7 +425,7 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
         return TakeReadClusters(0) && ReadClusterMeasured(Size);
     // A big file of small frames: the runs read on from the next Cluster,
     // this one the walk reads.
-    if (FInMemory && dense && !FRunsTried) {
+    if (FInMemory && !FRunsTried) {
         StartRuns(Size);
         if (*FRuns) return TakeReadClusters(0) && ReadClusterMeasured(Size);
     }
@@ -449,9 +449,18 @@ void TAnalyseFichierMKV::StartRuns(uint64_t Size) {
     for (qint64 position : positions) {
         if (position >= starts.back() + TClusterRuns::RunBytes) starts.push_back(position);
     }
+    // Without an index (a live recording), the runs start at even steps, each
+    // worker finding its first Cluster.
+    auto kind = TClusterRuns::TStarts::AtElements;
+    if (starts.size() < 2) {
+        kind = TClusterRuns::TStarts::Anywhere;
+        while (FSegmentEnd - starts.back() > TClusterRuns::RunBytes)
+            starts.push_back(starts.back() + TClusterRuns::RunBytes);
+    }
     // One run is one worker reading while the walk waits: the walk alone does as well.
     if (starts.size() < 2) return;
-    *FRuns = std::make_unique<TClusterRuns>(FileHandle(), std::move(starts), FSegmentEnd, *FRun);
+    *FRuns = std::make_unique<TClusterRuns>(FileHandle(), std::move(starts), FSegmentEnd, *FRun,
+                                            kind, !FReadPlan->Dense());
     if (!(*FRuns)->Usable()) FRuns->reset();
 }
 
