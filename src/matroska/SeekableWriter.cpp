@@ -159,17 +159,6 @@ bool ReadHeader(BufferedFile& In, int64_t At, THeader& Header) {
     return true;
 }
 
-// Whether the children of Parent hold one of Id.
-bool HasChild(BufferedFile& In, const THeader& Parent, const TElementId& Id) {
-    for (int64_t at = Parent.DataStart; at < std::min<int64_t>(Parent.End, In.size());) {
-        THeader child;
-        if (!ReadHeader(In, at, child) || child.UnknownSize) return false;
-        if (child.Id == Id) return true;
-        at = child.End;
-    }
-    return false;
-}
-
 // The source's frames digested on a thread of its own while they are copied;
 // here when that thread cannot start.
 class TDigestAside {
@@ -201,26 +190,6 @@ private:
     std::optional<TFrameDigests> FDigests;
     std::thread FThread;
 };
-
-// Whether a SeekHead names the Cues: its Seeks' SeekIDs.
-bool SeeksCues(BufferedFile& In, const THeader& SeekHead) {
-    for (int64_t at = SeekHead.DataStart; at < std::min<int64_t>(SeekHead.End, In.size());) {
-        THeader seek, child;
-        if (!ReadHeader(In, at, seek) || seek.UnknownSize) return false;
-        at = seek.End;
-        for (int64_t in = seek.DataStart; seek.Id == IdSeek && in < seek.End; in = child.End) {
-            if (!ReadHeader(In, in, child) || child.UnknownSize) return false;
-            // The size is checked before anything is read: a damaged one may be huge.
-            if (child.Id != IdSeekId || child.End - child.DataStart != IdCues.Length) continue;
-            QByteArray id(IdCues.Length, '\0');
-            In.seek(child.DataStart);
-            if (In.read(reinterpret_cast<uint8_t*>(id.data()), id.size()) == id.size() &&
-                id == IdBytes(IdCues))
-                return true;
-        }
-    }
-    return false;
-}
 
 // What the SeekHead names beside Info and Cues; its room holds six.
 bool Sought(const TElementId& Id) {
@@ -739,46 +708,6 @@ TSeekableFailure TSeekableWriter::Run() {
 }
 
 }  // namespace
-
-TSeekingFacts SeekingFacts(int Handle) {
-    TSeekingFacts facts;
-    // Each jump reads a header, a few bytes: a live recording's thousands of
-    // Clusters cost a read each, not a page's copy each.
-    constexpr qint64 headerRead = 64;
-    BufferedFile in(4 * 1024, headerRead);
-    THeader header, segment;
-    if (!in.open(Handle) || !ReadHeader(in, 0, header) || header.Id != IdEbmlHeader ||
-        !ReadHeader(in, header.End, segment) || segment.Id != IdSegment)
-        return facts;
-    facts.Readable = true;
-    facts.UnknownSizes = segment.UnknownSize;
-    facts.CutOff = !segment.UnknownSize && segment.End > in.size();
-    const int64_t end = std::min<int64_t>(segment.End, in.size());
-    bool seenInfo = false;
-    for (int64_t at = segment.DataStart; at < end;) {
-        THeader element;
-        if (!ReadHeader(in, at, element) || element.Id == IdEbmlHeader || element.Id == IdSegment)
-            break;
-        if (!element.UnknownSize && element.End > in.size()) {
-            facts.CutOff = true;
-            break;
-        }
-        if (element.Id == IdCues) facts.Cues = true;
-        if (element.Id == IdSeekHead && SeeksCues(in, element)) facts.Cues = true;
-        if (element.Id == IdInfo && HasChild(in, element, IdDuration)) facts.Duration = true;
-        if (element.UnknownSize) {
-            facts.UnknownSizes = true;
-            break;
-        }
-        // Held whole by the file, the Segment cannot be cut, and its index
-        // found by the SeekHead makes the sizes of its Clusters no matter:
-        // the thousands of them are not walked.
-        seenInfo = seenInfo || element.Id == IdInfo;
-        if (!segment.UnknownSize && !facts.CutOff && facts.Cues && seenInfo) break;
-        at = element.End;
-    }
-    return facts;
-}
 
 TSeekableFailure WriteSeekable(int Source, int Target, const TClosing& Closing,
                                const TClosingPlan& Plan, const std::atomic<bool>& Abort,
