@@ -418,10 +418,11 @@ void TAnalyseFichierMKV::TakeSeekingFacts(const TElementHeader& Child) {
 }
 
 bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
-    // Read ahead by a run: those handed over before go first.
+    // Read ahead by a run: those handed over before go first. The plan was
+    // measured on the Cluster before the runs; measuring each costs a walk of
+    // its events, for Clusters no run holds, if any.
     if (const TRunElement* element = std::exchange(FRunElement, nullptr)) {
         const qint64 start = Position();
-        FReadPlan->Measure(start, Size, element->Content.Events);
         SkipElement(Size);
         return TakeReadClusters(0) && TakeCluster(start, Size, element->Content);
     }
