@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "BufferedFile.h"
 #include "Ebml.h"
+#include "ElementReader.h"
 #include "OutputFile.h"
 #include "uMatroska.h"
 
@@ -146,19 +148,6 @@ bool WrittenAnew(const TElementId& Id) {
     return Id == IdInfo || Id == IdSeekHead || Id == IdCues || Id == IdVoid || Id == IdCrc32;
 }
 
-bool ReadHeader(BufferedFile& In, int64_t At, THeader& Header) {
-    In.seek(At);
-    Header.Start = At;
-    const auto next = [&In](uint8_t& Byte) { return In.readByte(Byte); };
-    uint64_t size = 0;
-    if (Ebml::DecodeId(next, Header.Id) != Ebml::TDecoded::Ok ||
-        Ebml::DecodeNumber(next, size, Header.UnknownSize) != Ebml::TDecoded::Ok)
-        return false;
-    Header.DataStart = In.pos();
-    Header.End = Header.UnknownSize ? In.size() : EndOf(Header.DataStart, size);
-    return true;
-}
-
 // The source's frames digested on a thread of its own while they are copied;
 // here when that thread cannot start.
 class TDigestAside {
@@ -255,6 +244,7 @@ private:
     int64_t InSegment(int64_t Offset) const { return Offset - FSegmentData; }
 
     BufferedFile FIn;
+    TElementReader FReader{FIn};
     bool FOpened = false;
     int FTarget;
     const TClosing& FClosing;
@@ -288,21 +278,29 @@ private:
 };
 
 bool TSeekableWriter::ReadHeader(int64_t At, THeader& Header) {
-    return ::ReadHeader(FIn, At, Header);
+    TElementHeader read;
+    FReader.SetPosition(At);
+    if (FReader.ReadHeader(read, std::numeric_limits<qint64>::max()) != Ebml::TDecoded::Ok)
+        return false;
+    Header = {.Id = read.Id,
+              .Start = read.Start,
+              .DataStart = read.DataStart,
+              .End = read.SizeUnknown ? FReader.Size() : read.DeclaredEnd(),
+              .UnknownSize = read.SizeUnknown};
+    return true;
 }
 
 bool TSeekableWriter::ReadUnsigned(const THeader& Header, uint64_t& Value) {
     const int64_t size = Header.End - Header.DataStart;
     if (size > 8 || Header.End > FIn.size()) return false;
-    FIn.seek(Header.DataStart);
-    return Ebml::DecodeUnsigned([this](uint8_t& Byte) { return FIn.readByte(Byte); },
-                                static_cast<uint64_t>(size), Value) == Ebml::TDecoded::Ok;
+    FReader.SetPosition(Header.DataStart);
+    return FReader.ReadUnsigned(static_cast<uint64_t>(size), Value) == Ebml::TDecoded::Ok;
 }
 
 bool TSeekableWriter::ReadBytes(int64_t Start, int64_t End, QByteArray& Bytes) {
     Bytes.resize(static_cast<qsizetype>(End - Start));
-    FIn.seek(Start);
-    return FIn.read(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size()) == Bytes.size();
+    FReader.SetPosition(Start);
+    return FReader.Read(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size()) == Bytes.size();
 }
 
 void TSeekableWriter::ReadTracks(const THeader& Tracks) {
@@ -416,14 +414,13 @@ TCluster TSeekableWriter::ScanCluster(THeader& Cluster, bool Whole) {
 
 std::optional<TBlockHead> TSeekableWriter::ReadBlockHead(const THeader& Block,
                                                          int64_t ClusterTime) {
-    FIn.seek(Block.DataStart);
+    FReader.SetPosition(Block.DataStart);
     TBlockHead head;
     bool unknown = false;
     uint8_t high = 0, low = 0;
-    if (Ebml::DecodeNumber([this](uint8_t& Byte) { return FIn.readByte(Byte); }, head.Track,
-                           unknown) != Ebml::TDecoded::Ok ||
-        FIn.pos() + 3 > Block.End || !FIn.readByte(high) || !FIn.readByte(low) ||
-        !FIn.readByte(head.Flags))
+    if (FReader.ReadNumber(head.Track, unknown) != Ebml::TDecoded::Ok ||
+        FReader.Position() + 3 > Block.End || !FReader.ReadByte(high) || !FReader.ReadByte(low) ||
+        !FReader.ReadByte(head.Flags))
         return std::nullopt;
     head.Raw = ClusterTime + static_cast<int16_t>((high << 8) | low);
     head.Time = FClosing.Scaled(head.Raw);
