@@ -463,11 +463,13 @@ void TAnalyseFichierMKV::StartRuns(uint64_t Size) {
         if (position >= starts.back() + TClusterRuns::RunBytes) starts.push_back(position);
     }
     // Without an index (a live recording), the runs start at even steps, each
-    // worker finding its first Cluster.
+    // worker finding its first Cluster; up to the file's end, whatever size a
+    // damaged Segment declares.
     auto kind = TClusterRuns::TStarts::AtElements;
     if (starts.size() < 2) {
         kind = TClusterRuns::TStarts::Anywhere;
-        while (FSegmentEnd - starts.back() > TClusterRuns::RunBytes)
+        const qint64 end = std::min(FSegmentEnd, FStream.size());
+        while (end - starts.back() > TClusterRuns::RunBytes)
             starts.push_back(starts.back() + TClusterRuns::RunBytes);
     }
     // One run is one worker reading while the walk waits: the walk alone does as well.
