@@ -14,6 +14,7 @@
 
 #include "BufferedFile.h"
 #include "Ebml.h"
+#include "ElementReader.h"
 #include "OutputFile.h"
 #include "SystemReads.h"
 #include "uMatroska.h"
@@ -142,6 +143,7 @@ private:
                         int& Count);
 
     BufferedFile FFile;
+    TElementReader FReader{FFile};
     bool FOpened = false;
     const TClosing& FClosing;
     TClosingPlan& FPlan;
@@ -155,35 +157,30 @@ private:
 };
 
 bool TPlanner::ReadHeader(int64_t Limit, TElement& Element) {
-    Element.Start = FFile.pos();
-    const auto next = [this](uint8_t& Byte) { return FFile.readByte(Byte); };
-    uint64_t size = 0;
-    bool unknown = false;
-    if (Ebml::DecodeId(next, Element.Id) != Ebml::TDecoded::Ok ||
-        Ebml::DecodeNumber(next, size, unknown) != Ebml::TDecoded::Ok)
-        return false;
-    Element.DataStart = FFile.pos();
-    Element.UnknownSize = unknown;
+    TElementHeader header;
+    if (FReader.ReadHeader(header, Limit) != Ebml::TDecoded::Ok) return false;
+    Element.Id = header.Id;
+    Element.Start = header.Start;
+    Element.DataStart = header.DataStart;
+    Element.UnknownSize = header.SizeUnknown;
     if (Element.DataStart > Limit) return false;
-    Element.End = unknown ? Limit : EndOf(Element.DataStart, size);
     // What reaches past its parent (a file cut short) ends with it.
-    Element.End = std::min<int64_t>(Element.End, Limit);
+    Element.End = header.SizeUnknown ? Limit : std::min<int64_t>(header.DeclaredEnd(), Limit);
     return true;
 }
 
 bool TPlanner::ReadUnsignedValue(const TElement& Element, uint64_t& Value) {
     // Anything longer is not a number the walk rewrites, or a file it cannot follow.
     if (Element.Size() > MaxNumberSize) return false;
-    FFile.seek(Element.DataStart);
-    return Ebml::DecodeUnsigned([this](uint8_t& Byte) { return FFile.readByte(Byte); },
-                                Element.Size(), Value) == Ebml::TDecoded::Ok;
+    FReader.SetPosition(Element.DataStart);
+    return FReader.ReadUnsigned(Element.Size(), Value) == Ebml::TDecoded::Ok;
 }
 
 bool TPlanner::ReadBytes(const TElement& Element, QByteArray& Bytes, uint64_t Limit) {
     if (Element.Size() > Limit) return false;
     Bytes.resize(static_cast<qsizetype>(Element.Size()));
-    FFile.seek(Element.DataStart);
-    return FFile.read(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size()) == Bytes.size();
+    FReader.SetPosition(Element.DataStart);
+    return FReader.Read(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size()) == Bytes.size();
 }
 
 template <typename TChild>
@@ -198,11 +195,11 @@ bool TPlanner::Children(TElement& Parent, bool (*EndsUnknown)(const TElementId&)
             ok = Refuse(TInPlaceRefusal::Aborted);
             break;
         }
-        FFile.seek(at);
+        FReader.SetPosition(at);
         TElement child;
         if (!ReadHeader(Parent.End, child)) {
             // A cut-off end is left as it is: nothing there to close.
-            ok = at + 8 > Parent.End || FFile.pos() >= FFile.size() ||
+            ok = at + 8 > Parent.End || FReader.Position() >= FReader.Size() ||
                  Refuse(TInPlaceRefusal::Unreadable);
             break;
         }
@@ -251,11 +248,11 @@ void TPlanner::Edit(int64_t Offset, QByteArray Bytes) {
 TInPlaceRefusal TPlanner::Run() {
     if (!FOpened) return TInPlaceRefusal::Unreadable;
     TElement header;
-    if (!ReadHeader(FFile.size(), header) || header.Id != IdEbmlHeader)
+    if (!ReadHeader(FReader.Size(), header) || header.Id != IdEbmlHeader)
         return TInPlaceRefusal::Unreadable;
-    FFile.seek(header.End);
+    FReader.SetPosition(header.End);
     TElement segment;
-    if (!ReadHeader(FFile.size(), segment) || segment.Id != IdSegment)
+    if (!ReadHeader(FReader.Size(), segment) || segment.Id != IdSegment)
         return TInPlaceRefusal::Unreadable;
     if (!Segment(segment) && FRefusal == TInPlaceRefusal::None)
         FRefusal = TInPlaceRefusal::Unreadable;
@@ -338,15 +335,14 @@ bool TPlanner::Cluster(TElement& Cluster) {
 
 bool TPlanner::Block(const TElement& Block, int64_t ClusterTime, int64_t ClosedClusterTime,
                      int64_t& BlockTime) {
-    FFile.seek(Block.DataStart);
+    FReader.SetPosition(Block.DataStart);
     uint64_t track = 0;
     bool unknown = false;
     uint8_t high = 0, low = 0;
-    if (Ebml::DecodeNumber([this](uint8_t& Byte) { return FFile.readByte(Byte); }, track,
-                           unknown) != Ebml::TDecoded::Ok)
+    if (FReader.ReadNumber(track, unknown) != Ebml::TDecoded::Ok)
         return Refuse(TInPlaceRefusal::Unreadable);
-    const int64_t timeAt = FFile.pos();
-    if (timeAt + 2 > Block.End || !FFile.readByte(high) || !FFile.readByte(low))
+    const int64_t timeAt = FReader.Position();
+    if (timeAt + 2 > Block.End || !FReader.ReadByte(high) || !FReader.ReadByte(low))
         return Refuse(TInPlaceRefusal::Unreadable);
     const auto relative = static_cast<int16_t>((high << 8) | low);
     BlockTime = ClusterTime + relative;

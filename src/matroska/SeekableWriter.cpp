@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "BufferedFile.h"
 #include "Ebml.h"
+#include "ElementReader.h"
 #include "OutputFile.h"
 #include "uMatroska.h"
 
@@ -146,30 +148,6 @@ bool WrittenAnew(const TElementId& Id) {
     return Id == IdInfo || Id == IdSeekHead || Id == IdCues || Id == IdVoid || Id == IdCrc32;
 }
 
-bool ReadHeader(BufferedFile& In, int64_t At, THeader& Header) {
-    In.seek(At);
-    Header.Start = At;
-    const auto next = [&In](uint8_t& Byte) { return In.readByte(Byte); };
-    uint64_t size = 0;
-    if (Ebml::DecodeId(next, Header.Id) != Ebml::TDecoded::Ok ||
-        Ebml::DecodeNumber(next, size, Header.UnknownSize) != Ebml::TDecoded::Ok)
-        return false;
-    Header.DataStart = In.pos();
-    Header.End = Header.UnknownSize ? In.size() : EndOf(Header.DataStart, size);
-    return true;
-}
-
-// Whether the children of Parent hold one of Id.
-bool HasChild(BufferedFile& In, const THeader& Parent, const TElementId& Id) {
-    for (int64_t at = Parent.DataStart; at < std::min<int64_t>(Parent.End, In.size());) {
-        THeader child;
-        if (!ReadHeader(In, at, child) || child.UnknownSize) return false;
-        if (child.Id == Id) return true;
-        at = child.End;
-    }
-    return false;
-}
-
 // The source's frames digested on a thread of its own while they are copied;
 // here when that thread cannot start.
 class TDigestAside {
@@ -201,26 +179,6 @@ private:
     std::optional<TFrameDigests> FDigests;
     std::thread FThread;
 };
-
-// Whether a SeekHead names the Cues: its Seeks' SeekIDs.
-bool SeeksCues(BufferedFile& In, const THeader& SeekHead) {
-    for (int64_t at = SeekHead.DataStart; at < std::min<int64_t>(SeekHead.End, In.size());) {
-        THeader seek, child;
-        if (!ReadHeader(In, at, seek) || seek.UnknownSize) return false;
-        at = seek.End;
-        for (int64_t in = seek.DataStart; seek.Id == IdSeek && in < seek.End; in = child.End) {
-            if (!ReadHeader(In, in, child) || child.UnknownSize) return false;
-            // The size is checked before anything is read: a damaged one may be huge.
-            if (child.Id != IdSeekId || child.End - child.DataStart != IdCues.Length) continue;
-            QByteArray id(IdCues.Length, '\0');
-            In.seek(child.DataStart);
-            if (In.read(reinterpret_cast<uint8_t*>(id.data()), id.size()) == id.size() &&
-                id == IdBytes(IdCues))
-                return true;
-        }
-    }
-    return false;
-}
 
 // What the SeekHead names beside Info and Cues; its room holds six.
 bool Sought(const TElementId& Id) {
@@ -286,6 +244,7 @@ private:
     int64_t InSegment(int64_t Offset) const { return Offset - FSegmentData; }
 
     BufferedFile FIn;
+    TElementReader FReader{FIn};
     bool FOpened = false;
     int FTarget;
     const TClosing& FClosing;
@@ -319,21 +278,29 @@ private:
 };
 
 bool TSeekableWriter::ReadHeader(int64_t At, THeader& Header) {
-    return ::ReadHeader(FIn, At, Header);
+    TElementHeader read;
+    FReader.SetPosition(At);
+    if (FReader.ReadHeader(read, std::numeric_limits<qint64>::max()) != Ebml::TDecoded::Ok)
+        return false;
+    Header = {.Id = read.Id,
+              .Start = read.Start,
+              .DataStart = read.DataStart,
+              .End = read.SizeUnknown ? FReader.Size() : read.DeclaredEnd(),
+              .UnknownSize = read.SizeUnknown};
+    return true;
 }
 
 bool TSeekableWriter::ReadUnsigned(const THeader& Header, uint64_t& Value) {
     const int64_t size = Header.End - Header.DataStart;
     if (size > 8 || Header.End > FIn.size()) return false;
-    FIn.seek(Header.DataStart);
-    return Ebml::DecodeUnsigned([this](uint8_t& Byte) { return FIn.readByte(Byte); },
-                                static_cast<uint64_t>(size), Value) == Ebml::TDecoded::Ok;
+    FReader.SetPosition(Header.DataStart);
+    return FReader.ReadUnsigned(static_cast<uint64_t>(size), Value) == Ebml::TDecoded::Ok;
 }
 
 bool TSeekableWriter::ReadBytes(int64_t Start, int64_t End, QByteArray& Bytes) {
     Bytes.resize(static_cast<qsizetype>(End - Start));
-    FIn.seek(Start);
-    return FIn.read(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size()) == Bytes.size();
+    FReader.SetPosition(Start);
+    return FReader.Read(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size()) == Bytes.size();
 }
 
 void TSeekableWriter::ReadTracks(const THeader& Tracks) {
@@ -447,14 +414,13 @@ TCluster TSeekableWriter::ScanCluster(THeader& Cluster, bool Whole) {
 
 std::optional<TBlockHead> TSeekableWriter::ReadBlockHead(const THeader& Block,
                                                          int64_t ClusterTime) {
-    FIn.seek(Block.DataStart);
+    FReader.SetPosition(Block.DataStart);
     TBlockHead head;
     bool unknown = false;
     uint8_t high = 0, low = 0;
-    if (Ebml::DecodeNumber([this](uint8_t& Byte) { return FIn.readByte(Byte); }, head.Track,
-                           unknown) != Ebml::TDecoded::Ok ||
-        FIn.pos() + 3 > Block.End || !FIn.readByte(high) || !FIn.readByte(low) ||
-        !FIn.readByte(head.Flags))
+    if (FReader.ReadNumber(head.Track, unknown) != Ebml::TDecoded::Ok ||
+        FReader.Position() + 3 > Block.End || !FReader.ReadByte(high) || !FReader.ReadByte(low) ||
+        !FReader.ReadByte(head.Flags))
         return std::nullopt;
     head.Raw = ClusterTime + static_cast<int16_t>((high << 8) | low);
     head.Time = FClosing.Scaled(head.Raw);
@@ -739,43 +705,6 @@ TSeekableFailure TSeekableWriter::Run() {
 }
 
 }  // namespace
-
-TSeekingFacts SeekingFacts(int Handle) {
-    TSeekingFacts facts;
-    BufferedFile in;
-    THeader header, segment;
-    if (!in.open(Handle) || !ReadHeader(in, 0, header) || header.Id != IdEbmlHeader ||
-        !ReadHeader(in, header.End, segment) || segment.Id != IdSegment)
-        return facts;
-    facts.Readable = true;
-    facts.UnknownSizes = segment.UnknownSize;
-    facts.CutOff = !segment.UnknownSize && segment.End > in.size();
-    const int64_t end = std::min<int64_t>(segment.End, in.size());
-    bool seenInfo = false;
-    for (int64_t at = segment.DataStart; at < end;) {
-        THeader element;
-        if (!ReadHeader(in, at, element) || element.Id == IdEbmlHeader || element.Id == IdSegment)
-            break;
-        if (!element.UnknownSize && element.End > in.size()) {
-            facts.CutOff = true;
-            break;
-        }
-        if (element.Id == IdCues) facts.Cues = true;
-        if (element.Id == IdSeekHead && SeeksCues(in, element)) facts.Cues = true;
-        if (element.Id == IdInfo && HasChild(in, element, IdDuration)) facts.Duration = true;
-        if (element.UnknownSize) {
-            facts.UnknownSizes = true;
-            break;
-        }
-        // Held whole by the file, the Segment cannot be cut, and its index
-        // found by the SeekHead makes the sizes of its Clusters no matter:
-        // the thousands of them are not walked.
-        seenInfo = seenInfo || element.Id == IdInfo;
-        if (!segment.UnknownSize && !facts.CutOff && facts.Cues && seenInfo) break;
-        at = element.End;
-    }
-    return facts;
-}
 
 TSeekableFailure WriteSeekable(int Source, int Target, const TClosing& Closing,
                                const TClosingPlan& Plan, const std::atomic<bool>& Abort,

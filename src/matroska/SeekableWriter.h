@@ -41,30 +41,6 @@ enum class TSeekableFailure {
     Aborted,
 };
 
-// What a player needs to seek, as the first Segment of a file has it.
-struct TSeekingFacts {
-    bool Cues = false;          // a Cues element, or a SeekHead naming one
-    bool Duration = false;      // Info holds a Duration
-    bool UnknownSizes = false;  // the Segment or a Cluster has an unknown size
-    bool Readable = false;      // the EBML header and the Segment were read
-    // The file stops inside its Segment: a top-level element, or the
-    // Segment's declared size, goes past its end.
-    bool CutOff = false;
-
-    // A live recording (a browser's, ffmpeg's -live, GStreamer's streamable):
-    // no index, and no length or sizes to find its end by. A file without
-    // Cues but with a Duration and known sizes is left alone: players find
-    // their way through it, and a made-up test file is one of those.
-    bool NoIndex() const { return Readable && !Cues && (!Duration || UnknownSizes); }
-    bool NoDuration() const { return Readable && !Duration; }
-};
-
-// Reads the top-level headers of the file open on Handle up to its first
-// Cluster of unknown size (which cannot be stepped over without reading it),
-// or, in a Segment the file holds whole, up to its Info once a SeekHead
-// named the Cues.
-TSeekingFacts SeekingFacts(int Handle);
-
 // Writes the first Segment of the file open on Source, closed by Closing (whose
 // edits, in the source's offsets, Plan lists), into the empty file open on
 // Target, then reads the new file's frames back against the source's.

@@ -114,7 +114,7 @@ bool TFileWorkflow::TakeAnalysis(TAnalysisRun& Run) {
         FReport.split = SplitList(analyser.Gaps);
         FReport.jumpsOutsideGaps = JumpsOutsideGaps(FCheck.Jumps, analyser.Gaps);
     }
-    const TSeekingFacts seeking = SeekingFacts(analyser.FileHandle());
+    const TSeekingFacts& seeking = analyser.Seeking();
     FReport.noIndex = seeking.NoIndex();
     FReport.noDuration = seeking.NoDuration();
     for (const auto& track : analyser.Tracks) {

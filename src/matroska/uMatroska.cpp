@@ -245,7 +245,7 @@ bool TAnalyseFichierMKV::ReadChildrenKnown(uint64_t Size, bool SizeUnknown, Hand
             if (child.Clipped()) ++ClippedChildren;
             FLastSizeUnknown = child.SizeUnknown;
             FElementStart = child.Start;
-            return HandleChild(child.Id, child.Size);
+            return HandleChild(child);
         },
         StopCondition, KnownHeader);
     using TEnd = TElementReader::TChildren::TEnd;
@@ -282,6 +282,7 @@ bool TAnalyseFichierMKV::Analyse(TAnalysisRun& Run) {
     ClippedChildren = 0;
     SegmentCount = 0;
     CutOffAt = 0;
+    FSeeking = {};
     bool scanned = ScanFile();
     KeepTimelineFindings();
     FRun = nullptr;
@@ -303,11 +304,13 @@ bool TAnalyseFichierMKV::ScanFile() {
     SetPosition(0);
     if (!ReadEbmlHeader(DocType)) return Fail(TAnalyseFailure::NotMatroska, 0);
     const qint64 segmentStart = Position();
-    TElementId id;
-    uint64_t size = 0;
-    if (!ReadElementHeader(id, size)) return ReadFailed(segmentStart);
-    if (id != IdSegment) return Fail(TAnalyseFailure::NotMatroska, segmentStart);
-    if (!ReadSegment(size, LastSizeUnknown())) return false;
+    TElementHeader segment;
+    if (FReader.ReadHeader(segment, std::numeric_limits<qint64>::max()) != Ebml::TDecoded::Ok)
+        return ReadFailed(segmentStart);
+    if (segment.Id != IdSegment) return Fail(TAnalyseFailure::NotMatroska, segmentStart);
+    FLastSizeUnknown = segment.SizeUnknown;
+    FSeeking.StartSegment(segment, FStream.size());
+    if (!ReadSegment(segment.DeclaredSize, segment.SizeUnknown)) return false;
     SegmentCount = 1 + SegmentsAfter();
     return true;
 }
@@ -383,12 +386,14 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     FSegmentStart = start;
     const bool walked = ReadChildrenWithRuns(
         range, false,
-        [&](const TElementId& id, uint64_t size) {
-            if (id == IdCluster) {
-                return HandleCluster(size, LastSizeUnknown()) ? TChild::Handled : TChild::Failed;
+        [&](const TElementHeader& child) {
+            if (FSeeking.Wanted()) TakeSeekingFacts(child);
+            if (child.Id == IdCluster) {
+                return HandleCluster(child.Size, LastSizeUnknown()) ? TChild::Handled
+                                                                    : TChild::Failed;
             }
-            if (SizeUnknown && StandsAtFileLevel(id)) return TChild::OutsideParent;
-            return SkipElement(size) ? TChild::Handled : TChild::Failed;
+            if (SizeUnknown && StandsAtFileLevel(child.Id)) return TChild::OutsideParent;
+            return SkipElement(child.Size) ? TChild::Handled : TChild::Failed;
         },
         [] { return false; });
     const bool taken = TakeRemainingClusters(walked);
@@ -405,11 +410,19 @@ bool TAnalyseFichierMKV::ReadSegment(uint64_t Size, bool SizeUnknown) {
     return taken;
 }
 
+void TAnalyseFichierMKV::TakeSeekingFacts(const TElementHeader& Child) {
+    const qint64 resume = Position();
+    TElementReader reader(FStream);
+    FSeeking.Take(Child, reader);
+    SetPosition(resume);
+}
+
 bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
-    // Read ahead by a run: those handed over before go first.
+    // Read ahead by a run: those handed over before go first. The plan was
+    // measured on the Cluster before the runs; measuring each costs a walk of
+    // its events, for Clusters no run holds, if any.
     if (const TRunElement* element = std::exchange(FRunElement, nullptr)) {
         const qint64 start = Position();
-        FReadPlan->Measure(start, Size, element->Content.Events);
         SkipElement(Size);
         return TakeReadClusters(0) && TakeCluster(start, Size, element->Content);
     }
@@ -425,7 +438,7 @@ bool TAnalyseFichierMKV::HandleCluster(uint64_t Size, bool SizeUnknown) {
         return TakeReadClusters(0) && ReadClusterMeasured(Size);
     // A big file of small frames: the runs read on from the next Cluster,
     // this one the walk reads.
-    if (FInMemory && dense && !FRunsTried) {
+    if (FInMemory && !FRunsTried) {
         StartRuns(Size);
         if (*FRuns) return TakeReadClusters(0) && ReadClusterMeasured(Size);
     }
@@ -449,9 +462,20 @@ void TAnalyseFichierMKV::StartRuns(uint64_t Size) {
     for (qint64 position : positions) {
         if (position >= starts.back() + TClusterRuns::RunBytes) starts.push_back(position);
     }
+    // Without an index (a live recording), the runs start at even steps, each
+    // worker finding its first Cluster; up to the file's end, whatever size a
+    // damaged Segment declares.
+    auto kind = TClusterRuns::TStarts::AtElements;
+    if (starts.size() < 2) {
+        kind = TClusterRuns::TStarts::Anywhere;
+        const qint64 end = std::min(FSegmentEnd, FStream.size());
+        while (end - starts.back() > TClusterRuns::RunBytes)
+            starts.push_back(starts.back() + TClusterRuns::RunBytes);
+    }
     // One run is one worker reading while the walk waits: the walk alone does as well.
     if (starts.size() < 2) return;
-    *FRuns = std::make_unique<TClusterRuns>(FileHandle(), std::move(starts), FSegmentEnd, *FRun);
+    *FRuns = std::make_unique<TClusterRuns>(FileHandle(), std::move(starts), FSegmentEnd, *FRun,
+                                            kind, !FReadPlan->Dense());
     if (!(*FRuns)->Usable()) FRuns->reset();
 }
 
@@ -588,7 +612,9 @@ bool TAnalyseFichierMKV::ReadInfo(uint64_t Size) {
     bool durationMet = false;
     const bool read = ReadChildren(
         Size, false,
-        [&](const TElementId& id, uint64_t size) {
+        [&](const TElementHeader& child) {
+            const TElementId& id = child.Id;
+            const uint64_t size = child.Size;
             bool ok = true;
             if (id == IdTimecodeScale) {
                 FTimecodeScaleStart = FElementStart;
@@ -612,7 +638,9 @@ bool TAnalyseFichierMKV::ReadInfo(uint64_t Size) {
 bool TAnalyseFichierMKV::ReadTracks(uint64_t Size) {
     const bool read = ReadChildren(
         Size, false,
-        [&](const TElementId& id, uint64_t size) {
+        [&](const TElementHeader& child) {
+            const TElementId& id = child.Id;
+            const uint64_t size = child.Size;
             if (id == IdTrackEntry && Tracks.size() >= MaxTrackCount) {
                 Fail(TAnalyseFailure::TooManyTracks, FElementStart);
                 return TChild::Failed;
@@ -646,7 +674,9 @@ bool TAnalyseFichierMKV::ReadTrackEntry(uint64_t Size) {
     bool durationMet = false;
     return ReadChildren(
         Size, false,
-        [&](const TElementId& id, uint64_t size) {
+        [&](const TElementHeader& child) {
+            const TElementId& id = child.Id;
+            const uint64_t size = child.Size;
             int64_t value = 0;
             bool ok = true;
             if (id == IdTrackNumber) {

@@ -24,6 +24,7 @@
 #include "Ebml.h"
 #include "ElementReader.h"
 #include "Elements.h"
+#include "SeekingFacts.h"
 #include "Timeline.h"
 
 // The DocType of WebM, Matroska's subset for the web.
@@ -148,6 +149,8 @@ public:
     // Where the file stops when it ends inside its Segment (its size), and it
     // was analysed up to there; 0 for a whole file.
     qint64 CutOffAt = 0;
+    // What a player needs to seek, from the Segment's headers as the walk met them.
+    const TSeekingFacts& Seeking() const { return FSeeking.Facts(); }
     // Set when Analyse answers false for another reason than an abort.
     TAnalyseFailure Failure = TAnalyseFailure::None;
     qint64 FailurePosition = 0;
@@ -183,6 +186,8 @@ private:
     // position on, where the file's index tells where to start them.
     void StartRuns(uint64_t Size);
     bool ElementStep();
+    // The Segment's child whose header was read, for the facts a player seeks by.
+    void TakeSeekingFacts(const TElementHeader& Child);
     bool ReadValueChild(int64_t& Value, uint64_t Size);
     bool HandleCluster(uint64_t Size, bool SizeUnknown);
     bool TakeCluster(qint64 Start, uint64_t Size, const TClusterContent& Content);
@@ -209,6 +214,7 @@ private:
     qint64 FElementStart = 0;
     qint64 FTimecodeScaleStart = 0;
     qint64 FSegmentEnd = 0;
+    TSeekingRecord FSeeking;
     // Where the Clusters' events go, in file order.
     TTimeline FTimeline{Tracks, Gaps};
     // Takes one event into the timeline, recording its failure as the analysis'.

@@ -1,9 +1,7 @@
 // The closing written in place: which bytes change, to what, and when the
 // file must go through mkvmerge instead.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <QDir>
@@ -274,15 +272,10 @@ TEST_F(ClosingWriter, TheStreamedFormPointsAtWhatItWrote) {
 TEST_F(ClosingWriter, AHugeSeekIdInTheSeekHeadIsNoIndex) {
     const QByteArray hugeSeekId = Id(id::SeekId) + Size(uint64_t{1} << 40, 8) + Id(id::Cues);
     const QByteArray seekHead = Element(id::SeekHead, Element(id::Seek, hugeSeekId));
-    const QString file =
-        WriteFile(root.path(), "damaged.mkv",
-                  File({seekHead, Info(1000000, 0, false), Tracks({Track(1, Video, 40'000'000)}),
-                        VideoCluster(0, 1, 40, 960)}));
-    const int handle = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(handle, 0);
-    const TSeekingFacts facts = SeekingFacts(handle);
-    ::close(handle);
-    EXPECT_FALSE(facts.Cues);
+    const auto work =
+        Analysed(File({seekHead, Info(1000000, 0, false), Tracks({Track(1, Video, 40'000'000)}),
+                       VideoCluster(0, 1, 40, 960)}));
+    EXPECT_TRUE(work->Report().noIndex);
 }
 
 TEST_F(ClosingWriter, AFileThatCannotBeClosedInPlaceGoesThroughMkvmerge) {

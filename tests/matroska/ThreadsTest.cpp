@@ -220,62 +220,75 @@ TEST_F(Threads, InMemoryWorkersStartOnlyWhereFramesAreLarge) {
     }
 }
 
-TEST_F(Threads, TheSameOutcomeOnABigFileOfSmallFrames) {
-    // Beyond a few MB, small frames in memory are read by the workers too,
-    // in runs of neighbours.
-    const QByteArray big = ManyClusters(1000000, 30000);
-    ASSERT_GT(big.size(), 8 << 20);
-    const QString path = WriteFile(dir.path(), "big.mkv", big);
-    const Outcome alone = Analyse(path, dir.path(), 0);
-    ASSERT_TRUE(alone.ok);
-    for (int threads : {1, 3}) {
-        std::atomic<int> started{0};
-        const TFaults count = [&started](TAnalysisFault fault, int) {
-            if (fault == TAnalysisFault::WorkerStart) ++started;
-            return false;
-        };
-        EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, count) == alone)
-            << threads << " threads";
-        EXPECT_GT(started, 0) << threads << " threads";
+// Frames of several pages each, in Clusters without an index; the last
+// block of each holds, in its frame's bytes, what reads as a Cluster of
+// known size ending where the next Cluster begins.
+QByteArray LargeFramesWithClusterIdsInside(int clusters) {
+    std::vector<QByteArray> children = {
+        Info(1000000, 60000), Tracks({Track(1, Video, 40'000'000), Track(2, Audio, 21'333'333)})};
+    const QByteArray inside = Id(id::Cluster) + Size(3000) + QByteArray(3000, '\0');
+    for (int cluster = 0; cluster < clusters; ++cluster) {
+        std::vector<QByteArray> blocks = {Unsigned(
+            id::Timecode, static_cast<uint64_t>(cluster * 400 + (cluster >= 40 ? 5000 : 0)))};
+        for (int16_t frame = 0; frame < 10; ++frame) {
+            blocks.push_back(SimpleBlock(2, frame * 40));
+            blocks.push_back(SimpleBlock(1, frame * 40, KeyFrame, 0, 20000));
+        }
+        blocks.push_back(Element(id::SimpleBlock, BlockData(1, 400, KeyFrame, 0, 0) + inside));
+        children.push_back(Master(id::Cluster, blocks));
     }
+    return File(children);
 }
 
-TEST_F(Threads, RunsReadAheadWhereTheIndexSaysGiveTheSameOutcome) {
-    // A big indexed file of small frames in memory is read ahead in runs that
-    // start where its Cues say, some of them inside a Cluster.
-    const QByteArray big = IndexedManyClusters(30000);
-    ASSERT_GT(big.size(), 8 << 20);
-    const QString path = WriteFile(dir.path(), "indexed.mkv", big);
-    const Outcome alone = Analyse(path, dir.path(), 0);
-    ASSERT_TRUE(alone.ok);
-    for (int threads : {1, 3}) {
-        std::atomic<int> started{0};
-        const TFaults count = [&started](TAnalysisFault fault, int) {
-            if (fault == TAnalysisFault::RunStart) ++started;
-            return false;
-        };
-        EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, count) == alone)
-            << threads << " threads";
-        EXPECT_GT(started, 0) << threads << " threads";
-        // Refused, the walk does without them.
-        const TFaults refuse = [](TAnalysisFault fault, int index) {
-            return fault == TAnalysisFault::RunStart && index == 0;
-        };
-        EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, refuse) == alone)
-            << threads << " threads, the first run reader refused";
-    }
-    // Cut short, and damaged: the runs stop where the walk must see for itself.
-    const ReadingMode inMemoryDense{"in memory as dense", true, true};
-    const auto expectSameInMemory = [&](const QByteArray& bytes, const char* what) {
-        const QString copy = WriteFile(dir.path(), "copy.mkv", bytes);
-        const Outcome walkAlone = Analyse(copy, dir.path(), 0);
-        EXPECT_TRUE(Analyse(copy, dir.path(), 3, InMemory) == walkAlone) << what;
-        EXPECT_TRUE(Analyse(copy, dir.path(), 3, inMemoryDense) == walkAlone) << what;
+TEST_F(Threads, RunsReadAheadGiveTheSameOutcome) {
+    // A big file in memory is read ahead in runs: where its Cues say (some of
+    // them inside a Cluster), or without an index from even steps on, each
+    // run from the first Cluster found there, a Cluster's ID inside a frame
+    // among them.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"small frames, an index", IndexedManyClusters(30000)},
+        {"small frames, no index", ManyClusters(1000000, 30000)},
+        {"large frames, no index", LargeFramesWithClusterIdsInside(60)},
     };
-    for (qsizetype cut = big.size() - 1; cut > big.size() / 2; cut -= big.size() / 9)
-        expectSameInMemory(big.left(cut), "cut");
-    for (const QByteArray& bytes : MangledCopies(big, 8, 4711, 40))
-        expectSameInMemory(bytes, "mangled");
+    const ReadingMode inMemoryDense{"in memory as dense", true, true};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.bytes.size(), 8 << 20);
+        const QString path = WriteFile(dir.path(), "big.mkv", c.bytes);
+        const Outcome alone = Analyse(path, dir.path(), 0);
+        ASSERT_TRUE(alone.ok);
+        for (int threads : {1, 3}) {
+            std::atomic<int> started{0};
+            const TFaults count = [&started](TAnalysisFault fault, int) {
+                if (fault == TAnalysisFault::RunStart) ++started;
+                return false;
+            };
+            EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, count) == alone)
+                << threads << " threads";
+            EXPECT_GT(started, 0) << threads << " threads";
+            // Refused, the walk does without them.
+            const TFaults refuse = [](TAnalysisFault fault, int index) {
+                return fault == TAnalysisFault::RunStart && index == 0;
+            };
+            EXPECT_TRUE(Analyse(path, dir.path(), threads, InMemory, refuse) == alone)
+                << threads << " threads, the first run reader refused";
+        }
+        // Cut short, and damaged: the runs stop where the walk must see for itself.
+        const auto expectSameInMemory = [&](const QByteArray& bytes, const char* what) {
+            const QString copy = WriteFile(dir.path(), "copy.mkv", bytes);
+            const Outcome walkAlone = Analyse(copy, dir.path(), 0);
+            EXPECT_TRUE(Analyse(copy, dir.path(), 3, InMemory) == walkAlone) << what;
+            EXPECT_TRUE(Analyse(copy, dir.path(), 3, inMemoryDense) == walkAlone) << what;
+        };
+        const qsizetype size = c.bytes.size();
+        for (qsizetype cut = size - 1; cut > size / 2; cut -= size / 9)
+            expectSameInMemory(c.bytes.left(cut), "cut");
+        for (const QByteArray& bytes : MangledCopies(c.bytes, 8, 4711, 40))
+            expectSameInMemory(bytes, "mangled");
+    }
 }
 
 TEST_F(Threads, TheSameOutcomeOnEveryCutOfAFile) {
