@@ -2,6 +2,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -12,6 +13,12 @@
 #include "PaletteColours.h"
 #include "uScriptFrame.h"
 #include "uSuperAction.h"
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(THelpForm)
+};
+}  // namespace
 
 namespace {
 
@@ -72,7 +79,7 @@ QString ShortCutText(TCustomAbstractAction* Action) {
 }  // namespace
 
 THelpForm::THelpForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("Help for Shortcuts, Script and Macros"));
+    setWindowTitle(Texts::tr("Help for Shortcuts, Script and Macros"));
     resize(DesignPixels(859), DesignPixels(609));
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 14));
     QPalette Palette = palette();
@@ -220,8 +227,8 @@ void THelpForm::lbClick(QObject* Sender) {
     leHint->SetRichText(Action->Hint());
     leSyntaxe->setText(Action->GetDeclaration());
     const QString Switch =
-        Action->Switch.isEmpty() ? QStringLiteral(" N/A ") : Action->GetSwitchSyntax();
-    leSwitch->SetRichText(QStringLiteral("<i>Switch:    </i><B><color Navy><size 10>") + Switch +
+        Action->Switch.isEmpty() ? Texts::tr(" N/A ") : Action->GetSwitchSyntax();
+    leSwitch->SetRichText(Texts::tr("<i>Switch:    </i><B><color Navy><size 10>") + Switch +
                           QStringLiteral("</size></color></B>"));
     leCommentaire->SetRichText(Action->Comments.join(QStringLiteral("\r\n")));
     FormResize();
@@ -232,8 +239,8 @@ void THelpForm::ShowEntry(const TScriptHelpEntry& Entry) {
     leHint->SetRichText(PlainTextMarkup(Entry.Hint));
     leSyntaxe->setText(Entry.Declaration);
     leSwitch->SetRichText(
-        QStringLiteral("<i>Switch:    </i><B><color Navy><size 10> N/A </size></color></B>"));
-    leCommentaire->SetRichText(QStringLiteral("For instance:<br><font Courier New>") +
+        Texts::tr("<i>Switch:    </i><B><color Navy><size 10> N/A </size></color></B>"));
+    leCommentaire->SetRichText(Texts::tr("For instance:<br><font Courier New>") +
                                PlainTextMarkup(Entry.Example) + QStringLiteral(";</font>"));
     FormResize();
 }

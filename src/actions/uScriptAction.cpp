@@ -1,7 +1,14 @@
 #include "uScriptAction.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QWidget>
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TScriptAction)
+};
+}  // namespace
 
 namespace {
 
@@ -147,7 +154,7 @@ bool TCustomAbstractAction::Bind(TVxScript* Script, const QString& Declaration,
         Declaration, [Self, Call = std::move(Call)](pascal::TCall& Arguments) {
             if (!Self)
                 return Arguments.Fail(
-                    QStringLiteral("The action of %1 no longer exists").arg(Arguments.Name()));
+                    Texts::tr("The action of %1 no longer exists").arg(Arguments.Name()));
             Call(Arguments);
             return true;
         });
@@ -231,7 +238,7 @@ bool TWidestringAction::ApplyText(const QString& Text) {
 }
 
 QString TIntegerAction::RangeText() const {
-    return QStringLiteral("a whole number from %1 to %2").arg(Minimum).arg(Maximum);
+    return Texts::tr("a whole number from %1 to %2").arg(Minimum).arg(Maximum);
 }
 
 bool TIntegerAction::ApplyText(const QString& Text) {
@@ -239,7 +246,7 @@ bool TIntegerAction::ApplyText(const QString& Text) {
     const int Number = Text.toUtf8().toInt(&Ok, 10);
     const std::int32_t Read = Ok ? Number : -1;
     if (!InRange(Read)) {
-        Refuse(QStringLiteral("\"%1\" is not a value for %2: it takes %3. %2 stays %4.")
+        Refuse(Texts::tr("\"%1\" is not a value for %2: it takes %3. %2 stays %4.")
                    .arg(Text, ScriptName, RangeText())
                    .arg(Value));
         return false;
@@ -254,8 +261,7 @@ bool TIntegerAction::RegisterScript(TVxScript* Script) {
         // through as a small one.
         const std::int64_t Number = Call.Arg(0).AsInteger();
         if (!InRange(Number)) {
-            Call.Fail(
-                QStringLiteral("%1 takes %2, not %3").arg(ScriptName, RangeText()).arg(Number));
+            Call.Fail(Texts::tr("%1 takes %2, not %3").arg(ScriptName, RangeText()).arg(Number));
             return;
         }
         SetValue(std::int32_t(Number));
@@ -270,7 +276,7 @@ std::int32_t TIntegerAction::StoredValue(TActionPrefs* Prefs) {
     bool Ok = false;
     const qlonglong Number = Stored.toLongLong(&Ok, 10);
     if (Ok && InRange(Number)) return std::int32_t(Number);
-    Refuse(QStringLiteral("The %1 kept in the settings, \"%2\", is not %3: %4 is used instead.")
+    Refuse(Texts::tr("The %1 kept in the settings, \"%2\", is not %3: %4 is used instead.")
                .arg(ScriptName, Stored, RangeText())
                .arg(DefaultValue));
     return DefaultValue;

@@ -4,6 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -19,22 +20,32 @@
 #include "SaveWhole.h"
 
 namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TScriptFrame)
+};
+}  // namespace
 
-const QStringList kFilters = {QStringLiteral("Pascal scripts (*.pas)"),
-                              QStringLiteral("Text Files (*.txt)"),
-                              // Names without a dot are files too.
-                              QStringLiteral("All Files (*)")};
+namespace {
+
+// Functions, not constants: a text is translated once the translation is loaded.
+QStringList ScriptFilters() {
+    return {Texts::tr("Pascal scripts (*.pas)"), Texts::tr("Text Files (*.txt)"),
+            // Names without a dot are files too.
+            Texts::tr("All Files (*)")};
+}
 
 // The marker of the line where the compilation stopped.
 constexpr int ErrorMarker = 1;
 
-const QString kFirstScript = QStringLiteral(
-    "//Write a script between begin and end.\n"
-    "//Don't forget to finish each command by  ;\n"
-    "\n"
-    "begin\n"
-    "\n"
-    "end.");
+QString FirstScript() {
+    return Texts::tr(
+        "//Write a script between begin and end.\n"
+        "//Don't forget to finish each command by  ;\n"
+        "\n"
+        "begin\n"
+        "\n"
+        "end.");
+}
 
 // Room for a few messages from the start: an error and its verdicts.
 QList<int> FirstSplit() { return {DesignPixels(370), DesignPixels(112)}; }
@@ -48,11 +59,17 @@ QFont DesignFont(const QString& Family, int Pixels) {
 }
 
 void SetUpButton(QPushButton* Button, int Left, int Top, int Width, int Height) {
-    Button->setGeometry(DesignPixels(Left), DesignPixels(Top), DesignPixels(Width),
-                        DesignPixels(Height));
     // The style's button text is the design's black, and its grey shows a
     // disabled one.
     Button->setFont(DesignFont(QStringLiteral("Arial"), 13));
+    // Wider than designed where its text needs it (a translation is often
+    // longer), about the same centre.
+    const int Wide =
+        std::max(DesignPixels(Width),
+                 Button->fontMetrics().horizontalAdvance(Button->text()) + DesignPixels(12));
+    const int Centre = DesignPixels(Left) + DesignPixels(Width) / 2;
+    Button->setGeometry(std::max(0, Centre - Wide / 2), DesignPixels(Top), Wide,
+                        DesignPixels(Height));
 }
 
 void SetUpFileDialog(QFileDialog* Dialog, const QString& Title, QFileDialog::AcceptMode Mode) {
@@ -164,19 +181,18 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     Panel->setObjectName(QStringLiteral("Panel"));
     Panel->setGeometry(DesignPixels(616), DesignPixels(16), DesignPixels(121), DesignPixels(350));
 
-    LoadBtn = new QPushButton(QStringLiteral("Load"), Panel);
+    LoadBtn = new QPushButton(Texts::tr("Load"), Panel);
     SetUpButton(LoadBtn, 22, 176, 80, 25);
-    SaveBtn = new QPushButton(QStringLiteral("Save"), Panel);
+    SaveBtn = new QPushButton(Texts::tr("Save"), Panel);
     SetUpButton(SaveBtn, 22, 208, 80, 25);
-    ExecuteBtn = new QPushButton(QStringLiteral("Execute"), Panel);
+    ExecuteBtn = new QPushButton(Texts::tr("Execute"), Panel);
     SetUpButton(ExecuteBtn, 22, 240, 80, 25);
-    StopBtn = new QPushButton(QStringLiteral("Stop script"), Panel);
+    StopBtn = new QPushButton(Texts::tr("Stop script"), Panel);
     StopBtn->setObjectName(QStringLiteral("StopBtn"));
     SetUpButton(StopBtn, 22, 272, 80, 25);
-    StopBtn->setToolTip(QStringLiteral("Stop the running script (Esc)"));
+    StopBtn->setToolTip(Texts::tr("Stop the running script (Esc)"));
     StopBtn->setEnabled(false);
-    RunningLabel =
-        new QLabel(QStringLiteral("A script is running: Esc or Stop script ends it."), Panel);
+    RunningLabel = new QLabel(Texts::tr("A script is running: Esc or Stop script ends it."), Panel);
     RunningLabel->setObjectName(QStringLiteral("RunningLabel"));
     RunningLabel->setGeometry(DesignPixels(8), DesignPixels(302), DesignPixels(109),
                               DesignPixels(44));
@@ -188,7 +204,7 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
                     RoleColour(TColourRole::LongGap, Maroon, Maroon.color(QPalette::Window)));
     RunningLabel->setPalette(Maroon);
     RunningLabel->hide();
-    HelpBtn = new QPushButton(QStringLiteral("Help"), Panel);
+    HelpBtn = new QPushButton(Texts::tr("Help"), Panel);
     SetUpButton(HelpBtn, 22, 144, 80, 25);
 
     VxScript = new TVxScript(this);
@@ -202,11 +218,11 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
         RunningLabel->hide();
     });
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Macros"), Panel);
+    GroupBox1 = new QGroupBox(Texts::tr("Macros"), Panel);
     GroupBox1->setGeometry(DesignPixels(4), 0, DesignPixels(113), DesignPixels(105));
-    BitBtn1 = new QPushButton(QStringLiteral("Start"), GroupBox1);
+    BitBtn1 = new QPushButton(Texts::tr("Start"), GroupBox1);
     SetUpButton(BitBtn1, 22, 16, 75, 25);
-    BitBtn2 = new QPushButton(QStringLiteral("Stop"), GroupBox1);
+    BitBtn2 = new QPushButton(Texts::tr("Stop"), GroupBox1);
     SetUpButton(BitBtn2, 22, 56, 75, 25);
     // The style's title takes the top of the box: the buttons go below it.
     auto* Macros = new QVBoxLayout(GroupBox1);
@@ -224,7 +240,7 @@ TScriptFrame::TScriptFrame(QWidget* Parent) : QFrame(Parent) {
     auto* Run = new QShortcut(QKeySequence(Qt::Key_F9), this);
     Run->setContext(Qt::WidgetWithChildrenShortcut);
     connect(Run, &QShortcut::activated, this, &TScriptFrame::ExecuteBtnClick);
-    ExecuteBtn->setToolTip(QStringLiteral("Compile and run the script (F9)"));
+    ExecuteBtn->setToolTip(Texts::tr("Compile and run the script (F9)"));
     ArrangeControls();
 }
 
@@ -240,7 +256,7 @@ QsciScintilla* TScriptFrame::Editor() {
     SetUpPascalEditor(FEditor);
     FEditor->setMarginType(0, QsciScintilla::NumberMargin);
     FEditor->setMarginWidth(0, QStringLiteral("0000"));
-    FEditor->setText(kFirstScript);
+    FEditor->setText(FirstScript());
     FEditor->markerDefine(QsciScintilla::Background, ErrorMarker);
     FEditor->setMarkerBackgroundColor(TintedGround(palette(), TColourRole::Finding, 0.2),
                                       ErrorMarker);
@@ -284,7 +300,7 @@ void TScriptFrame::resizeEvent(QResizeEvent* Event) {
 void TScriptFrame::FrameResize() { ArrangeControls(); }
 
 QStringList TScriptFrame::Lines() const {
-    QString Text = FEditor ? FEditor->text() : kFirstScript;
+    QString Text = FEditor ? FEditor->text() : FirstScript();
     Text.remove(u'\r');
     return Text.split(u'\n');
 }
@@ -304,7 +320,7 @@ bool TScriptFrame::LoadFromFile(const QString& FileName) {
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly)) {
         QMessageBox::critical(this, QApplication::applicationName(),
-                              QStringLiteral("Cannot open file \"%1\". %2")
+                              Texts::tr("Cannot open file \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(FileName), File.errorString()));
         return false;
     }
@@ -329,7 +345,7 @@ bool TScriptFrame::SaveToFile(const QString& FileName) {
     QString Error;
     if (!SaveWhole(FileName, Bytes, &Error)) {
         QMessageBox::critical(this, QApplication::applicationName(),
-                              QStringLiteral("Cannot create file \"%1\". %2")
+                              Texts::tr("Cannot create file \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(FileName), Error));
         return false;
     }
@@ -342,7 +358,7 @@ QFileDialog* TScriptFrame::OpenDialog() {
     // Built when first used: a file dialog is slow to make.
     if (!FOpenDialog) {
         FOpenDialog = new QFileDialog(this);
-        SetUpFileDialog(FOpenDialog, QStringLiteral("Open a script"), QFileDialog::AcceptOpen);
+        SetUpFileDialog(FOpenDialog, Texts::tr("Open a script"), QFileDialog::AcceptOpen);
     }
     return FOpenDialog;
 }
@@ -350,7 +366,7 @@ QFileDialog* TScriptFrame::OpenDialog() {
 QFileDialog* TScriptFrame::SaveDialog() {
     if (!FSaveDialog) {
         FSaveDialog = new QFileDialog(this);
-        SetUpFileDialog(FSaveDialog, QStringLiteral("Save the script"), QFileDialog::AcceptSave);
+        SetUpFileDialog(FSaveDialog, Texts::tr("Save the script"), QFileDialog::AcceptSave);
     }
     return FSaveDialog;
 }
@@ -358,7 +374,7 @@ QFileDialog* TScriptFrame::SaveDialog() {
 void TScriptFrame::LoadBtnClick() {
     if (!MayDropScript()) return;
     QFileDialog* od = OpenDialog();
-    od->setNameFilters(kFilters);
+    od->setNameFilters(ScriptFilters());
     if (!FFolder.isEmpty()) od->setDirectory(FFolder);
     if (od->exec() != QDialog::Accepted || od->selectedFiles().isEmpty()) return;
     LoadFromFile(od->selectedFiles().constFirst());
@@ -368,7 +384,7 @@ void TScriptFrame::SaveBtnClick() { SaveAs(); }
 
 bool TScriptFrame::SaveAs() {
     QFileDialog* sd = SaveDialog();
-    sd->setNameFilters(kFilters);
+    sd->setNameFilters(ScriptFilters());
     if (!FFolder.isEmpty()) sd->setDirectory(FFolder);
     // The script's own file is offered first.
     if (!VxScript->FileName.isEmpty()) sd->selectFile(VxScript->FileName);
@@ -382,10 +398,10 @@ bool TScriptFrame::MayDropScript() {
     // Nothing to lose, or nobody to ask: a question would hold the run.
     if (!Edited() || (Unattended && Unattended())) return true;
     QMessageBox Question(QMessageBox::Question, QApplication::applicationName(),
-                         QStringLiteral("The script has changes that are not saved."),
+                         Texts::tr("The script has changes that are not saved."),
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     Question.setObjectName(QStringLiteral("DropScriptQuestion"));
-    Question.setInformativeText(QStringLiteral("Save them before the script goes?"));
+    Question.setInformativeText(Texts::tr("Save them before the script goes?"));
     Question.setDefaultButton(QMessageBox::Save);
     Question.setEscapeButton(QMessageBox::Cancel);
     switch (Question.exec()) {
@@ -422,7 +438,7 @@ void TScriptFrame::ExecuteBtnClick() {
     // runs: the engine runs one script at a time.
     if (VxScript->Running()) {
         Memo->appendPlainText(
-            QStringLiteral("### A script is already running: wait for its end or abort it"));
+            Texts::tr("### A script is already running: wait for its end or abort it"));
         return;
     }
     Memo->clear();
@@ -467,8 +483,8 @@ bool TScriptFrame::MayReplaceScript() {
     if (!FEditor || !FEditor->isModified()) return true;
     return QMessageBox::question(
                this, QApplication::applicationName(),
-               QStringLiteral("The macro recorder replaces the script in the editor, which has "
-                              "changes that are not saved. Start recording anyway?"),
+               Texts::tr("The macro recorder replaces the script in the editor, which has "
+                         "changes that are not saved. Start recording anyway?"),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 

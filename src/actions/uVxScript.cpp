@@ -1,6 +1,7 @@
 #include "uVxScript.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,6 +16,12 @@
 
 #include "ScriptLanguageHelp.h"
 #include "Trash.h"
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TVxScript)
+};
+}  // namespace
 
 namespace {
 
@@ -220,40 +227,53 @@ const QList<TVxScript::TFileFunction>& TVxScript::FileFunctions() {
     static const QList<TFileFunction> Functions = {
         {"function findfirst(dossier:widestring;masque:widestring):widestring;",
          &TVxScript::FindFirst,
-         "The first entry of the folder that matches the mask (wildcards * and ?), files and "
-         "folders, with the folder in front; empty when none matches.",
+         QT_TRANSLATE_NOOP(
+             "TVxScript",
+             "The first entry of the folder that matches the mask (wildcards * and ?), files and "
+             "folders, with the folder in front; empty when none matches."),
          "S := findfirst('/tmp', '*.mkv')"},
         {"function findnext:widestring;", &TVxScript::FindNext,
-         "The next entry of the walk that findfirst started; empty after the last.",
+         QT_TRANSLATE_NOOP(
+             "TVxScript",
+             "The next entry of the walk that findfirst started; empty after the last."),
          "S := findnext"},
-        {"procedure findclose;", &TVxScript::FindClose, "Ends the walk of findfirst.", "findclose"},
+        {"procedure findclose;", &TVxScript::FindClose,
+         QT_TRANSLATE_NOOP("TVxScript", "Ends the walk of findfirst."), "findclose"},
         {"procedure showmessage(z:string);", &TVxScript::ShowMessage,
-         "Shows the text in a message box and waits for OK; in a run given /quit, writes it to "
-         "standard error and goes on.",
+         QT_TRANSLATE_NOOP(
+             "TVxScript",
+             "Shows the text in a message box and waits for OK; in a run given /quit, writes it to "
+             "standard error and goes on."),
          "showmessage('Done')"},
-        {"procedure sleep(milli:Cardinal);", &TVxScript::Sleep, "Waits so many milliseconds.",
-         "sleep(500)"},
+        {"procedure sleep(milli:Cardinal);", &TVxScript::Sleep,
+         QT_TRANSLATE_NOOP("TVxScript", "Waits so many milliseconds."), "sleep(500)"},
         {"procedure forcedirectories(dir:widestring);", &TVxScript::ForceDirectories,
-         "Creates the folder and every missing folder above it.", "forcedirectories('/tmp/a/b')"},
+         QT_TRANSLATE_NOOP("TVxScript", "Creates the folder and every missing folder above it."),
+         "forcedirectories('/tmp/a/b')"},
         {"function changefileext(fichier:widestring;ext:widestring):widestring;",
          &TVxScript::ChangeFileExt,
-         "The file name with its extension replaced (or added when it has none).",
+         QT_TRANSLATE_NOOP(
+             "TVxScript", "The file name with its extension replaced (or added when it has none)."),
          "S := changefileext('film.mkv', '.txt')"},
         {"function deletefiletorecyclebin(fichier:widestring):Boolean;",
          &TVxScript::DeleteFileToRecycleBin,
-         "Moves the file to the trash; False when it cannot go there (it then stays where it "
-         "is).",
+         QT_TRANSLATE_NOOP(
+             "TVxScript",
+             "Moves the file to the trash; False when it cannot go there (it then stays where it "
+             "is)."),
          "B := deletefiletorecyclebin('/tmp/old.mkv')"},
         {"procedure renamefile(oldfile,newname:widestring);", &TVxScript::RenameFile,
-         "Renames or moves a file to the full name given.",
+         QT_TRANSLATE_NOOP("TVxScript", "Renames or moves a file to the full name given."),
          "renamefile('/tmp/a.mkv', '/tmp/b.mkv')"},
         {"function extractfilename(fichier:widestring):widestring;", &TVxScript::ExtractFileName,
-         "The name without its folder.", "S := extractfilename('/films/a.mkv')"},
+         QT_TRANSLATE_NOOP("TVxScript", "The name without its folder."),
+         "S := extractfilename('/films/a.mkv')"},
         {"function extractfilepath(fichier:widestring):widestring;", &TVxScript::ExtractFilePath,
-         "The folder of the name, with its last separator.",
+         QT_TRANSLATE_NOOP("TVxScript", "The folder of the name, with its last separator."),
          "S := extractfilepath('/films/a.mkv')"},
         {"function extractfileext(fichier:widestring):widestring;", &TVxScript::ExtractFileExt,
-         "The extension with its dot; empty when the name has none.",
+         QT_TRANSLATE_NOOP("TVxScript",
+                           "The extension with its dot; empty when the name has none."),
          "S := extractfileext('/films/a.mkv')"},
     };
     return Functions;
@@ -288,29 +308,29 @@ bool TVxScript::CompileScript() {
     if (FEngine.IsRunning()) {
         // The running script keeps its compiled program.
         FMessages << FEngine.MessageTexts();
-        FMessages << QStringLiteral("### Compilation Failed");
+        FMessages << Texts::tr("### Compilation Failed");
         return false;
     }
     Compiled = FEngine.Compile(Script.join(u'\n'), FileName);
     FMessages << FEngine.MessageTexts();
-    FMessages << (Compiled ? QStringLiteral("*** Compilation succeeded ***")
-                           : QStringLiteral("### Compilation Failed"));
+    FMessages << (Compiled ? Texts::tr("*** Compilation succeeded ***")
+                           : Texts::tr("### Compilation Failed"));
     return Compiled;
 }
 
 bool TVxScript::ExecuteScript() {
     FMessages.clear();
     if (!Compiled) {
-        FMessages << QStringLiteral("### Compilation not Ready");
+        FMessages << Texts::tr("### Compilation not Ready");
         return false;
     }
     emit ExecutionStarted();
     const bool Ok = FEngine.Run();
     emit ExecutionEnded();
     if (Ok) {
-        if (!Aborted) FMessages << QStringLiteral("*** Succesfully Executed ***");
+        if (!Aborted) FMessages << Texts::tr("*** Succesfully Executed ***");
     } else {
-        FMessages << QStringLiteral("### Error while executing: ") + FEngine.RunError();
+        FMessages << Texts::tr("### Error while executing: ") + FEngine.RunError();
     }
     return Ok;
 }
@@ -319,7 +339,7 @@ void TVxScript::AbortScript() {
     try {
         FEngine.Abort();
         Aborted = true;
-        FMessages << QStringLiteral("*** Execution Aborted by user ***");
+        FMessages << Texts::tr("*** Execution Aborted by user ***");
     } catch (...) {
     }
 }
@@ -379,7 +399,7 @@ bool TVxScript::Sleep(pascal::TCall& Call) {
 
 bool TVxScript::ForceDirectories(pascal::TCall& Call) {
     const QString Dir = Call.Arg(0).AsString();
-    if (Dir.isEmpty()) return Call.Fail(QStringLiteral("Unable to create directory"));
+    if (Dir.isEmpty()) return Call.Fail(Texts::tr("Unable to create directory"));
     QDir().mkpath(Dir);
     return true;
 }
@@ -425,7 +445,7 @@ QList<TScriptHelpEntry> TVxScript::HelpEntries() {
     QList<TScriptHelpEntry> Entries = LanguageHelpEntries();
     for (const TFileFunction& Function : FileFunctions()) {
         const QString Declaration = QString::fromLatin1(Function.Declaration);
-        Entries.append({HelpEntryName(Declaration), Declaration, QString::fromUtf8(Function.Hint),
+        Entries.append({HelpEntryName(Declaration), Declaration, Texts::tr(Function.Hint),
                         QString::fromLatin1(Function.Example)});
     }
     for (const TColourConstant& Colour : kColours) {
@@ -437,16 +457,16 @@ QList<TScriptHelpEntry> TVxScript::HelpEntries() {
                 : QString::number(std::int32_t(Colour.Value));
         Entries.append({Name, QStringLiteral("const %1: Integer = %2;").arg(Name, Value),
                         Colour.Value >= 0xFF000000u
-                            ? QStringLiteral("A colour of the system's scheme.")
-                            : QStringLiteral("A colour: $00BBGGRR, blue in the high byte."),
+                            ? Texts::tr("A colour of the system's scheme.")
+                            : Texts::tr("A colour: $00BBGGRR, blue in the high byte."),
                         QStringLiteral("I := ") + Name});
     }
     Entries.append({QStringLiteral("SecsPerDay"),
                     QStringLiteral("const SecsPerDay: Longint = 86400;"),
-                    QStringLiteral("The seconds in a day."), QStringLiteral("I := SecsPerDay")});
-    Entries.append(
-        {QStringLiteral("MSecPerDay"), QStringLiteral("const MSecPerDay: Longint = 86400000;"),
-         QStringLiteral("The milliseconds in a day."), QStringLiteral("I := MSecPerDay")});
+                    Texts::tr("The seconds in a day."), QStringLiteral("I := SecsPerDay")});
+    Entries.append({QStringLiteral("MSecPerDay"),
+                    QStringLiteral("const MSecPerDay: Longint = 86400000;"),
+                    Texts::tr("The milliseconds in a day."), QStringLiteral("I := MSecPerDay")});
     return Entries;
 }
 
@@ -457,9 +477,8 @@ QString TVxScript::MacroHeader() {
     QString TimeFormat = Locale.timeFormat(QLocale::LongFormat);
     TimeFormat.remove(u't');
     TimeFormat = TimeFormat.trimmed();
-    return QStringLiteral("//Macro recorder on ") +
-           Locale.toString(Now.date(), QLocale::ShortFormat) + QStringLiteral(" at ") +
-           Locale.toString(Now.time(), TimeFormat);
+    return Texts::tr("//Macro recorder on ") + Locale.toString(Now.date(), QLocale::ShortFormat) +
+           QStringLiteral(" at ") + Locale.toString(Now.time(), TimeFormat);
 }
 
 void TVxScript::StartMacro(TMacroLines* Lines) {

@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <limits>
@@ -9,8 +10,14 @@
 #include "VarnockVersion.h"
 #include "VxSnippets.h"
 
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(CliOptions)
+};
+}  // namespace
+
 QString UsageText() {
-    return QStringLiteral(
+    return Texts::tr(
         "Usage: varnock-cli analyse [--by-cluster] [-t MS] [--temp-folder DIR]\n"
         "                           [--keep-timestamps] [--picture DIR] [-j] [-q] FILE...\n"
         "       varnock-cli fix [--by-cluster] [-t MS] [--temp-folder DIR] [-o DIR]\n"
@@ -122,11 +129,11 @@ QString ValueMistake(const QStringList& optionPart) {
         const OptionSpec* spec = FindSpec(name);
         if (!spec) continue;
         if (spec->valueName.isEmpty() && equals > 0)
-            return QStringLiteral("%1 takes no value.").arg(name);
+            return Texts::tr("%1 takes no value.").arg(name);
         // "--name=--value" gives such a value all the same.
         if (!spec->valueName.isEmpty() && equals < 0 &&
             (i + 1 == optionPart.size() || optionPart[i + 1].startsWith(QLatin1String("--"))))
-            return QStringLiteral("%1 needs a value.").arg(name);
+            return Texts::tr("%1 needs a value.").arg(name);
     }
     return {};
 }
@@ -138,7 +145,7 @@ void AddOptions(QCommandLineParser& parser) {
 
 QString ParserError(const QCommandLineParser& parser) {
     const QStringList unknown = parser.unknownOptionNames();
-    if (!unknown.isEmpty()) return QStringLiteral("unknown option '%1'.").arg(Dashed(unknown[0]));
+    if (!unknown.isEmpty()) return Texts::tr("unknown option '%1'.").arg(Dashed(unknown[0]));
     QString text = parser.errorText();
     if (!text.isEmpty()) text[0] = text[0].toLower();
     return text;
@@ -149,8 +156,7 @@ QString MisplacedOption(const QCommandLineParser& parser, bool fix) {
     if (fix) return {};
     for (const OptionSpec& spec : OptionSpecs()) {
         if (spec.fixOnly && parser.isSet(spec.names.back()))
-            return QStringLiteral("%1 is an option of the fix command.")
-                .arg(Dashed(spec.names.back()));
+            return Texts::tr("%1 is an option of the fix command.").arg(Dashed(spec.names.back()));
     }
     return {};
 }
@@ -173,7 +179,7 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
         return options;
     }
     if (rest.isEmpty()) {
-        error = QStringLiteral("no command given.");
+        error = Texts::tr("no command given.");
         return std::nullopt;
     }
     error = ValueMistake(optionPart);
@@ -187,9 +193,8 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
     QStringList positional = parser.positionalArguments();
     options.command = positional.isEmpty() ? QString() : positional.takeFirst();
     if (options.command != QLatin1String("analyse") && options.command != QLatin1String("fix")) {
-        error = options.command.isEmpty()
-                    ? QStringLiteral("no command given.")
-                    : QStringLiteral("unknown command '%1'.").arg(options.command);
+        error = options.command.isEmpty() ? Texts::tr("no command given.")
+                                          : Texts::tr("unknown command '%1'.").arg(options.command);
         return std::nullopt;
     }
     const bool fix = options.command == QLatin1String("fix");
@@ -205,17 +210,17 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
     }
     if (parser.isSet(QStringLiteral("tolerance")) &&
         !ParseTolerance(parser.value(QStringLiteral("tolerance")), options.tolerance)) {
-        error = QStringLiteral(
-                    "--tolerance takes a whole number of milliseconds from 1 to %1, not '%2'.")
-                    .arg(std::numeric_limits<int>::max())
-                    .arg(parser.value(QStringLiteral("tolerance")));
+        error =
+            Texts::tr("--tolerance takes a whole number of milliseconds from 1 to %1, not '%2'.")
+                .arg(std::numeric_limits<int>::max())
+                .arg(parser.value(QStringLiteral("tolerance")));
         return std::nullopt;
     }
     options.keepTimestamps = parser.isSet(QStringLiteral("keep-timestamps"));
     if (parser.isSet(QStringLiteral("temp-folder"))) {
         const QString value = parser.value(QStringLiteral("temp-folder"));
         if (!IsFolder(value)) {
-            error = QStringLiteral("the temporary folder '%1' does not exist.").arg(value);
+            error = Texts::tr("the temporary folder '%1' does not exist.").arg(value);
             return std::nullopt;
         }
         options.tempFolder = QFileInfo(value).absoluteFilePath();
@@ -224,16 +229,14 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
     if (parser.isSet(QStringLiteral("picture"))) {
         options.pictureFolder = parser.value(QStringLiteral("picture"));
         if (!IsFolder(options.pictureFolder)) {
-            error = QStringLiteral("the picture folder '%1' does not exist.")
-                        .arg(options.pictureFolder);
+            error = Texts::tr("the picture folder '%1' does not exist.").arg(options.pictureFolder);
             return std::nullopt;
         }
     }
     if (parser.isSet(QStringLiteral("output-folder"))) {
         options.outputFolder = parser.value(QStringLiteral("output-folder"));
         if (!IsFolder(options.outputFolder)) {
-            error =
-                QStringLiteral("the output folder '%1' does not exist.").arg(options.outputFolder);
+            error = Texts::tr("the output folder '%1' does not exist.").arg(options.outputFolder);
             return std::nullopt;
         }
     }
@@ -241,7 +244,7 @@ std::optional<CliOptions> ParseCommandLine(const QStringList& arguments, QString
         options.mkvmergePath = ProgramPath(parser.value(QStringLiteral("mkvmerge")));
     options.files = positional;
     if (options.files.isEmpty()) {
-        error = QStringLiteral("no file given.");
+        error = Texts::tr("no file given.");
         return std::nullopt;
     }
     return options;

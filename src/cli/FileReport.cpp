@@ -1,5 +1,6 @@
 #include "FileReport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -8,74 +9,77 @@
 
 namespace {
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(FileReport)
+};
+
 QString AnalysisFailureMessage(const FileReport& report) {
     const QString reason =
         AnalysisFailureReason(report.analysisFailure, report.failurePosition, report.tempFolder);
-    if (reason.isEmpty()) return QStringLiteral("The file could not be analysed.");
+    if (reason.isEmpty()) return Texts::tr("The file could not be analysed.");
     if (report.analysisFailure == TAnalyseFailure::NoVideoTrack)
-        return reason + QStringLiteral(" Sound alone is analysed with --precise.");
+        return reason + Texts::tr(" Sound alone is analysed with --precise.");
     return reason;
 }
 
 QString MissingMkvmergeMessage(const QString& path) {
     if (path.isEmpty())
-        return QStringLiteral(
-            "mkvmerge was not found: install MKVToolNix, or name it with --mkvmerge.");
-    return QStringLiteral("mkvmerge cannot be run from '%1'.").arg(path);
+        return Texts::tr("mkvmerge was not found: install MKVToolNix, or name it with --mkvmerge.");
+    return Texts::tr("mkvmerge cannot be run from '%1'.").arg(path);
 }
 
 // A failed repair deletes what mkvmerge wrote; only a stop after the repaired
 // file got its name leaves it, and the user must know.
 QString UnfinishedFileNote(const FileReport& report) {
-    if (report.unfinishedOutput.isEmpty()) return QStringLiteral(" No file was written.");
-    return QStringLiteral(" Its unfinished output was left at %1.").arg(report.unfinishedOutput);
+    if (report.unfinishedOutput.isEmpty()) return Texts::tr(" No file was written.");
+    return Texts::tr(" Its unfinished output was left at %1.").arg(report.unfinishedOutput);
 }
 
 // mkvmerge's own words on its failure, after ours.
 QString MkvmergeSaid(const FileReport& report) {
     if (report.mkvmergeErrors.isEmpty()) return {};
-    return QStringLiteral(" mkvmerge said: %1").arg(report.mkvmergeErrors.join(u' '));
+    return Texts::tr(" mkvmerge said: %1").arg(report.mkvmergeErrors.join(u' '));
 }
 
 QString RepairFailureMessage(const FileReport& report) {
     if (report.mkvmergeMissing && !report.inPlaceRefusal.isEmpty())
         return MissingMkvmergeMessage(report.mkvmergePath) +
-               QStringLiteral(
+               Texts::tr(
                    " It is needed here because the jumps cannot be closed in place: "
                    "%1.")
                    .arg(report.inPlaceRefusal);
     if (report.mkvmergeMissing) return MissingMkvmergeMessage(report.mkvmergePath);
     switch (report.repairFailure) {
         case TRepairFailure::Aborted:
-            return QStringLiteral("The repair was interrupted: mkvmerge was stopped.") +
+            return Texts::tr("The repair was interrupted: mkvmerge was stopped.") +
                    UnfinishedFileNote(report);
         case TRepairFailure::NoOutput:
-            return QStringLiteral("mkvmerge ended without writing the repaired file.");
+            return Texts::tr("mkvmerge ended without writing the repaired file.");
         case TRepairFailure::SourceChanged:
-            return QStringLiteral("The file changed since it was analysed: analyse it again.") +
+            return Texts::tr("The file changed since it was analysed: analyse it again.") +
                    UnfinishedFileNote(report);
         case TRepairFailure::OutputFolder:
-            return QStringLiteral("No file can be written in the output folder.");
+            return Texts::tr("No file can be written in the output folder.");
         case TRepairFailure::OutputName:
-            return QStringLiteral("The repaired file could not be given its name.") +
+            return Texts::tr("The repaired file could not be given its name.") +
                    UnfinishedFileNote(report);
         case TRepairFailure::NotMatroska:
-            return QStringLiteral("mkvmerge ended, but what it wrote is not a Matroska file.") +
+            return Texts::tr("mkvmerge ended, but what it wrote is not a Matroska file.") +
                    UnfinishedFileNote(report);
         case TRepairFailure::TimestampFiles:
-            return QStringLiteral("The closed timestamp files could not be written.");
+            return Texts::tr("The closed timestamp files could not be written.");
         case TRepairFailure::NothingToRepair:
-            return QStringLiteral("There is nothing to repair.");
+            return Texts::tr("There is nothing to repair.");
         case TRepairFailure::NotWritten:
-            return QStringLiteral("The repaired file could not be written (is the disk full?).") +
+            return Texts::tr("The repaired file could not be written (is the disk full?).") +
                    UnfinishedFileNote(report);
         case TRepairFailure::WrittenWrong:
-            return QStringLiteral(
+            return Texts::tr(
                        "The repaired file does not read back as it was written: the disk may be "
                        "failing.") +
                    UnfinishedFileNote(report);
         case TRepairFailure::FramesDiffer:
-            return QStringLiteral(
+            return Texts::tr(
                        "The frames written do not read back as those of the original, so the "
                        "repaired file was not kept: the disk or the memory may be failing.") +
                    UnfinishedFileNote(report);
@@ -84,25 +88,24 @@ QString RepairFailureMessage(const FileReport& report) {
         case TRepairFailure::None:
             break;
     }
-    return QStringLiteral(
-               "mkvmerge did not finish the repair: it reported an error or could not run.") +
+    return Texts::tr("mkvmerge did not finish the repair: it reported an error or could not run.") +
            UnfinishedFileNote(report) + MkvmergeSaid(report);
 }
 
 QString VerificationMessage(const FileReport& report) {
     if (report.indexLeft && report.left.empty() && !report.framesDiffer)
-        return QStringLiteral("The repaired file still has no index or no duration.");
+        return Texts::tr("The repaired file still has no index or no duration.");
     if (report.framesDiffer && report.left.empty())
-        return QStringLiteral(
-            "The repaired file does not hold every frame of the original as it was.");
+        return Texts::tr("The repaired file does not hold every frame of the original as it was.");
     if (report.left.empty()) {
-        return QStringLiteral("The repaired file could not be analysed again: %1")
+        return Texts::tr("The repaired file could not be analysed again: %1")
             .arg(report.verification ? FailureMessage(*report.verification) : QString());
     }
     const bool one = report.left.size() == 1;
-    return QStringLiteral("The repaired file still has %1 %2.")
+    return Texts::tr("The repaired file still has %1 %2.")
         .arg(report.left.size())
-        .arg(report.precise ? (one ? "jump" : "jumps") : (one ? "gap" : "gaps"));
+        .arg(report.precise ? (one ? Texts::tr("jump") : Texts::tr("jumps"))
+                            : (one ? Texts::tr("gap") : Texts::tr("gaps")));
 }
 
 QByteArray JsonString(const QString& text) {
@@ -226,38 +229,37 @@ const char* MethodName(FileReport::Method method) {
     return "";
 }
 
-const char* MethodText(FileReport::Method method) {
+QString MethodText(FileReport::Method method) {
     switch (method) {
         case FileReport::Method::InPlace:
-            return "the closing written in place";
+            return Texts::tr("the closing written in place");
         case FileReport::Method::Streamed:
-            return "written anew with an index and a duration";
+            return Texts::tr("written anew with an index and a duration");
         case FileReport::Method::Mkvmerge:
         case FileReport::Method::None:
             break;
     }
-    return "by mkvmerge";
+    return Texts::tr("by mkvmerge");
 }
 
 // "every frame kept", or per track "kept 550 of 600 video frames".
-QByteArray KeptText(const FileReport& report) {
+QString KeptText(const FileReport& report) {
     const bool all = std::all_of(report.kept.begin(), report.kept.end(),
                                  [](const KeptFrames& k) { return k.kept == k.frames; });
-    if (all) return "every frame kept";
-    QByteArrayList parts;
+    if (all) return Texts::tr("every frame kept");
+    QStringList parts;
     for (const KeptFrames& kept : report.kept) {
-        parts << "kept " + CountText(kept.kept) + " of " + CountText(kept.frames) + " " +
-                     TrackTypeName(kept.trackType) + " frames";
+        parts << Texts::tr("kept %1 of %2 %3 frames")
+                     .arg(CountText(kept.kept), CountText(kept.frames),
+                          QCoreApplication::translate("TrackType", TrackTypeName(kept.trackType)));
     }
-    return parts.join(", ");
+    return parts.join(Texts::tr(", "));
 }
 
-QByteArray SpanText(const SpanReport& span) {
-    return span.start.toUtf8() + " - " + span.end.toUtf8();
-}
+QString SpanText(const SpanReport& span) { return span.start + " - " + span.end; }
 
-QByteArray Counted(size_t count, const char* one, const char* many) {
-    return QByteArray::number(qsizetype(count)) + " " + (count == 1 ? one : many);
+QString Counted(size_t count, const QString& one, const QString& many) {
+    return QString::number(qsizetype(count)) + " " + (count == 1 ? one : many);
 }
 
 QByteArray ReportJson(const FileReport& report) {
@@ -302,8 +304,8 @@ QString FailureMessage(const FileReport& report) {
         case FileReport::Failure::Analysis:
             return AnalysisFailureMessage(report);
         case FileReport::Failure::Aborted:
-            return report.skipped ? QStringLiteral("Not analysed: the program was interrupted.")
-                                  : QStringLiteral("The analysis was interrupted.");
+            return report.skipped ? Texts::tr("Not analysed: the program was interrupted.")
+                                  : Texts::tr("The analysis was interrupted.");
         case FileReport::Failure::Repair:
             return RepairFailureMessage(report);
         case FileReport::Failure::Verification:
@@ -321,53 +323,72 @@ QByteArray JsonReports(const std::vector<FileReport>& reports) {
 QByteArray PlainReport(const FileReport& report) {
     // A file not analysed has no results: its failure goes to standard error.
     if (!report.analysed()) return {};
-    QByteArray text = report.file.toUtf8() + "\n";
-    text += "  " + CountText(report.clusters) + (report.clusters == 1 ? " cluster" : " clusters") +
-            " analysed\n";
+    QString text = report.file + "\n";
+    text += "  " +
+            (report.clusters == 1 ? Texts::tr("%1 cluster analysed")
+                                  : Texts::tr("%1 clusters analysed"))
+                .arg(CountText(report.clusters)) +
+            "\n";
     if (report.recordings > 1)
-        text += "  this file holds " + QByteArray::number(report.recordings) +
-                " recordings; only the first is analysed\n";
-    const char* one = report.precise ? "jump" : "gap";
-    const char* many = report.precise ? "jumps" : "gaps";
+        text += "  " +
+                Texts::tr("this file holds %1 recordings; only the first is analysed")
+                    .arg(report.recordings) +
+                "\n";
+    const QString one = report.precise ? Texts::tr("jump") : Texts::tr("gap");
+    const QString many = report.precise ? Texts::tr("jumps") : Texts::tr("gaps");
     if (report.gaps.empty()) {
-        text += QByteArray("  no ") + one + "\n";
+        text += "  " + (report.precise ? Texts::tr("no jump") : Texts::tr("no gap")) + "\n";
     } else {
-        text += "  " + Counted(report.gaps.size(), one, many) + ":\n";
+        //: A count of gaps or jumps, before their list
+        text += "  " + Texts::tr("%1:").arg(Counted(report.gaps.size(), one, many)) + "\n";
         for (const GapReport& gap : report.gaps) {
-            text +=
-                "    " + SpanText(gap) + (gap.marked ? "  (longer than the tolerance)\n" : "\n");
+            text += "    " + SpanText(gap) +
+                    (gap.marked ? "  " + Texts::tr("(longer than the tolerance)") + "\n" : "\n");
         }
     }
-    for (const QString& finding : RecordingFindings(report)) text += "  " + finding.toUtf8() + "\n";
+    for (const QString& finding : RecordingFindings(report)) text += "  " + finding + "\n";
     if (report.precise && !report.dropouts.empty()) {
-        text += "  " + Counted(report.dropouts.size(), "drop-out", "drop-outs") +
-                " (one track pauses, the others go on; not repaired):\n";
+        text += "  " +
+                Counted(report.dropouts.size(), Texts::tr("drop-out"), Texts::tr("drop-outs")) +
+                Texts::tr(" (one track pauses, the others go on; not repaired):") + "\n";
         for (const DropoutReport& dropout : report.dropouts)
             text +=
-                "    track " + QByteArray::number(dropout.track) + ": " + SpanText(dropout) + "\n";
+                "    " + Texts::tr("track %1: %2").arg(dropout.track).arg(SpanText(dropout)) + "\n";
     }
     if (report.jumpsOutsideGaps > 0) {
-        text += "  " + Counted(report.jumpsOutsideGaps, "more jump", "more jumps") +
-                " frame by frame, outside the gaps: without --by-cluster they are found and " +
-                "closed\n";
+        text += "  " +
+                Counted(report.jumpsOutsideGaps, Texts::tr("more jump"), Texts::tr("more jumps")) +
+                Texts::tr(
+                    " frame by frame, outside the gaps: without --by-cluster they are found "
+                    "and closed") +
+                "\n";
     }
     if (!report.timestampFiles.isEmpty()) {
-        text += "  timestamp files:\n";
-        for (const QString& file : report.timestampFiles) text += "    " + file.toUtf8() + "\n";
+        text += "  " + Texts::tr("timestamp files:") + "\n";
+        for (const QString& file : report.timestampFiles) text += "    " + file + "\n";
     }
     if (report.fixed) {
-        text +=
-            "  repaired into " + report.output.toUtf8() + " (" + MethodText(report.method) + ")\n";
+        text += "  " +
+                Texts::tr("repaired into %1 (%2)").arg(report.output, MethodText(report.method)) +
+                "\n";
         if (!report.inPlaceRefusal.isEmpty())
-            text += "  through mkvmerge, as it cannot be written in place: " +
-                    report.inPlaceRefusal.toUtf8() + "\n";
+            text += "  " +
+                    Texts::tr("through mkvmerge, as it cannot be written in place: %1")
+                        .arg(report.inPlaceRefusal) +
+                    "\n";
         if (report.verified) {
-            text += QByteArray("  verified: no ") + one + " left, " + KeptText(report) + "\n";
+            text += "  " +
+                    (report.precise ? Texts::tr("verified: no jump left, %1")
+                                    : Texts::tr("verified: no gap left, %1"))
+                        .arg(KeptText(report)) +
+                    "\n";
         } else if (!report.left.empty()) {
-            text += "  not verified: the repaired file still has " +
-                    Counted(report.left.size(), one, many) + ":\n";
+            text += "  " +
+                    Texts::tr("not verified: the repaired file still has %1:")
+                        .arg(Counted(report.left.size(), one, many)) +
+                    "\n";
             for (const GapReport& gap : report.left) text += "    " + SpanText(gap) + "\n";
         }
     }
-    return text;
+    return text.toUtf8();
 }

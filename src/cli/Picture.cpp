@@ -1,11 +1,18 @@
 #include "Picture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "SaveWhole.h"
 #include "TimelinePicture.h"
 #include "TimelineSvg.h"
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(Picture)
+};
+}  // namespace
 
 namespace {
 
@@ -24,6 +31,6 @@ bool WritePicture(const FileReport& report, const QString& folder, const QString
     const QString file = QDir(folder).filePath(name + QStringLiteral(".svg"));
     QString reason;
     if (SaveWhole(file, svg, &reason)) return true;
-    error = QStringLiteral("cannot write %1: %2").arg(file, reason);
+    error = Texts::tr("cannot write %1: %2").arg(file, reason);
     return false;
 }

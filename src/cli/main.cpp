@@ -11,6 +11,7 @@
 #include "FixFile.h"
 #include "Picture.h"
 #include "Terminal.h"
+#include "Translations.h"
 #include "uMatroska.h"
 
 namespace {
@@ -24,7 +25,10 @@ bool Print(FILE* stream, const QByteArray& text) {
 
 // A report that could not be written is a failure, whatever it says.
 int ReportNotWritten() {
-    Print(stderr, "varnock-cli: the report could not be written.\n");
+    Print(stderr,
+          "varnock-cli: " +
+              QCoreApplication::translate("main", "the report could not be written.").toUtf8() +
+              "\n");
     return 2;
 }
 
@@ -50,7 +54,9 @@ FileReport NotAnalysed(const QString& file) {
 
 // The one line of a wrong command line, with where to read more.
 int WrongArguments(const QString& error) {
-    Print(stderr, "varnock-cli: " + error.toUtf8() + " Try 'varnock-cli --help'.\n");
+    Print(stderr, "varnock-cli: " + error.toUtf8() +
+                      QCoreApplication::translate("main", " Try 'varnock-cli --help'.").toUtf8() +
+                      "\n");
     return 2;
 }
 
@@ -114,6 +120,7 @@ std::vector<FileReport> RunFiles(const CliOptions& options, RunOutcome& outcome)
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("varnock-cli"));
+    InstallTranslations(app);
 
     QString error;
     const auto options = ParseCommandLine(QCoreApplication::arguments(), error);

@@ -1,10 +1,17 @@
 #include "uTextGauges.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
 #include <cmath>
 #include <numbers>
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TTextGauge)
+};
+}  // namespace
 
 namespace {
 
@@ -63,7 +70,7 @@ QString FormatOneValue(const QRegularExpressionMatch& match, qint64 value) {
 }
 
 QString RangeError(qint64 low, qint64 high) {
-    return QStringLiteral("Value must be between %1 and %2").arg(low).arg(high);
+    return Texts::tr("Value must be between %1 and %2").arg(low).arg(high);
 }
 
 }  // namespace

@@ -13,13 +13,15 @@
 #include <optional>
 
 #include "QuitSignals.h"
+#include "Translations.h"
 #include "VarnockVersion.h"
 #include "uAbout.h"
 #include "uMain.h"
 
 namespace {
 
-const char Usage[] =
+const char Usage[] = QT_TRANSLATE_NOOP(
+    "main",
     "Usage: varnock [FILE] [SWITCH...]\n"
     "       varnock --help | --version\n"
     "\n"
@@ -33,7 +35,7 @@ const char Usage[] =
     "every switch.\n"
     "\n"
     "  -h, --help  this text (as the only argument; else -h hides the Help window)\n"
-    "  --version   the program's name and version\n";
+    "  --version   the program's name and version\n");
 
 // --help and --version, answered without a window; none for any other command
 // line. Alone on it only: among switches "-h" is the Help window's.
@@ -41,12 +43,17 @@ std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
     if (argc != 2) return std::nullopt;
     const char* Argument = argv[1];
     bool Written;
-    if (!std::strcmp(Argument, "--help") || !std::strcmp(Argument, "-h"))
-        Written = std::fputs(Usage, stdout) >= 0;
-    else if (!std::strcmp(Argument, "--version"))
+    if (!std::strcmp(Argument, "--help") || !std::strcmp(Argument, "-h")) {
+        // In the user's language: the translations need an application, not a display.
+        QCoreApplication Console(argc, argv);
+        InstallTranslations(Console);
+        Written = std::fputs(QCoreApplication::translate("main", Usage).toUtf8().constData(),
+                             stdout) >= 0;
+    } else if (!std::strcmp(Argument, "--version")) {
         Written = std::printf("varnock %s\n", VarnockBuild::Version) > 0;
-    else
+    } else {
         return std::nullopt;
+    }
     return Written && std::fflush(stdout) == 0 ? 0 : 2;
 }
 
@@ -56,6 +63,7 @@ int main(int argc, char** argv) {
     if (const auto Answered = AnswerWithoutWindow(argc, argv)) return *Answered;
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnock"));
+    InstallTranslations(App);
     // Pictures from a common theme where the desktop names none.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
         QIcon::setThemeName(QStringLiteral("Adwaita"));

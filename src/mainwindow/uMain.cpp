@@ -71,9 +71,9 @@ constexpr size_t GapsPerPart = 150;
 
 // "track 2 (audio)": the number mkvmerge and players show, and what it carries.
 QString TrackText(const DropoutReport& Dropout) {
-    QString Text = QStringLiteral("track ") + QString::number(Dropout.track);
-    if (Dropout.trackType == TrackTypeVideo) Text += QStringLiteral(" (video)");
-    if (Dropout.trackType == TrackTypeAudio) Text += QStringLiteral(" (audio)");
+    QString Text = TForm1::tr("track ") + QString::number(Dropout.track);
+    if (Dropout.trackType == TrackTypeVideo) Text += TForm1::tr(" (video)");
+    if (Dropout.trackType == TrackTypeAudio) Text += TForm1::tr(" (audio)");
     return Text;
 }
 
@@ -81,30 +81,29 @@ QString TrackText(const DropoutReport& Dropout) {
 QString DropoutParagraph(const std::vector<DropoutReport>& Dropouts) {
     if (Dropouts.empty()) return {};
     const bool One = Dropouts.size() == 1;
-    QString Text = One ? QStringLiteral("<br><br>There is a drop-out")
-                       : QStringLiteral("<br><br>There are ") + QString::number(Dropouts.size()) +
-                             QStringLiteral(" drop-outs");
-    Text += QStringLiteral(", where one track pauses while the others go on: ");
+    QString Text = One ? TForm1::tr("<br><br>There is a drop-out")
+                       : TForm1::tr("<br><br>There are ") + QString::number(Dropouts.size()) +
+                             TForm1::tr(" drop-outs");
+    Text += TForm1::tr(", where one track pauses while the others go on: ");
     for (size_t I = 0; I < Dropouts.size() && I < ListedDropouts; ++I) {
         if (I > 0) Text += QStringLiteral(", ");
         Text += TrackText(Dropouts[I]) + u' ' + Dropouts[I].start + u'-' + Dropouts[I].end;
     }
     if (Dropouts.size() > ListedDropouts)
-        Text += QStringLiteral(" and ") + QString::number(Dropouts.size() - ListedDropouts) +
-                QStringLiteral(" more");
-    return Text + (One ? QStringLiteral(". It is kept as it is, since closing it would put that "
-                                        "track out of step with the others.")
-                       : QStringLiteral(". They are kept as they are, since closing them would put "
-                                        "those tracks out of step with the others."));
+        Text += TForm1::tr(" and ") + QString::number(Dropouts.size() - ListedDropouts) +
+                TForm1::tr(" more");
+    return Text + (One ? TForm1::tr(". It is kept as it is, since closing it would put that "
+                                    "track out of step with the others.")
+                       : TForm1::tr(". They are kept as they are, since closing them would put "
+                                    "those tracks out of step with the others."));
 }
 
 // The other mode: the jumps that the frame-level check adds to the gaps.
 QString UncoveredJumpsParagraph(int Count) {
     if (Count == 0) return {};
-    return QStringLiteral("<br><br>Checked frame by frame, the file also has ") +
-           (Count == 1 ? QStringLiteral("a jump")
-                       : QString::number(Count) + QStringLiteral(" jumps")) +
-           QStringLiteral(
+    return TForm1::tr("<br><br>Checked frame by frame, the file also has ") +
+           (Count == 1 ? TForm1::tr("a jump") : QString::number(Count) + TForm1::tr(" jumps")) +
+           TForm1::tr(
                " that this report does not show. Click on <link precise>Precise</link> to turn "
                "the precise mode on and analyse the file again: it finds and closes such jumps.");
 }
@@ -187,7 +186,7 @@ QString MatroskaFilesFilter() {
     QStringList Patterns;
     for (const char* Ext : MatroskaExtensions) Patterns << u'*' + QLatin1String(Ext);
     for (const char* Ext : MatroskaExtensions) Patterns << u'*' + QString(Ext).toUpper();
-    return QStringLiteral("Matroska Files (") + Patterns.join(u' ') + u')';
+    return TForm1::tr("Matroska Files (") + Patterns.join(u' ') + u')';
 }
 
 bool IsExistingFile(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path).isFile(); }
@@ -343,7 +342,7 @@ void TForm1::CreateComponents() {
     Bevel1->setFrameShadow(QFrame::Sunken);
     Column->addWidget(Bevel1);
 
-    StaticText1 = new TStaticText(QStringLiteral("Open a .mkv file for analysis"), Client);
+    StaticText1 = new TStaticText(TForm1::tr("Open a .mkv file for analysis"), Client);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setFont(ArialFont(20, true));
     QPalette Purple = StaticText1->palette();
@@ -436,7 +435,7 @@ void TForm1::CreateComponents() {
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusText = new QLabel(QStringLiteral("Visit Orvane's website"), StatusBar1);
+    StatusText = new QLabel(TForm1::tr("Visit Orvane's website"), StatusBar1);
     StatusText->setAlignment(Qt::AlignCenter);
     StatusText->setCursor(Qt::PointingHandCursor);
     StatusText->setMinimumWidth(Design(600));
@@ -460,12 +459,12 @@ QFileDialog* TForm1::OpenDialog() {
     // Built when first used: a file dialog is slow to make, and the window
     // should appear at once.
     if (FOpenDialog) return FOpenDialog;
-    auto* od = new QFileDialog(this, QStringLiteral("Load a MKV file"), DefaultVideoFolder());
+    auto* od = new QFileDialog(this, TForm1::tr("Load a MKV file"), DefaultVideoFolder());
     od->setObjectName(QStringLiteral("od"));
     od->setFileMode(QFileDialog::ExistingFile);
     od->setAcceptMode(QFileDialog::AcceptOpen);
     od->setDefaultSuffix(QStringLiteral("mkv"));
-    od->setNameFilters({MatroskaFilesFilter(), QStringLiteral("all Files (*.*)")});
+    od->setNameFilters({MatroskaFilesFilter(), TForm1::tr("all Files (*.*)")});
     od->selectNameFilter(MatroskaFilesFilter());
     od->setSizeGripEnabled(true);
     FOpenDialog = od;
@@ -492,29 +491,30 @@ void TForm1::CreateActions() {
     };
 
     waOpenFile = new TWidestringAction(this);
-    Setup(waOpenFile, "waOpenFile", "Open...", "OpenFile", "o",
-          "Open a .mkv file for analysis\nand possibly to fix it.");
+    Setup(waOpenFile, "waOpenFile", TForm1::tr("Open..."), "OpenFile", "o",
+          TForm1::tr("Open a .mkv file for analysis\nand possibly to fix it."));
     waOpenFile->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_O));
     waOpenFile->SetImageIndex(imOpen);
     waOpenFile->OnPrepare = [this](QString& Name) { return waOpenFilePrepare(Name); };
     waOpenFile->OnApply = [this](const QString& Name) { waOpenFileApply(Name); };
 
     naPasteFile = new TNopeAction(this);
-    Setup(naPasteFile, "naPasteFile", "PasteFile", "PasteFile", "v",
-          "Paste a .mkv file from the clipboard");
+    Setup(naPasteFile, "naPasteFile", TForm1::tr("PasteFile"), "PasteFile", "v",
+          TForm1::tr("Paste a .mkv file from the clipboard"));
     naPasteFile->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_V));
     naPasteFile->SetImageIndex(imPaste);
     naPasteFile->OnApply = [this]() { naPasteFileApply(); };
 
     naAbort = new TNopeAction(this);
-    Setup(naAbort, "naAbort", "Esc", "Abort", "esc", "Abort analysing or fixing.");
+    Setup(naAbort, "naAbort", TForm1::tr("Esc"), "Abort", "esc",
+          TForm1::tr("Abort analysing or fixing."));
     naAbort->SetShortCut(QKeySequence(Qt::Key_Escape));
     naAbort->SetImageIndex(imAbort);
     naAbort->OnApply = [this]() { naAbortApply(); };
 
     waOpenParentFolder = new TWidestringAction(this);
-    Setup(waOpenParentFolder, "waOpenParentFolder", "OpenParentFolder", "OpenParentFolder", "p",
-          "Open the parent folder of the .mkv file");
+    Setup(waOpenParentFolder, "waOpenParentFolder", TForm1::tr("OpenParentFolder"),
+          "OpenParentFolder", "p", TForm1::tr("Open the parent folder of the .mkv file"));
     waOpenParentFolder->SetShortCut(QKeySequence(Qt::Key_F8));
     waOpenParentFolder->SetImageIndex(imParentFolder);
     waOpenParentFolder->Variables = QStringLiteral("aWidestring");
@@ -524,29 +524,33 @@ void TForm1::CreateActions() {
     waOpenParentFolder->OnApply = [this](const QString& Name) { waOpenParentFolderApply(Name); };
 
     waFichiermkvmerge = new TWidestringAction(this);
-    Setup(waFichiermkvmerge, "waFichiermkvmerge", "Fichiermkvmerge", "Fichiermkvmerge", "k",
-          "Gives the full name and path of the mkvmerge file \nused to fix the gaps of .mkv "
-          "videos. ");
+    Setup(waFichiermkvmerge, "waFichiermkvmerge", TForm1::tr("Fichiermkvmerge"), "Fichiermkvmerge",
+          "k",
+          TForm1::tr(
+              "Gives the full name and path of the mkvmerge file \nused to fix the gaps of .mkv "
+              "videos. "));
     waFichiermkvmerge->ApplyWhenLoad = true;
     waFichiermkvmerge->Variables = QStringLiteral("aWidestring");
     waFichiermkvmerge->OnDefault = [this](QString& D) { return waFichiermkvmergeDefault(D); };
     waFichiermkvmerge->OnApply = [this](const QString& Path) { waFichiermkvmergeApply(Path); };
 
     waSaveFolder = new TWidestringAction(this);
-    Setup(waSaveFolder, "waSaveFolder", "SaveFolder", "SaveFolder", "sv",
-          "indicate the folder where to save the  _fixed.mkv files, \nat least if it has not "
-          "been requested that they shall be saved in the same folder as the original file.");
+    Setup(waSaveFolder, "waSaveFolder", TForm1::tr("SaveFolder"), "SaveFolder", "sv",
+          TForm1::tr(
+              "indicate the folder where to save the  _fixed.mkv files, \nat least if it has not "
+              "been requested that they shall be saved in the same folder as the original file."));
     waSaveFolder->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_S));
     waSaveFolder->ApplyWhenLoad = true;
     waSaveFolder->Variables = QStringLiteral("aWidestring");
-    waSaveFolder->Comments = QStringList{QStringLiteral("See also SameFolder")};
+    waSaveFolder->Comments = QStringList{TForm1::tr("See also SameFolder")};
     waSaveFolder->OnDefault = [this](QString& D) { return waSaveFolderDefault(D); };
     waSaveFolder->OnApply = [this](const QString& Folder) { waSaveFolderApply(Folder); };
 
     baSameFolder = new TBooleanAction(this);
-    Setup(baSameFolder, "baSameFolder", "Same Folder", "SameFolder", "sf",
-          "If True, the files created will be saved in the same folder as the original .mkv "
-          "file");
+    Setup(baSameFolder, "baSameFolder", TForm1::tr("Same Folder"), "SameFolder", "sf",
+          TForm1::tr(
+              "If True, the files created will be saved in the same folder as the original .mkv "
+              "file"));
     baSameFolder->ApplyWhenLoad = true;
     baSameFolder->Variables = QStringLiteral("aBoolean");
     baSameFolder->DefaultValue = true;
@@ -555,34 +559,35 @@ void TForm1::CreateActions() {
     baSameFolder->OnApply = [this](const bool& Value) { baSameFolderApply(Value); };
 
     naFix = new TNopeAction(this);
-    Setup(naFix, "naFix", "Fix", "Fix", "x",
-          "Fix the .mkv file that has been analyzed, using settings from SaveFolder and "
-          "SameFolder");
+    Setup(naFix, "naFix", TForm1::tr("Fix"), "Fix", "x",
+          TForm1::tr("Fix the .mkv file that has been analyzed, using settings from SaveFolder and "
+                     "SameFolder"));
     naFix->SetShortCut(QKeySequence(Qt::Key_F2));
     naFix->SetImageIndex(imFix);
     naFix->IncludePrefs = false;
     naFix->OnApply = [this]() { naFixApply(); };
 
     waTempFolder = new TWidestringAction(this);
-    Setup(waTempFolder, "waTempFolder", "TempFolder", "TempFolder", "tf",
-          "Temporary folder where to save the timecode files used by mkvmerge to remain sync. "
-          "These files will be deleted after proceeding, if no error occured.");
+    Setup(waTempFolder, "waTempFolder", TForm1::tr("TempFolder"), "TempFolder", "tf",
+          TForm1::tr(
+              "Temporary folder where to save the timecode files used by mkvmerge to remain sync. "
+              "These files will be deleted after proceeding, if no error occured."));
     waTempFolder->ApplyWhenLoad = true;
     waTempFolder->Variables = QStringLiteral("aWidestring");
     waTempFolder->Comments = QStringList{
-        QStringLiteral("Once the application has been closed, you may delete these files of "
-                       "type *_track?.txt")};
+        TForm1::tr("Once the application has been closed, you may delete these files of "
+                   "type *_track?.txt")};
     waTempFolder->OnDefault = [this](QString& D) { return waTempFolderDefault(D); };
     waTempFolder->OnApply = [this](const QString& Folder) { waTempFolderApply(Folder); };
 
     iaTolerance = new TIntegerAction(this);
-    Setup(iaTolerance, "iaTolerance", "Tolerance", "Tolerance", "tol",
-          "Value of timestamp gaps accepted without fixing");
+    Setup(iaTolerance, "iaTolerance", TForm1::tr("Tolerance"), "Tolerance", "tol",
+          TForm1::tr("Value of timestamp gaps accepted without fixing"));
     iaTolerance->ApplyWhenLoad = true;
     iaTolerance->Variables = QStringLiteral("aInteger");
     iaTolerance->DefaultValue = 500;
     iaTolerance->Value = 500;
-    iaTolerance->Comments = QStringList{QStringLiteral(
+    iaTolerance->Comments = QStringList{TForm1::tr(
         "By default it's 500. Do not set a value less than 100 else a lot of little artifacts "
         "will be considered as gaps, inducing too much useless or even harmful corrections.")};
     // 0 or less marks every Cluster as a gap, and the repair cuts the video
@@ -595,9 +600,10 @@ void TForm1::CreateActions() {
     baEnchainer = new TBooleanAction(this);
     // A script name without a blank, so that scripts can call it; the
     // setting keeps its key.
-    Setup(baEnchainer, "baEnchainer", "Move on", "MoveOn", "e",
-          "If True then fixing the .mkv file starts automatically after analysis without "
-          "further notice");
+    Setup(
+        baEnchainer, "baEnchainer", QStringLiteral("Move on"), "MoveOn", "e",
+        TForm1::tr("If True then fixing the .mkv file starts automatically after analysis without "
+                   "further notice"));
     baEnchainer->PrefsKey = QStringLiteral("Move on");
     baEnchainer->ApplyWhenLoad = true;
     baEnchainer->Variables = QStringLiteral("aBoolean");
@@ -605,21 +611,22 @@ void TForm1::CreateActions() {
     baEnchainer->OnApply = [this](const bool& Value) { baEnchainerApply(Value); };
 
     baPrecise = new TBooleanAction(this);
-    Setup(baPrecise, "baPrecise", "Precise", "Precise", "precise",
-          "If True (the default), gaps are found frame by frame in every track and closed "
-          "without cutting anything; if False, Clusters are compared and gaps cut out by "
-          "mkvmerge");
+    Setup(
+        baPrecise, "baPrecise", TForm1::tr("Precise"), "Precise", "precise",
+        TForm1::tr("If True (the default), gaps are found frame by frame in every track and closed "
+                   "without cutting anything; if False, Clusters are compared and gaps cut out by "
+                   "mkvmerge"));
     baPrecise->ApplyWhenLoad = true;
     baPrecise->Variables = QStringLiteral("aBoolean");
     // On unless the user turned it off: the Cluster comparison misses jumps
     // inside a Cluster, and its cut loses the frames around each gap.
     baPrecise->DefaultValue = true;
     baPrecise->Comments = QStringList{
-        QStringLiteral("It is on by default: comparing Clusters misses every jump inside a "
-                       "Cluster, and the cut loses the frames around each gap. The closing is "
-                       "written by the program itself in a copy of the file; mkvmerge is needed "
-                       "only when Precise is off."),
-        QStringLiteral(
+        TForm1::tr("It is on by default: comparing Clusters misses every jump inside a "
+                   "Cluster, and the cut loses the frames around each gap. The closing is "
+                   "written by the program itself in a copy of the file; mkvmerge is needed "
+                   "only when Precise is off."),
+        TForm1::tr(
             "A drop-out is a stretch where a track has no frames while the others go on (a lost "
             "signal); it is reported but kept as it is, since closing it would shift that track "
             "against the others.")};
@@ -627,8 +634,8 @@ void TForm1::CreateActions() {
 
     // A script cannot start another: no script name.
     waRunScript = new TWidestringAction(this);
-    Setup(waRunScript, "waRunScript", "Run script", "", "run",
-          "Load a Pascal script, compile it and run it");
+    Setup(waRunScript, "waRunScript", TForm1::tr("Run script"), "", "run",
+          TForm1::tr("Load a Pascal script, compile it and run it"));
     waRunScript->IncludePrefs = false;
     waRunScript->Variables = QStringLiteral("aWidestring");
     waRunScript->OnApply = [this](const QString& Name) { waRunScriptApply(Name); };
@@ -645,19 +652,19 @@ void TForm1::CreateActions() {
         Action->setEnabled(false);
         return Action;
     };
-    naAnalyseAgain =
-        NextStep("naAnalyseAgain", "Analyse again", "again", Qt::Key_F5,
-                 "Analyse the file opened last once more", [this]() { naAnalyseAgainApply(); });
-    naOpenAnother =
-        NextStep("naOpenAnother", "Open another file", "another",
-                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-                 "Choose another .mkv file for analysis", [this]() { naOpenAnotherApply(); });
+    naAnalyseAgain = NextStep("naAnalyseAgain", TForm1::tr("Analyse again"), "again", Qt::Key_F5,
+                              TForm1::tr("Analyse the file opened last once more"),
+                              [this]() { naAnalyseAgainApply(); });
+    naOpenAnother = NextStep("naOpenAnother", TForm1::tr("Open another file"), "another",
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                             TForm1::tr("Choose another .mkv file for analysis"),
+                             [this]() { naOpenAnotherApply(); });
     naOpenAnother->setEnabled(true);
-    naShowInFolder =
-        NextStep("naShowInFolder", "Show in folder", "showfixed", Qt::Key_F6,
-                 "Show the file just made in its folder", [this]() { naShowInFolderApply(); });
-    naOpenNewFile = NextStep("naOpenNewFile", "Open", "playfixed", Qt::Key_F7,
-                             "Open the file just made with the desktop's player",
+    naShowInFolder = NextStep("naShowInFolder", TForm1::tr("Show in folder"), "showfixed",
+                              Qt::Key_F6, TForm1::tr("Show the file just made in its folder"),
+                              [this]() { naShowInFolderApply(); });
+    naOpenNewFile = NextStep("naOpenNewFile", TForm1::tr("Open"), "playfixed", Qt::Key_F7,
+                             TForm1::tr("Open the file just made with the desktop's player"),
                              [this]() { naOpenNewFileApply(); });
 
     ShowImages(al);
@@ -766,15 +773,20 @@ void TForm1::ConfigureManager() {
         const char* Hint;
     };
     const TBuiltIn BuiltIns[] = {
-        {am->caScript, "Script", "s", imScript, "Display or Hide the script page"},
-        {am->caHelp, "Help", "h", imHelp, "Display or Hide the Help Page"},
+        {am->caScript, "Script", "s", imScript,
+         QT_TRANSLATE_NOOP("TForm1", "Display or Hide the script page")},
+        {am->caHelp, "Help", "h", imHelp,
+         QT_TRANSLATE_NOOP("TForm1", "Display or Hide the Help Page")},
         {am->caAbout, "About", "b", imAbout,
-         "Display or Hide the page \"About...\" that contains information about this "
-         "application"},
-        {am->caOptions, "Settings", "r", imSettings, "Display or Hide the page of Settings"},
-        {am->naQuit, "Quit", "q", imQuit, "Quit the application"},
-        {am->naEMail, "EMail", "em", -1, "Prepare an email to Orvane"},
-        {am->naHomePage, "HomePage", "hp", -1, "Display the homepage of this application"},
+         QT_TRANSLATE_NOOP("TForm1",
+                           "Display or Hide the page \"About...\" that contains "
+                           "information about this application")},
+        {am->caOptions, "Settings", "r", imSettings,
+         QT_TRANSLATE_NOOP("TForm1", "Display or Hide the page of Settings")},
+        {am->naQuit, "Quit", "q", imQuit, QT_TRANSLATE_NOOP("TForm1", "Quit the application")},
+        {am->naEMail, "EMail", "em", -1, QT_TRANSLATE_NOOP("TForm1", "Prepare an email to Orvane")},
+        {am->naHomePage, "HomePage", "hp", -1,
+         QT_TRANSLATE_NOOP("TForm1", "Display the homepage of this application")},
         {am->raFormSave, "FormSave", "", -1, ""},
     };
     for (const TBuiltIn& B : BuiltIns) {
@@ -782,7 +794,7 @@ void TForm1::ConfigureManager() {
         B.Action->ScriptName = QString::fromLatin1(B.ScriptName);
         B.Action->Switch = QString::fromLatin1(B.Switch);
         B.Action->SetImageIndex(B.Image);
-        B.Action->SetHint(QString::fromLatin1(B.Hint));
+        B.Action->SetHint(TForm1::tr(B.Hint));
         if (auto* Check = qobject_cast<TCheckAction*>(B.Action)) {
             Check->TrueHint = Check->FalseHint = Check->Hint();
             Check->TrueImageIndex = Check->FalseImageIndex = B.Image;
@@ -791,11 +803,11 @@ void TForm1::ConfigureManager() {
     }
     if (am->caOptions)
         am->caOptions->Comments = {
-            QStringLiteral("Settings may also be called Options or "
-                           "Preferences.")};
+            TForm1::tr("Settings may also be called Options or "
+                       "Preferences.")};
     if (am->naHomePage) {
-        am->naHomePage->SetCaption(QStringLiteral("Web"));
-        am->naHomePage->Comments = {QStringLiteral("Uses your default web browser.")};
+        am->naHomePage->SetCaption(TForm1::tr("Web"));
+        am->naHomePage->Comments = {TForm1::tr("Uses your default web browser.")};
     }
     if (am->naEMail) am->naEMail->IncludePrefs = true;
     if (am->naHomePage) am->naHomePage->IncludePrefs = true;
@@ -817,18 +829,18 @@ void TForm1::ConfigureManager() {
         return Action;
     };
     naPrefsIni = Mode(QStringLiteral("naPrefsIni"), QKeySequence(Qt::ALT | Qt::Key_I),
-                      QStringLiteral("Save the Preferences in an ini file when quit"),
-                      QStringLiteral("Makes the application portable"));
+                      TForm1::tr("Save the Preferences in an ini file when quit"),
+                      TForm1::tr("Makes the application portable"));
     naPrefsIni->Switch = QStringLiteral("pi");
     naPrefsIni->OnApply = [this]() { naPrefsIniApply(); };
     naPrefsNone = Mode(QStringLiteral("naPrefsNone"), QKeySequence(Qt::ALT | Qt::Key_N),
-                       QStringLiteral("Does not save the Preferences when quit"),
-                       QStringLiteral("No confirmation will be requested"));
+                       TForm1::tr("Does not save the Preferences when quit"),
+                       TForm1::tr("No confirmation will be requested"));
     naPrefsNone->Switch = QStringLiteral("pn");
     naPrefsNone->OnApply = [this]() { naPrefsNoneApply(); };
     naPrefsReg = Mode(QStringLiteral("naPrefsReg"), QKeySequence(Qt::ALT | Qt::Key_R),
-                      QStringLiteral("Save the Preferences in the user configuration when quit"),
-                      QStringLiteral("It's the normal mode"));
+                      TForm1::tr("Save the Preferences in the user configuration when quit"),
+                      TForm1::tr("It's the normal mode"));
     naPrefsReg->Switch = QStringLiteral("pr");
     naPrefsReg->OnApply = [this]() { naPrefsRegApply(); };
     // The parser learns the switches as they are now.
@@ -894,9 +906,9 @@ void TForm1::showEvent(QShowEvent* Event) {
 void TForm1::FormShow() {
     // The help window lists the manager's actions and the window's, once it
     // is built.
-    am->AddHelpList(QStringLiteral("main"), am);
-    am->AddHelpList(QStringLiteral("actions"), al);
-    am->AddHelpEntries(QStringLiteral("language"), TVxScript::HelpEntries());
+    am->AddHelpList(TForm1::tr("main"), am);
+    am->AddHelpList(TForm1::tr("actions"), al);
+    am->AddHelpEntries(TForm1::tr("language"), TVxScript::HelpEntries());
 }
 
 void TForm1::waRunScriptApply(const QString& FileName) {
@@ -915,16 +927,16 @@ void TForm1::waRunScriptApply(const QString& FileName) {
     bool Succeeded = false;
     const QFileInfo Script(FileName);
     if (!Page || !Engine) {
-        Report({QStringLiteral("### No script engine")});
+        Report({TForm1::tr("### No script engine")});
     } else if (!Script.isFile() || !Script.isReadable()) {
         // No message box: the command line may run unattended.
-        Report({QStringLiteral("### Cannot open file \"%1\"").arg(FileName)});
+        Report({TForm1::tr("### Cannot open file \"%1\"").arg(FileName)});
     } else if (Engine->Running()) {
-        Report({QStringLiteral("### A script is already running")});
+        Report({TForm1::tr("### A script is already running")});
     } else if (!Page->MayDropScript()) {
         Report(
-            {QStringLiteral("### The script in the editor was kept: it has changes that are "
-                            "not saved")});
+            {TForm1::tr("### The script in the editor was kept: it has changes that are "
+                        "not saved")});
     } else if (Page->LoadFromFile(FileName)) {
         Engine->Script = Page->Lines();
         Succeeded = Engine->CompileScript();
@@ -944,12 +956,12 @@ void TForm1::waRunScriptApply(const QString& FileName) {
 void TForm1::SayFailedCommands(QStringList& Messages, int Failed) {
     // The script ran to its end, but not everything it asked for was done; a
     // run that failed or was stopped has said so already.
-    const qsizetype Success = Messages.indexOf(QStringLiteral("*** Succesfully Executed ***"));
+    const qsizetype Success =
+        Messages.indexOf(QCoreApplication::translate("TVxScript", "*** Succesfully Executed ***"));
     if (Failed <= 0 || Success < 0) return;
-    Messages[Success] =
-        QStringLiteral("### Executed, but %1 %2 failed")
-            .arg(Failed)
-            .arg(Failed == 1 ? QStringLiteral("command") : QStringLiteral("commands"));
+    Messages[Success] = TForm1::tr("### Executed, but %1 %2 failed")
+                            .arg(Failed)
+                            .arg(Failed == 1 ? TForm1::tr("command") : TForm1::tr("commands"));
 }
 
 void TForm1::FailCommand(const QString& Why) {
@@ -1067,8 +1079,8 @@ void TForm1::SaySkippedSwitches() const {
     if (!am || !am->SwitchParser) return;
     for (const QString& Switch : am->SwitchParser->Skipped) {
         const QString Why = Switch == naFix->Switch && !FMkvmergeFound
-                                ? QStringLiteral("no mkvmerge program is set (/k=PATH names it).")
-                                : QStringLiteral("its command is not available now.");
+                                ? TForm1::tr("no mkvmerge program is set (/k=PATH names it).")
+                                : TForm1::tr("its command is not available now.");
         std::fprintf(stderr, "%s: /%s was not carried out: %s\n",
                      qPrintable(QApplication::applicationName()), qPrintable(Switch),
                      qPrintable(Why));
@@ -1160,7 +1172,7 @@ bool TForm1::iaTolerancePrepare(std::int32_t& Value) {
 void TForm1::iaToleranceRefused(const QString& Message) {
     QString Said = Message;
     if (am && am->SwitchParser && am->SwitchParser->Executing())
-        Said += QStringLiteral(" The switches after it were not carried out.");
+        Said += TForm1::tr(" The switches after it were not carried out.");
     // Also on standard error: an unattended run has nobody at the window.
     std::fprintf(stderr, "Varnock: %s\n", qPrintable(Said));
     std::fflush(stderr);
@@ -1216,7 +1228,7 @@ void TForm1::OptionsFrameEdToleranceExit(QObject*) {
     const qlonglong Number = Text.toLongLong(&Fits, 10);
     if (!Fits || !iaTolerance->InRange(Number)) {
         FOptionsFrame->ShowToleranceRefused(
-            QStringLiteral("%1 is not from %2 to %3: the tolerance stays %4.")
+            TForm1::tr("%1 is not from %2 to %3: the tolerance stays %4.")
                 .arg(Text)
                 .arg(iaTolerance->Minimum)
                 .arg(iaTolerance->Maximum)
@@ -1303,50 +1315,50 @@ namespace {
 // The heading of a report: which of the two analyses made it.
 QString ModeHeading(bool Precise, bool Running) {
     if (Precise)
-        return Running ? QStringLiteral("Analysing frame by frame (precise mode)")
-                       : QStringLiteral("Analysed frame by frame (precise mode)");
-    return Running ? QStringLiteral("Analysing by Cluster (precise mode off)")
-                   : QStringLiteral("Analysed by Cluster (precise mode off)");
+        return Running ? TForm1::tr("Analysing frame by frame (precise mode)")
+                       : TForm1::tr("Analysed frame by frame (precise mode)");
+    return Running ? TForm1::tr("Analysing by Cluster (precise mode off)")
+                   : TForm1::tr("Analysed by Cluster (precise mode off)");
 }
 
 }  // namespace
 
 void TForm1::ShowWelcome() {
-    ShowState(QStringLiteral(
-                  "<Size 10>Open a <i>.mkv</i>  file for analysis and possibly fix the timestamp "
-                  "gaps that could hang its playback.<br><br>You may use the button <link "
-                  "open>Open</link> to select a file, or drag and drop one from a folder, or "
-                  "else <link paste>paste</link> it  (with CTRL+V) or lthe Paste Button if the "
-                  "file has been copied to the clipboard.<br><br>The analysis will start "
-                  "immediately, and may last until a few minutes.") +
-                  // Closed, so that the next state starts at the report's own size.
-                  QStringLiteral("</Size>"),
-              waOpenFile, false);
+    ShowState(
+        TForm1::tr("<Size 10>Open a <i>.mkv</i>  file for analysis and possibly fix the timestamp "
+                   "gaps that could hang its playback.<br><br>You may use the button <link "
+                   "open>Open</link> to select a file, or drag and drop one from a folder, or "
+                   "else <link paste>paste</link> it  (with CTRL+V) or lthe Paste Button if the "
+                   "file has been copied to the clipboard.<br><br>The analysis will start "
+                   "immediately, and may last until a few minutes.") +
+            // Closed, so that the next state starts at the report's own size.
+            QStringLiteral("</Size>"),
+        waOpenFile, false);
 }
 
 void TForm1::ShowAnalysing() {
-    ShowState(QStringLiteral("<br><br>Please wait during analysis of the file<br><b>") +
+    ShowState(TForm1::tr("<br><br>Please wait during analysis of the file<br><b>") +
                   PlainTextMarkup(FWork->Report().file) +
-                  QStringLiteral("</b><br><br><br><br>You may abort it by typing the key  <link "
-                                 "esc>Esc</link> on the keyboard or by clicking on the button "
-                                 "<link esc>Esc</link> below."),
+                  TForm1::tr("</b><br><br><br><br>You may abort it by typing the key  <link "
+                             "esc>Esc</link> on the keyboard or by clicking on the button "
+                             "<link esc>Esc</link> below."),
               naAbort, true);
     labMode->setText(ModeHeading(FWork->Options().Precise, true));
     labMode->setVisible(true);
 }
 
 void TForm1::MissingMkvmergeText(QString& Text) const {
-    Text = QStringLiteral("<br><br>The file <i>") + MkvmergeProgramName() +
-           QStringLiteral(
+    Text = TForm1::tr("<br><br>The file <i>") + MkvmergeProgramName() +
+           TForm1::tr(
                "</i> was not found by <i>Varnock</i>.<br>It is not possible to "
                "launch repair of the video <i>") +
            PlainTextMarkup(QFileInfo(FWork->Report().file).fileName()) +
-           QStringLiteral(
+           TForm1::tr(
                "</i>.<br>Check if it is présent and indicate its localization in the "
                "Settings (F10)");
     // Only a closing that cannot be written in place needs mkvmerge: say why.
     if (FWork && FWork->Options().Precise && FWork->Analysed() && FWork->RepairNeedsMkvmerge())
-        Text += QStringLiteral(
+        Text += TForm1::tr(
                     ".<br>It is needed because the jumps of this file cannot be closed "
                     "in place: ") +
                 PlainTextMarkup(FWork->RefusalReason());
@@ -1360,20 +1372,19 @@ void TForm1::ShowReport() {
     // In precise mode the jumps are the gaps.
     const int32_t G = FixableGapCount();
     const FileReport& Report = FWork->Report();
-    QString Text = QString::fromLatin1(CountText(Report.clusters)) +
-                   QStringLiteral(" clusters have been analysed.<br>");
+    QString Text = CountText(Report.clusters) + TForm1::tr(" clusters have been analysed.<br>");
     if (Report.recordings > 1)
-        Text += QStringLiteral(
+        Text += TForm1::tr(
                     "<color Maroon>This file holds %1 recordings; only the first is "
                     "analysed.</color><br>")
                     .arg(Report.recordings);
     if (G == 0)
-        Text += QStringLiteral("<br><color Green><B>*** There is no gap ***</B></color>.");
+        Text += TForm1::tr("<br><color Green><B>*** There is no gap ***</B></color>.");
     else if (G == 1)
-        Text += QStringLiteral("<br><color red><B>=> There is a gap</B></color>:");
+        Text += TForm1::tr("<br><color red><B>=> There is a gap</B></color>:");
     else
-        Text += QStringLiteral("<br><color red><B>=> There are  ") + QString::number(G) +
-                QStringLiteral(" gaps ###</B></color>:");
+        Text += TForm1::tr("<br><color red><B>=> There are  ") + QString::number(G) +
+                TForm1::tr(" gaps ###</B></color>:");
     Text += QStringLiteral("<size 8>");
     QStringList Parts;
     for (size_t I = 0; I < Report.gaps.size(); ++I) {
@@ -1388,21 +1399,21 @@ void TForm1::ShowReport() {
         Text += QStringLiteral("<br><color red><B>") + PlainTextMarkup(Finding) +
                 QStringLiteral("</B></color>");
     if (G == 0 && Report.cutOff)
-        Text += QStringLiteral(
+        Text += TForm1::tr(
             "<br><br>Click on <link fix>Fix</link> to keep every whole frame in a new file.");
     else if (G == 0 && !Findings.isEmpty())
-        Text += QStringLiteral(
+        Text += TForm1::tr(
             "<br><br>Click on <link fix>Fix</link> to write it anew with an index and a "
             "duration.");
     else if (G == 0)
-        Text += QStringLiteral(
-            "<br><br>Varnock has not found any incorrect timestamp gap to be fixed.");
+        Text +=
+            TForm1::tr("<br><br>Varnock has not found any incorrect timestamp gap to be fixed.");
     else if (!Missing.isEmpty())
         Text += Missing;
     else if (G == 1)
-        Text += QStringLiteral("<br><br>Click on <link fix>Fix</link> to fix it.");
+        Text += TForm1::tr("<br><br>Click on <link fix>Fix</link> to fix it.");
     else
-        Text += QStringLiteral("<br><br>Click on <link fix>Repair</link> to fix it.");
+        Text += TForm1::tr("<br><br>Click on <link fix>Repair</link> to fix it.");
     Text += Report.precise ? DropoutParagraph(Report.dropouts)
                            : UncoveredJumpsParagraph(Report.jumpsOutsideGaps);
     Parts << Text;
@@ -1431,37 +1442,37 @@ void TForm1::RefreshReport() {
 }
 
 void TForm1::ShowAnalysisError() {
-    ShowState(QStringLiteral("<br><br>An <color Maroon>error</color> occured while analysing the "
-                             "file <b>") +
+    ShowState(TForm1::tr("<br><br>An <color Maroon>error</color> occured while analysing the "
+                         "file <b>") +
                   PlainTextMarkup(FWork->Report().file) +
-                  QStringLiteral("</b><br>Maybe this file does not comply with the "
-                                 "specifications of .mkv videos, or contains errors that Varnock "
-                                 "cannot fix.") +
+                  TForm1::tr("</b><br>Maybe this file does not comply with the "
+                             "specifications of .mkv videos, or contains errors that Varnock "
+                             "cannot fix.") +
                   ReasonParagraph(AnalysisFailureText(FWork->Report())),
               naOpenAnother, false);
 }
 
 void TForm1::ShowAnalysisAborted() {
-    ShowState(QStringLiteral("Analysis has been aborted by the user.."), naAnalyseAgain, false);
+    ShowState(TForm1::tr("Analysis has been aborted by the user.."), naAnalyseAgain, false);
     MainBtn->show();
 }
 
 void TForm1::ShowOpenError(const QString& FileName, int OpenError) {
-    ShowState(QStringLiteral("<br><br>An <color Maroon>error</color> occured while opening the "
-                             "file <b>") +
+    ShowState(TForm1::tr("<br><br>An <color Maroon>error</color> occured while opening the "
+                         "file <b>") +
                   PlainTextMarkup(FileName) +
-                  QStringLiteral("</b><br>Verify if actually it exits, or if it is not locked by "
-                                 "another application ") +
+                  TForm1::tr("</b><br>Verify if actually it exits, or if it is not locked by "
+                             "another application ") +
                   ReasonParagraph(OpenFailureReason(FileName, OpenError)),
               naOpenAnother, false);
 }
 
 void TForm1::ShowCreating() {
-    ShowState(QStringLiteral("<br><br>Please wait during creation of the file<br><b>") +
+    ShowState(TForm1::tr("<br><br>Please wait during creation of the file<br><b>") +
                   PlainTextMarkup(FDestination) +
-                  QStringLiteral("</b>.<br><br><br><br>You may abort it by typing the key <link "
-                                 "esc>Esc</link> on the keyboard or by clicking on the button "
-                                 "<link esc>Esc</link> below."),
+                  TForm1::tr("</b>.<br><br><br><br>You may abort it by typing the key <link "
+                             "esc>Esc</link> on the keyboard or by clicking on the button "
+                             "<link esc>Esc</link> below."),
               naAbort, true);
 }
 
@@ -1470,23 +1481,22 @@ namespace {
 // What the analysis of the repaired file found, as the console reports it.
 QString VerificationLine(const FileReport& Report) {
     if (Report.verified && Report.method == FileReport::Method::Streamed)
-        return QStringLiteral(
+        return TForm1::tr(
             "<br><br>The new file was checked: it has no gap left, an index and a duration.");
-    if (Report.verified)
-        return QStringLiteral("<br><br>The new file was checked: it has no gap left.");
+    if (Report.verified) return TForm1::tr("<br><br>The new file was checked: it has no gap left.");
     if (Report.indexLeft)
-        return QStringLiteral(
+        return TForm1::tr(
             "<br><br><color Maroon>The new file was checked: it still has no index or no "
             "duration.</color>");
     if (!Report.left.empty())
-        return QStringLiteral(
+        return TForm1::tr(
                    "<br><br><color Maroon>The new file was checked: it still has %1 "
                    "%2.</color>")
             .arg(Report.left.size())
-            .arg(Report.left.size() == 1 ? QStringLiteral("gap") : QStringLiteral("gaps"));
+            .arg(Report.left.size() == 1 ? TForm1::tr("gap") : TForm1::tr("gaps"));
     if (Report.verification && Report.verification->failure == FileReport::Failure::Aborted)
-        return QStringLiteral("<br><br>The check of the new file was stopped.");
-    return QStringLiteral(
+        return TForm1::tr("<br><br>The check of the new file was stopped.");
+    return TForm1::tr(
         "<br><br><color Maroon>The new file could not be checked: it could not "
         "be analysed.</color>");
 }
@@ -1496,21 +1506,21 @@ QString KeptFramesLine(const FileReport& Report) {
     if (Report.kept.empty()) return {};
     QString Text;
     if (Report.gaps.empty() && !Report.framesDiffer)
-        Text = QStringLiteral("<br>Every frame was kept.");
+        Text = TForm1::tr("<br>Every frame was kept.");
     else if (Report.precise && !Report.framesDiffer)
-        Text = QStringLiteral("<br>Every frame was kept: the jumps were closed, nothing was cut.");
+        Text = TForm1::tr("<br>Every frame was kept: the jumps were closed, nothing was cut.");
     else if (!Report.precise) {
         QStringList Parts;
         for (const KeptFrames& Kept : Report.kept)
-            Parts << QStringLiteral("%1 of %2 %3 frames")
-                         .arg(QString::fromLatin1(CountText(Kept.kept)),
-                              QString::fromLatin1(CountText(Kept.frames)),
-                              QLatin1String(TrackTypeName(Kept.trackType)));
-        Text = QStringLiteral("<br>The cut kept ") + Parts.join(QStringLiteral(", ")) +
-               QLatin1Char('.');
+            Parts << TForm1::tr("%1 of %2 %3 frames")
+                         .arg(CountText(Kept.kept), CountText(Kept.frames),
+                              QCoreApplication::translate("TrackType",
+                                                          TrackTypeName(Kept.trackType)));
+        Text =
+            TForm1::tr("<br>The cut kept ") + Parts.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     if (!Report.inPlaceRefusal.isEmpty())
-        Text += QStringLiteral(
+        Text += TForm1::tr(
                     "<br>It was written by mkvmerge, as the closing could not be "
                     "written in place: ") +
                 PlainTextMarkup(Report.inPlaceRefusal) + QLatin1Char('.');
@@ -1523,23 +1533,23 @@ void TForm1::ShowCreated() {
     // Enabled before the button takes them: a button disabled under the
     // keyboard's focus would send it elsewhere.
     UpdateFileActions();
-    ShowState(QStringLiteral("<br><br>The file <link dest>") + PlainTextMarkup(FDestination) +
-                  QStringLiteral("</link> has been created.<br><br>You may click on the link to "
-                                 "reach it.") +
+    ShowState(TForm1::tr("<br><br>The file <link dest>") + PlainTextMarkup(FDestination) +
+                  TForm1::tr("</link> has been created.<br><br>You may click on the link to "
+                             "reach it.") +
                   VerificationLine(FWork->Report()) + KeptFramesLine(FWork->Report()),
               naShowInFolder, false, naOpenNewFile);
 }
 
 void TForm1::ShowFixError() {
-    ShowState(QStringLiteral("<br><br>An unexpected <color Maroon>error</color> occured while "
-                             "creating the file <b>") +
+    ShowState(TForm1::tr("<br><br>An unexpected <color Maroon>error</color> occured while "
+                         "creating the file <b>") +
                   PlainTextMarkup(FDestination) +
-                  QStringLiteral("</b>.<br><br>Check if you have a correct and recent version of "
-                                 "mkvmerge.") +
+                  TForm1::tr("</b>.<br><br>Check if you have a correct and recent version of "
+                             "mkvmerge.") +
                   ReasonParagraph(FWork->Report().mkvmergeErrors.join(u'\n')) +
                   ReasonParagraph(RepairFailureReason(FWork->Report().repairFailure)) +
                   // What mkvmerge wrote went with the failure.
-                  ReasonParagraph(QStringLiteral("No file was written.")),
+                  ReasonParagraph(TForm1::tr("No file was written.")),
               naOpenAnother, false);
 }
 
@@ -1548,17 +1558,17 @@ void TForm1::ShowSaveFolderError(const QString& Folder) {
     Report.repairAsked = true;
     Report.failure = FileReport::Failure::Repair;
     Report.repairFailure = TRepairFailure::OutputFolder;
-    ShowState(QStringLiteral("<br><br>The file cannot be fixed: the folder where to save it ") +
-                  (Folder.isEmpty() ? QStringLiteral("is not set.")
+    ShowState(TForm1::tr("<br><br>The file cannot be fixed: the folder where to save it ") +
+                  (Folder.isEmpty() ? TForm1::tr("is not set.")
                                     : QStringLiteral("<b>") + PlainTextMarkup(Folder) +
-                                          QStringLiteral("</b> does not exist.")) +
-                  QStringLiteral("<br><br>No file was written."),
+                                          TForm1::tr("</b> does not exist.")) +
+                  TForm1::tr("<br><br>No file was written."),
               naOpenAnother, false);
 }
 
 void TForm1::ShowFixAborted() {
     // The analysis still holds: the repair can be asked again at once.
-    ShowState(QStringLiteral("Fixing has been aborted by the user."), naFix, false, naAnalyseAgain);
+    ShowState(TForm1::tr("Fixing has been aborted by the user."), naFix, false, naAnalyseAgain);
     MainBtn->show();
 }
 
@@ -1623,7 +1633,7 @@ void TForm1::RunAnalysis() {
     // analysis it stopped too late is dropped, so that nothing of it is fixed.
     const bool Aborted = FAbortAnalysis || FWork->Report().failure == FileReport::Failure::Aborted;
     if (Aborted)
-        FailCommand(QStringLiteral("The analysis of %1 was stopped.").arg(FWork->Report().file));
+        FailCommand(TForm1::tr("The analysis of %1 was stopped.").arg(FWork->Report().file));
     else if (!Analysed)
         FailCommand(FileFailureText(FWork->Report()));
     if (Aborted && Analysed) {
@@ -1791,16 +1801,16 @@ void TForm1::UpdatePaste() {
     QString Name;
     const bool Pasteable = ClipboardFileWithExt(IsMatroskaName, Name);
     naPasteFile->setEnabled(Pasteable);
-    naPasteFile->SetHint(Pasteable ? QStringLiteral("Paste the file  ") + Name +
-                                         QStringLiteral(" from the clipboard")
-                                   : QStringLiteral("There is no .mkv file in the clipboard"));
+    naPasteFile->SetHint(Pasteable ? TForm1::tr("Paste the file  ") + Name +
+                                         TForm1::tr(" from the clipboard")
+                                   : TForm1::tr("There is no .mkv file in the clipboard"));
 }
 
 void TForm1::UpdateFileActions() {
     const bool Opened = IsExistingFile(StaticText1->Caption());
     waOpenParentFolder->setEnabled(Opened);
-    waOpenParentFolder->SetHint(Opened ? QStringLiteral("Open the parent folder of the .mkv file")
-                                       : QStringLiteral("No .mkv file has been opened."));
+    waOpenParentFolder->SetHint(Opened ? TForm1::tr("Open the parent folder of the .mkv file")
+                                       : TForm1::tr("No .mkv file has been opened."));
     naAnalyseAgain->setEnabled(Opened);
     const bool Made = IsExistingFile(FDestination);
     naShowInFolder->setEnabled(Made);
@@ -1808,7 +1818,7 @@ void TForm1::UpdateFileActions() {
 }
 
 void TForm1::SayNotShown(const QString& Path) {
-    ShowNote(QStringLiteral("The desktop could not show %1: no file manager or program answered.")
+    ShowNote(TForm1::tr("The desktop could not show %1: no file manager or program answered.")
                  .arg(Path));
 }
 
@@ -1856,22 +1866,22 @@ void TForm1::leCommentCustomLinkClick(const QString& Link) {
 
 void TForm1::leCommentCustomLinkHint(const QString& Link, QString& Hint) {
     if (Link == u"open") {
-        Hint = QStringLiteral("You may also click here to open a file");
+        Hint = TForm1::tr("You may also click here to open a file");
     } else if (Link == u"paste") {
         QString Name;
         Hint = ClipboardFileWithExt(IsMatroskaName, Name)
-                   ? QStringLiteral("You may also click here to paste a file") + Name +
-                         QStringLiteral(" from the clipboard.")
-                   : QStringLiteral("There is no . mkv file in the clipboard");
+                   ? TForm1::tr("You may also click here to paste a file") + Name +
+                         TForm1::tr(" from the clipboard.")
+                   : TForm1::tr("There is no . mkv file in the clipboard");
     } else if (Link == u"esc") {
-        Hint = QStringLiteral("You may also abort the analysis by clicking here.");
+        Hint = TForm1::tr("You may also abort the analysis by clicking here.");
     } else if (Link == u"fix") {
-        Hint = QStringLiteral("You may also launch the repair process by clicking here.");
+        Hint = TForm1::tr("You may also launch the repair process by clicking here.");
     } else if (Link == u"dest") {
-        Hint = QStringLiteral(
+        Hint = TForm1::tr(
             "Click here to open the parent folder of the .mkv file that is going to be created.");
     } else if (Link == u"precise") {
-        Hint = QStringLiteral("Turn the precise mode on and analyse the file again.");
+        Hint = TForm1::tr("Turn the precise mode on and analyse the file again.");
     } else {
         Hint.clear();
     }

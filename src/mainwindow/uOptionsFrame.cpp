@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,12 @@
 #include "PaletteColours.h"
 #include "uMatroskaRepair.h"
 #include "uWideDialogEdit.h"
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TOptionsFrame)
+};
+}  // namespace
 
 namespace {
 
@@ -38,7 +45,7 @@ QLabel* Memo(QWidget* Parent, const QString& Name, const QString& Text) {
 }
 
 QString ToleranceRule() {
-    return QStringLiteral(
+    return Texts::tr(
         "A whole number of milliseconds, 1 or more; a text that is not a number gives 500.");
 }
 
@@ -104,18 +111,18 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
 
     // Preferences
     auto* PrefsColumn =
-        Tab(pc, TntTabSheet1, QStringLiteral("TntTabSheet1"), QStringLiteral("Preferences"));
+        Tab(pc, TntTabSheet1, QStringLiteral("TntTabSheet1"), Texts::tr("Preferences"));
     QWidget* Page = PrefsColumn->parentWidget();
-    rgPrefs = new QGroupBox(QStringLiteral("Save the preferences when quit"), Page);
+    rgPrefs = new QGroupBox(Texts::tr("Save the preferences when quit"), Page);
     rgPrefs->setObjectName(QStringLiteral("rgPrefs"));
-    rgPrefs->setToolTip(QStringLiteral(
+    rgPrefs->setToolTip(Texts::tr(
         "Indicate where the Preferences will be saved in order to retrieve them at next start."));
     rgPrefsItems = new QButtonGroup(rgPrefs);
     auto* Items = new QVBoxLayout(rgPrefs);
     Items->setSpacing(Design(4));
-    const QString ItemTexts[3] = {QStringLiteral("Normal Mode (user configuration)"),
-                                  QStringLiteral("Portable Mode ( USB key)"),
-                                  QStringLiteral("Do not save when quit")};
+    const QString ItemTexts[3] = {Texts::tr("Normal Mode (user configuration)"),
+                                  Texts::tr("Portable Mode ( USB key)"),
+                                  Texts::tr("Do not save when quit")};
     for (int I = 0; I < 3; ++I) {
         auto* Item = new QRadioButton(ItemTexts[I], rgPrefs);
         Item->setObjectName(QStringLiteral("rgPrefsItem%1").arg(I));
@@ -130,39 +137,39 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     PrefsColumn->addWidget(rgPrefs);
     Memo_Preferences =
         Memo(Page, QStringLiteral("Memo_Preferences"),
-             QStringLiteral("Indicate if your preferences should be saved in the user "
-                            "configuration or into an ini-file (making the application portable) "
-                            "in order to retrieve them at next launch."));
+             Texts::tr("Indicate if your preferences should be saved in the user "
+                       "configuration or into an ini-file (making the application portable) "
+                       "in order to retrieve them at next launch."));
     PrefsColumn->addWidget(Memo_Preferences);
     PrefsColumn->addStretch();
 
     // MKVmerge
     auto* MergeColumn =
-        Tab(pc, TntTabSheet2, QStringLiteral("TntTabSheet2"), QStringLiteral("MKVmerge"));
+        Tab(pc, TntTabSheet2, QStringLiteral("TntTabSheet2"), Texts::tr("MKVmerge"));
     Page = MergeColumn->parentWidget();
     TntTabSheet2->installEventFilter(this);
     auto* MergeRow = new QHBoxLayout;
-    TntStaticText1 = new QLabel(QStringLiteral("mkvmerge file"), Page);
+    TntStaticText1 = new QLabel(Texts::tr("mkvmerge file"), Page);
     TntStaticText1->setObjectName(QStringLiteral("TntStaticText1"));
     MergeRow->addWidget(TntStaticText1);
     feMkvMerge = new TWideFileEdit(Page);
     feMkvMerge->setObjectName(QStringLiteral("feMkvMerge"));
-    feMkvMerge->DialogTitle = QStringLiteral("mkvmerge file");
+    feMkvMerge->DialogTitle = Texts::tr("mkvmerge file");
     feMkvMerge->Filter =
-        MkvmergeProgramName() + u'|' + MkvmergeProgramName() + QStringLiteral("|All files|*");
+        MkvmergeProgramName() + u'|' + MkvmergeProgramName() + Texts::tr("|All files|*");
     feMkvMerge->FilterIndex = 1;
-    feMkvMerge->SetButtonHint(QStringLiteral("Browse for the mkvmerge program"));
+    feMkvMerge->SetButtonHint(Texts::tr("Browse for the mkvmerge program"));
     feMkvMerge->setFixedHeight(Design(26));
     TntStaticText1->setBuddy(feMkvMerge);
     MergeRow->addWidget(feMkvMerge, 1);
-    labNotFound = new QLabel(QStringLiteral("not found"), Page);
+    labNotFound = new QLabel(Texts::tr("not found"), Page);
     labNotFound->setObjectName(QStringLiteral("labNotFound"));
     MergeRow->addWidget(labNotFound);
     MergeColumn->addLayout(MergeRow);
     memoNoFile = Memo(Page, QStringLiteral("memoNoFile"),
-                      QStringLiteral("The file ") + MkvmergeProgramName() +
-                          QStringLiteral(" has not been found. Copy it to a folder on your "
-                                         "system and indicate here its location."));
+                      Texts::tr("The file ") + MkvmergeProgramName() +
+                          Texts::tr(" has not been found. Copy it to a folder on your "
+                                    "system and indicate here its location."));
     for (QLabel* Warning : {labNotFound, memoNoFile}) ShowAsWarning(Warning, true);
     // Hidden, it keeps its room, so the box below stays in place.
     QSizePolicy Room = memoNoFile->sizePolicy();
@@ -170,40 +177,38 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     memoNoFile->setSizePolicy(Room);
     MergeColumn->addWidget(memoNoFile);
     TntMemo1 = Memo(Page, QStringLiteral("TntMemo1"),
-                    QStringLiteral("Check the box below if fixing the file should start "
-                                   "automatically after analysis. "));
+                    Texts::tr("Check the box below if fixing the file should start "
+                              "automatically after analysis. "));
     MergeColumn->addWidget(TntMemo1);
-    cbEnchainer = new QCheckBox(QStringLiteral("Move on with fixing"), Page);
+    cbEnchainer = new QCheckBox(Texts::tr("Move on with fixing"), Page);
     cbEnchainer->setObjectName(QStringLiteral("cbEnchainer"));
     MergeColumn->addWidget(cbEnchainer);
     MergeColumn->addStretch();
 
     // Save
-    auto* SaveColumn =
-        Tab(pc, TntTabSheet3, QStringLiteral("TntTabSheet3"), QStringLiteral("Save"));
+    auto* SaveColumn = Tab(pc, TntTabSheet3, QStringLiteral("TntTabSheet3"), Texts::tr("Save"));
     Page = SaveColumn->parentWidget();
     TntMemo2 = Memo(Page, QStringLiteral("TntMemo2"),
-                    QStringLiteral("The fixed file will have the same name as the original file "
-                                   "but with extension _fixed.mkv .\nThe original file will "
-                                   "remain unchanged.\n\nIndicate here if the fixed file shall "
-                                   "be created in the same folder as the original one, that is "
-                                   "the default choice, or else in which folder."));
+                    Texts::tr("The fixed file will have the same name as the original file "
+                              "but with extension _fixed.mkv .\nThe original file will "
+                              "remain unchanged.\n\nIndicate here if the fixed file shall "
+                              "be created in the same folder as the original one, that is "
+                              "the default choice, or else in which folder."));
     SaveColumn->addWidget(TntMemo2);
     cbSameFolder = new QCheckBox(
-        QStringLiteral("Create the fixed  mkv files in the same folder as the original file"),
-        Page);
+        Texts::tr("Create the fixed  mkv files in the same folder as the original file"), Page);
     cbSameFolder->setObjectName(QStringLiteral("cbSameFolder"));
     SaveColumn->addWidget(cbSameFolder);
     TntStaticText2 =
-        new QLabel(QStringLiteral("Otherwise indicate in which folder they shall be saved:"), Page);
+        new QLabel(Texts::tr("Otherwise indicate in which folder they shall be saved:"), Page);
     TntStaticText2->setObjectName(QStringLiteral("TntStaticText2"));
     TntStaticText2->setWordWrap(true);
     SaveColumn->addWidget(TntStaticText2);
     deSaveFolder = new TWideDirectoryEdit(Page);
     deSaveFolder->setObjectName(QStringLiteral("deSaveFolder"));
     deSaveFolder->CanCreateNew = false;
-    deSaveFolder->DialogTitle = QStringLiteral("Folder of the fixed files");
-    deSaveFolder->SetButtonHint(QStringLiteral("Browse for the folder of the fixed files"));
+    deSaveFolder->DialogTitle = Texts::tr("Folder of the fixed files");
+    deSaveFolder->SetButtonHint(Texts::tr("Browse for the folder of the fixed files"));
     deSaveFolder->setFixedHeight(Design(26));
     TntStaticText2->setBuddy(deSaveFolder);
     SaveColumn->addWidget(deSaveFolder);
@@ -211,22 +216,22 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
 
     // Advanced
     auto* AdvancedColumn =
-        Tab(pc, TntTabSheet4, QStringLiteral("TntTabSheet4"), QStringLiteral("Advanced"));
+        Tab(pc, TntTabSheet4, QStringLiteral("TntTabSheet4"), Texts::tr("Advanced"));
     Page = AdvancedColumn->parentWidget();
-    TntStaticText3 = new QLabel(QStringLiteral("Folder for saving the temporary files"), Page);
+    TntStaticText3 = new QLabel(Texts::tr("Folder for saving the temporary files"), Page);
     TntStaticText3->setObjectName(QStringLiteral("TntStaticText3"));
     AdvancedColumn->addWidget(TntStaticText3);
     deTempFolder = new TWideDirectoryEdit(Page);
     deTempFolder->setObjectName(QStringLiteral("deTempFolder"));
     deTempFolder->CanCreateNew = false;
-    deTempFolder->DialogTitle = QStringLiteral("Folder for saving the temporary files");
-    deTempFolder->SetButtonHint(QStringLiteral("Browse for the folder of the temporary files"));
+    deTempFolder->DialogTitle = Texts::tr("Folder for saving the temporary files");
+    deTempFolder->SetButtonHint(Texts::tr("Browse for the folder of the temporary files"));
     deTempFolder->setFixedHeight(Design(26));
     TntStaticText3->setBuddy(deTempFolder);
     AdvancedColumn->addWidget(deTempFolder);
     AdvancedColumn->addSpacing(Design(8));
     auto* ToleranceRow = new QHBoxLayout;
-    labTolerance = new QLabel(QStringLiteral("Tolerance in milli sec"), Page);
+    labTolerance = new QLabel(Texts::tr("Tolerance in milli sec"), Page);
     labTolerance->setObjectName(QStringLiteral("labTolerance"));
     EdTolerance = new QLineEdit(QStringLiteral("EdTolerance"), Page);
     EdTolerance->setObjectName(QStringLiteral("EdTolerance"));
@@ -241,16 +246,16 @@ TOptionsFrame::TOptionsFrame(QWidget* Parent) : QFrame(Parent) {
     EdTolerance->setToolTip(ToleranceRule());
     AdvancedColumn->addWidget(labToleranceNote);
     AdvancedColumn->addSpacing(Design(8));
-    cbPrecise = new QCheckBox(QStringLiteral("Precise"), Page);
+    cbPrecise = new QCheckBox(Texts::tr("Precise"), Page);
     cbPrecise->setObjectName(QStringLiteral("cbPrecise"));
-    cbPrecise->setToolTip(QStringLiteral(
+    cbPrecise->setToolTip(Texts::tr(
         "On (the default): jumps are found frame by frame and closed in a copy of the file, "
         "every frame kept, no mkvmerge needed. Off: Clusters are compared, missing the jumps "
         "inside one, and mkvmerge cuts the gaps out with the frames around them."));
     auto* PreciseRow = new QHBoxLayout;
     PreciseRow->addWidget(cbPrecise);
     labPreciseNote = Memo(Page, QStringLiteral("labPreciseNote"),
-                          QStringLiteral("on by default: every frame kept, no mkvmerge needed"));
+                          Texts::tr("on by default: every frame kept, no mkvmerge needed"));
     labPreciseNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     PreciseRow->addWidget(labPreciseNote, 1, Qt::AlignVCenter);
     AdvancedColumn->addLayout(PreciseRow);

@@ -1,5 +1,6 @@
 #include "Jumps.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <charconv>
@@ -70,13 +71,13 @@ int64_t TFrameCheck::JumpsLength() const {
 const char* TrackTypeName(uint8_t TrackType) {
     switch (TrackType) {
         case TrackTypeVideo:
-            return "video";
+            return QT_TRANSLATE_NOOP("TrackType", "video");
         case TrackTypeAudio:
-            return "audio";
+            return QT_TRANSLATE_NOOP("TrackType", "audio");
         case TrackTypeSubtitle:
-            return "subtitle";
+            return QT_TRANSLATE_NOOP("TrackType", "subtitle");
         default:
-            return "other";
+            return QT_TRANSLATE_NOOP("TrackType", "other");
     }
 }
 

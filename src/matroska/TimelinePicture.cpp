@@ -1,10 +1,17 @@
 #include "TimelinePicture.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "VxSnippets.h"
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TimelinePicture)
+};
+}  // namespace
 
 namespace {
 
@@ -134,15 +141,15 @@ bool NamesFit(int LaneHeight, const TTimelineSize& Size) {
 QString LaneLabel(const TTimelineLane& Lane) {
     switch (Lane.Kind) {
         case TLaneKind::Video:
-            return QStringLiteral("video ") + QString::number(Lane.TrackNumber);
+            return Texts::tr("video ") + QString::number(Lane.TrackNumber);
         case TLaneKind::Audio:
-            return QStringLiteral("audio ") + QString::number(Lane.TrackNumber);
+            return Texts::tr("audio ") + QString::number(Lane.TrackNumber);
         case TLaneKind::Subtitles:
-            return QStringLiteral("subtitles ") + QString::number(Lane.TrackNumber);
+            return Texts::tr("subtitles ") + QString::number(Lane.TrackNumber);
         case TLaneKind::Other:
             break;
     }
-    return QStringLiteral("track ") + QString::number(Lane.TrackNumber);
+    return Texts::tr("track ") + QString::number(Lane.TrackNumber);
 }
 
 QString SpanText(const TTimeSpan& Span) {
@@ -151,26 +158,28 @@ QString SpanText(const TTimeSpan& Span) {
            QStringLiteral(" s)");
 }
 
-QString MarkWord(const TTimelineModel& Model, TMarkKind Kind) {
+// The word of a kind of mark, of one or of many: each language has its own plural.
+QString MarkWord(const TTimelineModel& Model, TMarkKind Kind, bool Many) {
     switch (Kind) {
         case TMarkKind::Gap:
-            return Model.Precise ? QStringLiteral("jump") : QStringLiteral("gap");
+            if (Model.Precise) return Many ? Texts::tr("jumps") : Texts::tr("jump");
+            return Many ? Texts::tr("gaps") : Texts::tr("gap");
         case TMarkKind::ExtraJump:
-            return QStringLiteral("jump");
+            return Many ? Texts::tr("jumps") : Texts::tr("jump");
         case TMarkKind::Dropout:
-            return QStringLiteral("drop-out");
+            return Many ? Texts::tr("drop-outs") : Texts::tr("drop-out");
     }
     return {};
 }
 
-// "jumps", "jumps (precise mode)": the word of many.
-QString CountWord(const QString& Word) {
-    const qsizetype end = Word.indexOf(u' ');
-    return end < 0 ? Word + u's' : Word.left(end) + u's' + Word.mid(end);
+// The legend's word: a jump found only frame by frame says so.
+QString LegendWord(const TTimelineModel& Model, TMarkKind Kind, bool Many) {
+    if (Kind != TMarkKind::ExtraJump) return MarkWord(Model, Kind, Many);
+    return Many ? Texts::tr("jumps (precise mode)") : Texts::tr("jump (precise mode)");
 }
 
-QString CountOf(int Count, const QString& Word) {
-    return QString::fromLatin1(CountText(Count)) + u' ' + (Count == 1 ? Word : CountWord(Word));
+QString CountOf(const TTimelineModel& Model, int Count, TMarkKind Kind) {
+    return CountText(Count) + u' ' + MarkWord(Model, Kind, Count != 1);
 }
 
 // One colour of the legend: its keys (a square each, or a band's upper half), then its name.
@@ -183,8 +192,8 @@ struct TLegendItem {
 std::vector<TLegendItem> LegendItems(const TTimelineModel& Model, const TTimelineColours& Colours,
                                      const std::vector<TPictureBox>& Boxes) {
     std::vector<TLegendItem> items;
-    const auto shadesOf = [&](const char* Name, std::initializer_list<TLaneKind> Kinds) {
-        TLegendItem item{{}, QString::fromLatin1(Name)};
+    const auto shadesOf = [&](const QString& Name, std::initializer_list<TLaneKind> Kinds) {
+        TLegendItem item{{}, Name};
         for (size_t lane = 0; lane < Model.Lanes.size(); ++lane) {
             if (std::find(Kinds.begin(), Kinds.end(), Model.Lanes[lane].Kind) == Kinds.end())
                 continue;
@@ -194,9 +203,9 @@ std::vector<TLegendItem> LegendItems(const TTimelineModel& Model, const TTimelin
         }
         if (!item.Keys.empty()) items.push_back(std::move(item));
     };
-    shadesOf("video frames", {TLaneKind::Video});
-    shadesOf("audio frames", {TLaneKind::Audio});
-    shadesOf("subtitles", {TLaneKind::Subtitles, TLaneKind::Other});
+    shadesOf(Texts::tr("video frames"), {TLaneKind::Video});
+    shadesOf(Texts::tr("audio frames"), {TLaneKind::Audio});
+    shadesOf(Texts::tr("subtitles"), {TLaneKind::Subtitles, TLaneKind::Other});
     // Only what the picture shows: a kind all of whose marks went into bands
     // has a band's key alone.
     const auto drawn = [&Model, &Boxes](TMarkKind Kind, TBoxPart Part) {
@@ -207,13 +216,12 @@ std::vector<TLegendItem> LegendItems(const TTimelineModel& Model, const TTimelin
         return found == Boxes.end() ? nullptr : &*found;
     };
     for (const TMarkKind kind : {TMarkKind::Gap, TMarkKind::ExtraJump, TMarkKind::Dropout}) {
-        const QString word = kind == TMarkKind::ExtraJump ? QStringLiteral("jump (precise mode)")
-                                                          : MarkWord(Model, kind);
         if (const TPictureBox* mark = drawn(kind, TBoxPart::Mark))
-            items.push_back({{mark->Colour}, word});
+            items.push_back({{mark->Colour}, LegendWord(Model, kind, false)});
         if (const TPictureBox* band = drawn(kind, TBoxPart::Band))
-            items.push_back(
-                {{band->Colour}, CountWord(word) + QStringLiteral(" closer than a pixel"), true});
+            items.push_back({{band->Colour},
+                             Texts::tr("%1 closer than a pixel").arg(LegendWord(Model, kind, true)),
+                             true});
     }
     return items;
 }
@@ -386,14 +394,14 @@ TTimelineDrawing DrawTimeline(const TTimelineModel& Model, const TTimelineSize& 
 }
 
 QString LaneName(const TTimelineLane& Lane) {
-    QString name = QStringLiteral("track ") + QString::number(Lane.TrackNumber);
+    QString name = Texts::tr("track ") + QString::number(Lane.TrackNumber);
     switch (Lane.Kind) {
         case TLaneKind::Video:
-            return name + QStringLiteral(" (video)");
+            return name + Texts::tr(" (video)");
         case TLaneKind::Audio:
-            return name + QStringLiteral(" (audio)");
+            return name + Texts::tr(" (audio)");
         case TLaneKind::Subtitles:
-            return name + QStringLiteral(" (subtitles)");
+            return name + Texts::tr(" (subtitles)");
         case TLaneKind::Other:
             break;
     }
@@ -404,17 +412,15 @@ QString MarkTip(const TTimelineModel& Model, int Mark) {
     const TTimelineMark& mark = Model.Marks.at(static_cast<size_t>(Mark));
     switch (mark.Kind) {
         case TMarkKind::Gap:
-            return Model.Precise ? QStringLiteral("Jump ") + SpanText(mark.Span) +
-                                       QStringLiteral(": the repair closes it")
-                                 : QStringLiteral("Gap ") + SpanText(mark.Span) +
-                                       QStringLiteral(": the repair cuts it out");
+            return (Model.Precise ? Texts::tr("Jump %1: the repair closes it")
+                                  : Texts::tr("Gap %1: the repair cuts it out"))
+                .arg(SpanText(mark.Span));
         case TMarkKind::ExtraJump:
-            return QStringLiteral("Jump ") + SpanText(mark.Span) +
-                   QStringLiteral(", found frame by frame: the precise mode closes it");
+            return Texts::tr("Jump %1, found frame by frame: the precise mode closes it")
+                .arg(SpanText(mark.Span));
         case TMarkKind::Dropout:
-            return QStringLiteral("Drop-out of ") +
-                   LaneName(Model.Lanes.at(static_cast<size_t>(mark.Lane))) + u' ' +
-                   SpanText(mark.Span) + QStringLiteral(": kept as it is");
+            return Texts::tr("Drop-out of %1 %2: kept as it is")
+                .arg(LaneName(Model.Lanes.at(static_cast<size_t>(mark.Lane))), SpanText(mark.Span));
     }
     return {};
 }
@@ -425,19 +431,22 @@ QString BoxTip(const TTimelineModel& Model, const TPictureBox& Box) {
     const TTimelineMark& first = Model.Marks.at(static_cast<size_t>(Box.Mark));
     const TTimelineMark& last =
         Model.Marks.at(static_cast<size_t>(std::max(Box.Mark, Box.LastMark)));
-    QString tip = CountOf(Box.MarkCount, MarkWord(Model, first.Kind));
-    if (first.Kind == TMarkKind::Dropout)
-        tip += QStringLiteral(" of ") + LaneName(Model.Lanes.at(static_cast<size_t>(first.Lane)));
-    tip += QStringLiteral(" from ") + SpanTimeText(first.Span.Start) + QStringLiteral(" to ") +
-           SpanTimeText(last.Span.End) + QStringLiteral(", closer than a pixel here: ");
+    const QString count = CountOf(Model, Box.MarkCount, first.Kind);
+    const QString from = SpanTimeText(first.Span.Start);
+    const QString to = SpanTimeText(last.Span.End);
+    const QString tip =
+        first.Kind == TMarkKind::Dropout
+            ? Texts::tr("%1 of %2 from %3 to %4, closer than a pixel here: ")
+                  .arg(count, LaneName(Model.Lanes.at(static_cast<size_t>(first.Lane))), from, to)
+            : Texts::tr("%1 from %2 to %3, closer than a pixel here: ").arg(count, from, to);
     switch (first.Kind) {
         case TMarkKind::Gap:
-            return tip + (Model.Precise ? QStringLiteral("the repair closes them")
-                                        : QStringLiteral("the repair cuts them out"));
+            return tip + (Model.Precise ? Texts::tr("the repair closes them")
+                                        : Texts::tr("the repair cuts them out"));
         case TMarkKind::ExtraJump:
-            return tip + QStringLiteral("found frame by frame, the precise mode closes them");
+            return tip + Texts::tr("found frame by frame, the precise mode closes them");
         case TMarkKind::Dropout:
-            return tip + QStringLiteral("kept as they are");
+            return tip + Texts::tr("kept as they are");
     }
     return tip;
 }

@@ -29,9 +29,16 @@ QString MsToTimeText(int64_t Ms) {
                              magnitude(t.Minutes), magnitude(t.Seconds), magnitude(t.Milliseconds));
 }
 
-QByteArray CountText(int64_t Value) {
-    const char separator = QByteArray(LanguageTag) == "En" ? ',' : '.';
-    QByteArray text = QByteArray::number(Value);
+QString LanguageTag() {
+    //: The tag of this translation's language in the window's title: Fr, De...
+    return QCoreApplication::translate("LanguageTag", "En");
+}
+
+// The thousands separator of the language: a comma in English, a no-break
+// space in French (its own, and one that no line break splits), a dot elsewhere.
+QString CountText(int64_t Value, const QString& Tag) {
+    const QChar separator = Tag == u"En" ? u',' : Tag == u"Fr" ? QChar(0x00A0) : u'.';
+    QString text = QString::number(Value);
     const qsizetype firstDigit = Value < 0 ? 1 : 0;
     for (qsizetype i = text.size() - 3; i > firstDigit; i -= 3) text.insert(i, separator);
     return text;

@@ -6,8 +6,10 @@
 #include <QString>
 #include <cstdint>
 
-// The application's language tag; the number formats follow it.
-inline constexpr const char* LanguageTag = "En";
+// The tag of the language the texts are shown in ("En", "Fr", "De"): each
+// translation gives its own, so it follows the one loaded. The number formats
+// follow it.
+QString LanguageTag();
 
 // A time in milliseconds taken apart by truncating division: every part has
 // the time's sign.
@@ -23,7 +25,7 @@ TSplitMs SplitMs(int64_t Ms);
 // as they need; a time before 0 has one "-" in front ("-00:00:01.500").
 QString MsToTimeText(int64_t Ms);
 // The integer with thousands separators: 1234567 gives "1,234,567" in English.
-QByteArray CountText(int64_t Value);
+QString CountText(int64_t Value, const QString& Tag = LanguageTag());
 
 QString DefaultVideoFolder();
 QString DefaultDocumentsFolder();

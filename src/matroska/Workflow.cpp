@@ -1,5 +1,6 @@
 #include "Workflow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -9,6 +10,12 @@
 
 #include "SeekableWriter.h"
 #include "VxSnippets.h"
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(Workflow)
+};
+}  // namespace
 
 namespace {
 
@@ -279,68 +286,63 @@ bool TFileWorkflow::Verify(const TAnalysisObserver& Observer) {
 QStringList RecordingFindings(const FileReport& Report) {
     QStringList findings;
     if (Report.cutOff)
-        findings << QStringLiteral(
-                        "The recording stops at %1: the rest of the file was never written.")
+        findings << Texts::tr("The recording stops at %1: the rest of the file was never written.")
                         .arg(SpanTimeText(Report.stopsAtNs));
-    if (Report.noIndex)
-        findings << QStringLiteral("Players cannot seek in this file: it has no index.");
+    if (Report.noIndex) findings << Texts::tr("Players cannot seek in this file: it has no index.");
     if (Report.noDuration)
-        findings << QStringLiteral(
-            "Players cannot show how long this file is: it has no duration.");
+        findings << Texts::tr("Players cannot show how long this file is: it has no duration.");
     return findings;
 }
 
 QString OpenFailureReason(const QString& File, int OpenError) {
-    if (QFileInfo(File).isDir()) return QStringLiteral("This is a folder, not a file.");
+    if (QFileInfo(File).isDir()) return Texts::tr("This is a folder, not a file.");
     switch (OpenError) {
         case ENOENT:
             // Bytes that are not UTF-8 text reach the program as replacement
             // characters, and no file has the name they make.
             if (File.contains(QChar::ReplacementCharacter))
-                return QStringLiteral(
+                return Texts::tr(
                     "The file's name is not valid UTF-8 text, so it cannot be opened: rename "
                     "the file.");
-            return QStringLiteral("The file does not exist.");
+            return Texts::tr("The file does not exist.");
         case EINVAL:
-            return QStringLiteral("This is not a regular file (a pipe, a socket or a device).");
+            return Texts::tr("This is not a regular file (a pipe, a socket or a device).");
         case EACCES:
         case EPERM:
-            return QStringLiteral("The file cannot be read: no permission.");
+            return Texts::tr("The file cannot be read: no permission.");
         case 0:
-            return QStringLiteral("The file cannot be read.");
+            return Texts::tr("The file cannot be read.");
         default:
-            return QStringLiteral("The file cannot be opened: %1.")
+            return Texts::tr("The file cannot be opened: %1.")
                 .arg(QString::fromLocal8Bit(std::strerror(OpenError)));
     }
 }
 
 QString AnalysisFailureReason(TAnalyseFailure Failure, qint64 Position, const QString& TempFolder) {
-    const QString At = QString::fromLatin1(CountText(Position));
+    const QString At = CountText(Position);
     switch (Failure) {
         case TAnalyseFailure::NotMatroska:
-            return QStringLiteral("This is not a Matroska file.");
+            return Texts::tr("This is not a Matroska file.");
         case TAnalyseFailure::NoInfo:
-            return QStringLiteral(
+            return Texts::tr(
                 "The file is damaged: it has no Info element, which holds its timing.");
         case TAnalyseFailure::NoTracks:
-            return QStringLiteral(
+            return Texts::tr(
                 "The file is damaged: it has no Tracks element, the list of its tracks.");
         case TAnalyseFailure::TooManyTracks:
-            return QStringLiteral(
-                       "The file is damaged: it declares more than %1 tracks (at byte %2).")
-                .arg(QString::fromLatin1(CountText(static_cast<int64_t>(MaxTrackCount))), At);
+            return Texts::tr("The file is damaged: it declares more than %1 tracks (at byte %2).")
+                .arg(CountText(static_cast<int64_t>(MaxTrackCount)), At);
         case TAnalyseFailure::NoVideoTrack:
-            return QStringLiteral("The file has no video track: gaps are measured on the video.");
+            return Texts::tr("The file has no video track: gaps are measured on the video.");
         case TAnalyseFailure::CutOff:
-            return QStringLiteral(
+            return Texts::tr(
                        "The file is cut off at byte %1: a recording that was interrupted, or a "
                        "copy that did not finish.")
                 .arg(At);
         case TAnalyseFailure::Damaged:
-            return QStringLiteral("The file is damaged: the element at byte %1 cannot be read.")
-                .arg(At);
+            return Texts::tr("The file is damaged: the element at byte %1 cannot be read.").arg(At);
         case TAnalyseFailure::TimestampFiles:
-            return QStringLiteral("The timestamp files could not be written in the folder %1.")
+            return Texts::tr("The timestamp files could not be written in the folder %1.")
                 .arg(QDir::toNativeSeparators(TempFolder));
         case TAnalyseFailure::None:
             break;

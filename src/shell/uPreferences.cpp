@@ -21,6 +21,12 @@
 #include "uSavePrefs.h"
 
 namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TOrvanePreferences)
+};
+}  // namespace
+
+namespace {
 
 const QString kMaker = QStringLiteral("Orvane");
 const QString kMakerKey = QStringLiteral("Software\\") + kMaker;
@@ -770,12 +776,12 @@ TOrvanePreferences::~TOrvanePreferences() {
 QString PortableRefusal(const QString& AppFolder) {
     const QString Folder = QDir::cleanPath(QFileInfo(AppFolder).absoluteFilePath());
     const QString Shown = QDir::toNativeSeparators(Folder);
-    const QString Keep = QStringLiteral(
+    const QString Keep = Texts::tr(
         " Portable mode keeps the preferences in an ini file beside the program, so it cannot be "
         "used here: the preferences stay where they are.");
 #if !defined(Q_OS_WIN)
     if (Folder == QLatin1String("/usr") || Folder.startsWith(QLatin1String("/usr/")))
-        return QStringLiteral(
+        return Texts::tr(
                    "The program's folder %1 is a system folder, whose files belong "
                    "to the installed packages.")
                    .arg(Shown) +
@@ -785,7 +791,7 @@ QString PortableRefusal(const QString& AppFolder) {
 #else
     if (!QFileInfo(Folder).isWritable())
 #endif
-        return QStringLiteral("The program's folder %1 cannot be written.").arg(Shown) + Keep;
+        return Texts::tr("The program's folder %1 cannot be written.").arg(Shown) + Keep;
     return {};
 }
 
@@ -946,9 +952,9 @@ void TOrvanePreferences::Tell(const QString& Message, bool Modal) {
 }
 
 void TOrvanePreferences::TellUnreadable() {
-    Tell(QStringLiteral("The preferences file %1 cannot be read or is damaged. %2 starts with its "
-                        "default settings and will not write over that file unless you choose "
-                        "to save the preferences there when you quit.")
+    Tell(Texts::tr("The preferences file %1 cannot be read or is damaged. %2 starts with its "
+                   "default settings and will not write over that file unless you choose "
+                   "to save the preferences there when you quit.")
              .arg(QDir::toNativeSeparators(FStore->FileName()), titre),
          false);
 }
@@ -956,16 +962,16 @@ void TOrvanePreferences::TellUnreadable() {
 void TOrvanePreferences::TellSaveFailed() {
     const QString File = QDir::toNativeSeparators(FStore->FileName());
     QString Message = FStore->Unreadable()
-                          ? QStringLiteral(
+                          ? Texts::tr(
                                 "The preferences were not saved: the file %1 could not be read at "
                                 "start, and it is kept as it is.")
                                 .arg(File)
-                          : QStringLiteral(
+                          : Texts::tr(
                                 "The preferences could not be saved: the file %1 cannot be "
                                 "written. Whatever it held before is left as it was.")
                                 .arg(File);
     if (AskWhereToKeep)
-        Message += QStringLiteral(
+        Message += Texts::tr(
                        " Choose where to keep them, or close the question to go back "
                        "to %1.")
                        .arg(titre);
@@ -982,7 +988,7 @@ bool TOrvanePreferences::Save() {
 
 bool TOrvanePreferences::AskWhereToKeepThem() {
     TSavePrefsForm* Question = SaveDialog();
-    Question->setWindowTitle(QStringLiteral("Saving the preferences of %1").arg(titre));
+    Question->setWindowTitle(Texts::tr("Saving the preferences of %1").arg(titre));
     for (;;) {
         Question->Chosen = false;
         Question->exec();

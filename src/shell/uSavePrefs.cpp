@@ -1,11 +1,18 @@
 #include "uSavePrefs.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
 #include <QPushButton>
 #include <QStyle>
 
 #include "uLinkEdit.h"
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TSavePrefsForm)
+};
+}  // namespace
 
 namespace {
 
@@ -84,28 +91,28 @@ TSavePrefsForm::TSavePrefsForm(QWidget* Parent) : QDialog(Parent) {
 
 void TSavePrefsForm::FormCreate() {
     // "The user configuration" is the registry's counterpart on this system.
-    LinkEdit1->SetRichText(QStringLiteral(
+    LinkEdit1->SetRichText(Texts::tr(
         "<br><size 10><i>Do you want to save your preferences and find them again on next "
         "start?<br><br>Click on your choice:</i><br><br>* either to save them in the user "
         "configuration (normal mode).<br>* either to save them in an ini-file (portable "
         "mode).<br>* either not to save them. In the last case, all preferences will be lost, "
         "and the default values will be loaded on the next start.<br></size>"));
     DressButton(NormalBtn,
-                {QStringLiteral("Normal"),
-                 QStringLiteral("Save the preferences into the user configuration.\n"
-                                "If a ini file exists, it will be deleted."),
+                {Texts::tr("Normal"),
+                 Texts::tr("Save the preferences into the user configuration.\n"
+                           "If a ini file exists, it will be deleted."),
                  QStringLiteral("preferences-system"), QStyle::SP_DriveHDIcon, QSize(35, 35)});
     DressButton(PortableBtn,
-                {QStringLiteral("Portable"),
-                 QStringLiteral("Save the preferences in an ini file.\n"
-                                "Deletes the preferences from the user "
-                                "configuration."),
+                {Texts::tr("Portable"),
+                 Texts::tr("Save the preferences in an ini file.\n"
+                           "Deletes the preferences from the user "
+                           "configuration."),
                  QStringLiteral("document-save"), QStyle::SP_DialogSaveButton, QSize(40, 30)});
     DressButton(AucunBtn,
-                {QStringLiteral("None"),
-                 QStringLiteral("Quit without saving any preferences.\n"
-                                "If they exist in an ini file or in the user "
-                                "configuration,\nthey will be deleted."),
+                {Texts::tr("None"),
+                 Texts::tr("Quit without saving any preferences.\n"
+                           "If they exist in an ini file or in the user "
+                           "configuration,\nthey will be deleted."),
                  QStringLiteral("process-stop"), QStyle::SP_DialogCancelButton, QSize(16, 16)});
 }
 

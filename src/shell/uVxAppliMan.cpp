@@ -1,6 +1,7 @@
 #include "uVxAppliMan.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -19,6 +20,12 @@
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
 #include "uScriptFrame.h"
+
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TVxAppliMan)
+};
+}  // namespace
 
 namespace {
 
@@ -42,12 +49,12 @@ QFrame* MakePanel(QObject* Owner, const QString& Name) {
     return Panel;
 }
 
-QString Subject() { return QStringLiteral("About %1").arg(FullTitle); }
+QString Subject() { return Texts::tr("About %1").arg(FullTitle); }
 
 }  // namespace
 
 QString CloseLinkText(const QString& Key, const QString& LinkName) {
-    return QStringLiteral("Type %1 to close this page or <link %2>click here</link>.")
+    return Texts::tr("Type %1 to close this page or <link %2>click here</link>.")
         .arg(Key, LinkName);
 }
 
@@ -60,7 +67,8 @@ TVxAppliMan::TVxAppliMan(QObject* Owner) : TVxActionComponent(Owner) {
 
     VersionText = QString::asprintf("%d.%d.%d", VarnockBuild::VersionMajor,
                                     VarnockBuild::VersionMinor, VarnockBuild::VersionPatch);
-    uVxAppliMan::LanguageTag = QStringLiteral("En");
+    // The same text as the analysis' LanguageTag: one translation gives both.
+    uVxAppliMan::LanguageTag = QCoreApplication::translate("LanguageTag", "En");
     FullTitle = ProgramName + u' ' + VersionText + u' ' + uVxAppliMan::LanguageTag;
     // The day this program was built: its last update.
     VersionDate = QString::asprintf("%.2d/%.2d/%.4d", VarnockBuild::BuildDay,
@@ -169,15 +177,14 @@ void TVxAppliMan::CreateActions() {
         Action->ApplyWhenLoad = false;
         return Action;
     };
-    Check(QStringLiteral("caScript"), QStringLiteral("Script"), QKeySequence(Qt::Key_F12));
-    Check(QStringLiteral("caHelp"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1));
-    Check(QStringLiteral("caAbout"), QStringLiteral("About"), QKeySequence(Qt::Key_F11));
-    Check(QStringLiteral("caOptions"), QStringLiteral("Settings"), QKeySequence(Qt::Key_F10));
-    Nope(QStringLiteral("naQuit"), QStringLiteral("Quit"), QKeySequence(Qt::ALT | Qt::Key_F4))
+    Check(QStringLiteral("caScript"), Texts::tr("Script"), QKeySequence(Qt::Key_F12));
+    Check(QStringLiteral("caHelp"), Texts::tr("Help"), QKeySequence(Qt::Key_F1));
+    Check(QStringLiteral("caAbout"), Texts::tr("About"), QKeySequence(Qt::Key_F11));
+    Check(QStringLiteral("caOptions"), Texts::tr("Settings"), QKeySequence(Qt::Key_F10));
+    Nope(QStringLiteral("naQuit"), Texts::tr("Quit"), QKeySequence(Qt::ALT | Qt::Key_F4))
         ->IncludePrefs = false;
-    Nope(QStringLiteral("naEMail"), QStringLiteral("E-mail"), QKeySequence(Qt::ALT | Qt::Key_F5));
-    Nope(QStringLiteral("naHomePage"), QStringLiteral("Homepage"),
-         QKeySequence(Qt::ALT | Qt::Key_F6));
+    Nope(QStringLiteral("naEMail"), Texts::tr("E-mail"), QKeySequence(Qt::ALT | Qt::Key_F5));
+    Nope(QStringLiteral("naHomePage"), Texts::tr("Homepage"), QKeySequence(Qt::ALT | Qt::Key_F6));
     auto* Bounds = CreateInternal<TRectAction>(QStringLiteral("raFormSave"), this);
     Bounds->SetName(QStringLiteral("raFormSave"));
     Bounds->SetCaption(QStringLiteral("raFormSave"));
@@ -528,11 +535,11 @@ void TVxAppliMan::BuildAboutText() {
                 QStringLiteral("</url>, ");
     if (!Uses.isEmpty()) {
         Uses.chop(2);
-        Uses = QStringLiteral("It uses ") + Uses + QStringLiteral(".<br><br>");
+        Uses = Texts::tr("It uses ") + Uses + QStringLiteral(".<br><br>");
     }
     Page->labTitre->setText(FullTitle);
     const QString Info =
-        QStringLiteral(
+        Texts::tr(
             "%1 has been written by <b>%2</b> in C++ with the Qt toolkit. %3 Its last update "
             "has been made on %4. <br><br>To check for updates, or get help visit the <url "
             "%5>homepage</url> or read the <url %6>documentation</url> of %7. To report bugs "
@@ -561,7 +568,7 @@ QString InstalledDocFolder(const QString& ProgramFolder) {
 QString InstalledDocText(const QString& Folder) {
     if (Folder.isEmpty()) return {};
     // The folder on a line of its own: a narrow box would break it at a "/".
-    return QStringLiteral(
+    return Texts::tr(
                "Manual: <b>man varnock</b><br>README and "
                "example scripts:<br><b>") +
            Folder + QStringLiteral("</b>");
@@ -572,7 +579,7 @@ QString InstalledDocText(const QString& Folder) {
 
 void TVxAppliMan::CloseLinkHint(const QString& Link, QString& Hint) {
     if (Link == u"closeAbout" || Link == u"closeOptions")
-        Hint = QStringLiteral("Click to close this page\r\nand return to the application");
+        Hint = Texts::tr("Click to close this page\r\nand return to the application");
 }
 
 void TVxAppliMan::CloseLinkClick(const QString& Link) {
@@ -585,11 +592,11 @@ void TVxAppliMan::CloseLinkClick(const QString& Link) {
 void TVxAppliMan::InfosUrlClick(const QString& Link) { OpenUrl(Link); }
 
 void TVxAppliMan::InfosUrlHint(const QString& Link, QString& Hint) {
-    Hint = QStringLiteral("Open the web site ") + Link;
+    Hint = Texts::tr("Open the web site ") + Link;
 }
 
 void TVxAppliMan::InfosMailClick(const QString& Link) { SendMail(Link, Subject(), QString()); }
 
 void TVxAppliMan::InfosMailHint(const QString& Link, QString& Hint) {
-    Hint = QStringLiteral("Send an e-mail to  ") + Link;
+    Hint = Texts::tr("Send an e-mail to  ") + Link;
 }

@@ -46,6 +46,7 @@
 
 #include "DarkPalette.h"
 #include "EbmlWriter.h"
+#include "Translations.h"
 #include "uAbout.h"
 #include "uHelpForm.h"
 #include "uLinkEdit.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (Dark) UseDarkPalette(App);
+    // In the user's language, as the program shows itself.
+    InstallTranslations(App);
     const QString Out = Arguments.at(1);
     QDir().mkpath(Out);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
@@ -281,11 +284,12 @@ int main(int argc, char** argv) {
          Save(Form, Out + "/settings-notfound.png") && Ok;
     Form.waFichiermkvmerge->SetValue(QStandardPaths::findExecutable("mkvmerge"));
     // A tolerance of 0 typed and left: refused beside the field.
+    // In whichever language the window speaks: the note changes to say why.
     Form.OptionsFrame()->pc->setCurrentIndex(3);
+    const QString RuleNote = Form.OptionsFrame()->labToleranceNote->text();
     Form.OptionsFrame()->EdTolerance->setText(QStringLiteral("0"));
     Form.OptionsFrameEdToleranceExit(Form.OptionsFrame()->EdTolerance);
-    Ok = Form.OptionsFrame()->labToleranceNote->text().contains(
-             QStringLiteral("the tolerance stays")) &&
+    Ok = Form.OptionsFrame()->labToleranceNote->text() != RuleNote &&
          Save(Form, Out + "/settings-tolerance.png") && Ok;
     Form.am->caOptions->trigger();
 

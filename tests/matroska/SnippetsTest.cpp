@@ -38,6 +38,9 @@ TEST(Snippets, CountTexts) {
     EXPECT_EQ(CountText(999), "999");
     EXPECT_EQ(CountText(0), "0");
     EXPECT_EQ(CountText(-1234), "-1,234");
+    // Each language groups the digits its own way; French with a no-break space.
+    EXPECT_EQ(CountText(1234567, QStringLiteral("Fr")), QStringLiteral("1\u00A0234\u00A0567"));
+    EXPECT_EQ(CountText(1234567, QStringLiteral("De")), QStringLiteral("1.234.567"));
 }
 
 TEST(Snippets, FileNames) {
