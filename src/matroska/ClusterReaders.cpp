@@ -30,18 +30,18 @@ struct TClusterReaders::TWorkerFile {
 };
 
 TClusterReaders::TClusterReaders(int FileHandle, bool FromDisk, TAnalysisRun& Run)
-    : FFromDisk(FromDisk), FRun(Run), FOptions(Run.Options), FAbort(Run.AbortAnalysis) {
+    : FFromDisk(FromDisk),
+      FRun(Run),
+      FOptions(Run.Options),
+      FAbort(Run.AbortAnalysis),
+      FHandles(FileHandle, Run.Options.ThreadCount) {
     const int count = std::max(Run.Options.ThreadCount, 0);
     // Room taken first: a thread started must never be dropped unjoined.
     FFiles.reserve(static_cast<size_t>(count));
     FThreads.reserve(static_cast<size_t>(count));
-    FHandles.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        // A handle of each worker's own: threads reading through one shared
-        // handle contend for it in the kernel.
-        const int handle = SystemReads::Reopen(FileHandle, false);
+        const int handle = FHandles.Add();
         if (handle < 0) break;
-        FHandles.push_back(handle);
         auto file = std::make_unique<TWorkerFile>();
         if (!file->File.open(handle)) break;
         {
@@ -68,7 +68,6 @@ TClusterReaders::~TClusterReaders() {
     FJobAdded.notify_all();
     for (std::thread& thread : FThreads) thread.join();
     FFiles.clear();
-    for (int handle : FHandles) SystemReads::Close(handle);
 }
 
 size_t TClusterReaders::Pending() {

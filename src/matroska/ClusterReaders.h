@@ -123,7 +123,7 @@ private:
     int FWorkersLeft = 0;  // started and not gone
     std::atomic<int> FReadAgain{0};
     bool FStopping = false;
-    std::vector<int> FHandles;  // the workers' own, on the analysed file
+    TWorkerHandles FHandles;  // on the analysed file
     std::vector<std::unique_ptr<TWorkerFile>> FFiles;
     std::vector<std::thread> FThreads;
 };

@@ -9,7 +9,7 @@
 
 TClusterRuns::TClusterRuns(int FileHandle, std::vector<qint64> Starts, qint64 End,
                            TAnalysisRun& Run, TStarts Kind, bool Sparse)
-    : FEnd(End), FSparse(Sparse), FRun(Run) {
+    : FEnd(End), FSparse(Sparse), FRun(Run), FHandles(FileHandle, Run.Options.ThreadCount) {
     for (size_t i = 0; i < Starts.size(); ++i) {
         FRuns.push_back({.From = Starts[i],
                          .To = i + 1 < Starts.size() ? Starts[i + 1] : End,
@@ -20,13 +20,9 @@ TClusterRuns::TClusterRuns(int FileHandle, std::vector<qint64> Starts, qint64 En
     FAhead = RunsAhead * static_cast<size_t>(std::max(count, 1));
     // Room taken first: a thread started must never be dropped unjoined.
     FThreads.reserve(static_cast<size_t>(count));
-    FHandles.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        // A handle of each worker's own: threads reading through one shared
-        // handle contend for it in the kernel.
-        const int handle = SystemReads::Reopen(FileHandle, false);
+        const int handle = FHandles.Add();
         if (handle < 0) break;
-        FHandles.push_back(handle);
         std::thread thread =
             StartThread(Run.Options, TAnalysisFault::RunStart, i, [this, handle] { Work(handle); });
         if (!thread.joinable()) break;
@@ -42,7 +38,6 @@ TClusterRuns::~TClusterRuns() {
     FStop = true;
     FRoomForWorkers.notify_all();
     for (std::thread& thread : FThreads) thread.join();
-    for (int handle : FHandles) SystemReads::Close(handle);
 }
 
 // A worker's readers: its run's stream, and a probe of a few bytes at

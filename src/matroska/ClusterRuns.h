@@ -23,6 +23,7 @@
 
 #include "AnalysisRun.h"
 #include "ClusterScan.h"
+#include "SystemReads.h"
 
 // A run's element: its header, and, for a Cluster, its content read exactly.
 struct TRunElement {
@@ -98,6 +99,6 @@ private:
     const qint64 FEnd;
     const bool FSparse;
     TAnalysisRun& FRun;
-    std::vector<int> FHandles;
+    TWorkerHandles FHandles;
     std::vector<std::thread> FThreads;
 };

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Ebml.h"
+#include "ElementReader.h"
 #include "Elements.h"
 #include "OutputFile.h"
 
@@ -70,24 +71,16 @@ public:
             const int64_t headerLength = std::min(MaxHeaderBytes, End - at);
             const uint8_t* bytes = FWindow.Bytes(at, headerLength);
             if (bytes == nullptr) return false;
-            int64_t used = 0;
-            const auto next = [&](uint8_t& Byte) {
-                if (used == headerLength) return false;
-                Byte = bytes[used++];
-                return true;
-            };
-            TElementId id;
-            uint64_t size = 0;
-            bool unknown = false;
-            if (Ebml::DecodeId(next, id) != Ebml::TDecoded::Ok ||
-                Ebml::DecodeNumber(next, size, unknown) != Ebml::TDecoded::Ok || unknown ||
-                size > static_cast<uint64_t>(End - at - used))
+            TElementReader reader(bytes, headerLength, at);
+            TElementHeader child;
+            if (reader.ReadHeader(child, End) != Ebml::TDecoded::Ok || child.SizeUnknown ||
+                child.Clipped())
                 return false;
-            const int64_t dataStart = at + used;
-            at = dataStart + static_cast<int64_t>(size);
-            const bool block = InGroup ? id == IdBlock : id == IdSimpleBlock;
-            if (block && !Block(dataStart, at)) return false;
-            if (!InGroup && id == IdBlockGroup && !Children(dataStart, at, true)) return false;
+            at = child.End();
+            const bool block = InGroup ? child.Id == IdBlock : child.Id == IdSimpleBlock;
+            if (block && !Block(child.DataStart, at)) return false;
+            if (!InGroup && child.Id == IdBlockGroup && !Children(child.DataStart, at, true))
+                return false;
         }
         return true;
     }
@@ -97,16 +90,12 @@ private:
         const int64_t headLength = std::min(MaxBlockHeadBytes, End - Start);
         const uint8_t* head = FWindow.Bytes(Start, headLength);
         if (head == nullptr) return false;
-        int64_t used = 0;
-        const auto next = [&](uint8_t& Byte) {
-            if (used == headLength) return false;
-            Byte = head[used++];
-            return true;
-        };
+        TElementReader reader(head, headLength, Start);
         uint64_t track = 0;
         bool unknown = false;
-        if (Ebml::DecodeNumber(next, track, unknown) != Ebml::TDecoded::Ok || used + 3 > headLength)
-            return false;
+        if (reader.ReadNumber(track, unknown) != Ebml::TDecoded::Ok) return false;
+        const int64_t used = reader.Position() - Start;
+        if (used + 3 > headLength) return false;
         // The flags seed the hash of what follows them; the time is left out.
         const uint8_t flags = head[used + 2];
         const std::optional<uint64_t> hash = HashRange(Start + used + 3, End, flags);

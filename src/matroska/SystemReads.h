@@ -7,6 +7,7 @@
 // the kernel refuses, they fall back to plain reads and do nothing more.
 
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,32 @@ void ReadAhead(int Handle, qint64 Position, qint64 Length);
 void PrepareForWriting(void* Start, void* End);
 
 }  // namespace SystemReads
+
+// Handles of each worker's own on one file, closed with it: threads reading
+// through one shared handle contend for it in the kernel. Whoever reads
+// through them is stopped before they close.
+class TWorkerHandles {
+public:
+    TWorkerHandles(int FileHandle, int Count) : FFileHandle(FileHandle) {
+        FHandles.reserve(static_cast<size_t>(std::max(Count, 0)));
+    }
+    ~TWorkerHandles() {
+        for (int handle : FHandles) SystemReads::Close(handle);
+    }
+    TWorkerHandles(const TWorkerHandles&) = delete;
+    TWorkerHandles& operator=(const TWorkerHandles&) = delete;
+
+    // One more, reopened from the file; -1 when the system refuses it.
+    int Add() {
+        const int handle = SystemReads::Reopen(FFileHandle, false);
+        if (handle >= 0) FHandles.push_back(handle);
+        return handle;
+    }
+
+private:
+    int FFileHandle;
+    std::vector<int> FHandles;
+};
 
 // Reads of many places in one file, in flight together: through io_uring where
 // the kernel offers it (one system call starts or collects many reads), one
